@@ -1,0 +1,50 @@
+// The player table: one PlayerStats record per player seen acting, with
+// counters per street and action, and record 0 a placeholder with the empty name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace kibbo {
+
+struct PlayerStats {
+    std::u16string Name;
+    std::int16_t PreflopFolds = 0, PreflopChecks = 0, PreflopCalls = 0, PreflopRaises = 0,
+                 PreflopBets = 0;
+    std::int16_t FlopFolds = 0, FlopChecks = 0, FlopCalls = 0, FlopRaises = 0, FlopBets = 0;
+    std::int16_t TurnFolds = 0, TurnChecks = 0, TurnCalls = 0, TurnRaises = 0, TurnBets = 0;
+    std::int16_t RiverFolds = 0, RiverChecks = 0, RiverCalls = 0, RiverRaises = 0, RiverBets = 0;
+};
+
+class Players {
+public:
+    // Highest record number a table can hold (records 0..32766).
+    static constexpr int kMaxRecords = 32767;
+
+    Players();  // the placeholder record 0 alone
+
+    // Adds sName if new (unless the table is full), then counts sAction under
+    // sStreet. Counters stop at 32767.
+    void RecordAction(std::u16string_view sName, std::u16string_view sAction,
+                      std::u16string_view sStreet);
+
+    // Number of the first record whose name equals name exactly, or -1.
+    int Find(std::u16string_view name) const;
+
+    int UpperBound() const { return static_cast<int>(records_.size()) - 1; }
+    const PlayerStats& Record(int number) const { return records_.at(static_cast<std::size_t>(number)); }
+
+private:
+    std::vector<PlayerStats> records_;
+    std::unordered_map<std::u16string, int> byName_;  // name -> record number
+};
+
+// The five-line preflop summary of a player. Drops the last character of
+// theName (the caller's copy changes), then summarises the first record with
+// that name; empty when there is none. Throws Error 5 for an empty theName.
+std::u16string GetStatString(const Players& players, std::u16string& theName);
+
+} // namespace kibbo
