@@ -1,0 +1,98 @@
+#include "ranking/HandRanking.h"
+
+#include <algorithm>
+#include <exception>
+#include <new>
+#include <string>
+
+#include "text/Error.h"
+#include "text/SplitString.h"
+#include "text/Utf.h"
+
+namespace kibbo {
+namespace {
+
+// The file's contents as the line-by-line reader rebuilds them: a line ends at
+// CR or at CR LF (a lone LF stays inside the line), and every line, the last one
+// included, is followed by exactly one CR.
+std::u16string JoinLines(const std::u16string& contents) {
+    std::u16string text;
+    text.reserve(contents.size() + 1);
+    const std::size_t n = contents.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const std::size_t cr = contents.find(u'\r', i);
+        if (cr == std::u16string::npos) {
+            text.append(contents, i, std::u16string::npos);
+            text.push_back(u'\r');
+            break;
+        }
+        text.append(contents, i, cr - i);
+        text.push_back(u'\r');
+        i = cr + 1;
+        if (i < n && contents[i] == u'\n') ++i;
+    }
+    return text;
+}
+
+std::u16string ShortRankingDescription(std::size_t count) {
+    const std::string digits = std::to_string(count);
+    return u"The ranking holds " + std::u16string(digits.begin(), digits.end()) +
+           u" entries; 169 are needed";
+}
+
+}  // namespace
+
+void LoadHandRanking(TokenList& colHands, RankingHost& host) {
+    std::u16string description;
+    try {
+        const std::u16string delimiters = u",\r";
+        colHands = TokenList{};
+        const std::u16string path = host.ProgramFolder() + u"\\169.txt";
+        const std::u16string text = JoinLines(host.ReadTextFile(path));
+        SplitString(colHands, text, delimiters, SplitByCharacter);
+        if (colHands.Count() < static_cast<std::size_t>(kHandCount)) {
+            throw Error(kErrSubscript, ShortRankingDescription(colHands.Count()));
+        }
+        return;
+    } catch (const Error& e) {
+        description = e.Description();
+    } catch (const std::bad_alloc&) {
+        description = u"Out of memory";
+    } catch (const std::exception& e) {
+        description = Utf8ToU16(e.what());
+    }
+    host.ShowMessage(u"error in load169 -" + description);
+    host.Unload();
+}
+
+std::pair<std::u16string, std::u16string> LookupHand(const TokenList& colHands,
+                                                     std::u16string_view text) {
+    const std::u16string direct(text);
+    std::u16string reversed;
+    if (text.size() >= 2) reversed.push_back(text[1]);
+    if (!text.empty()) reversed.push_back(text[0]);
+    const std::u16string directSuited = direct + u's';
+    const std::u16string reversedSuited = reversed + u's';
+
+    std::pair<std::u16string, std::u16string> result;
+    // A loaded ranking holds at least kHandCount entries; never read past the end.
+    const std::size_t last = std::min<std::size_t>(kHandCount, colHands.Count());
+    for (std::size_t p = 1; p <= last; ++p) {
+        const std::u16string& entry = colHands.Item(p);
+        if (entry == direct) result.first = PercentileText(static_cast<int>(p));
+        if (entry == reversed) result.first = PercentileText(static_cast<int>(p));
+        if (entry == directSuited) result.second = PercentileText(static_cast<int>(p));
+        if (entry == reversedSuited) result.second = PercentileText(static_cast<int>(p));
+    }
+    return result;
+}
+
+std::u16string PercentileText(int position) {
+    // Share of the list at or below the position, in whole percent rounded down.
+    const int percent = (kHandCount + 1 - position) * 100 / kHandCount;
+    const std::string digits = std::to_string(percent);
+    return std::u16string(digits.begin(), digits.end()) + u"%";
+}
+
+}  // namespace kibbo
