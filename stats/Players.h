@@ -2,7 +2,9 @@
 // counters per street and action, and record 0 a placeholder with the empty name.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -38,8 +40,15 @@ public:
     const PlayerStats& Record(int number) const { return records_.at(static_cast<std::size_t>(number)); }
 
 private:
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view name) const noexcept {
+            return std::hash<std::u16string_view>{}(name);
+        }
+    };
     std::vector<PlayerStats> records_;
-    std::unordered_map<std::u16string, int> byName_;  // name -> record number
+    // name -> record number; the empty name maps to the placeholder record 0
+    std::unordered_map<std::u16string, int, NameHash, std::equal_to<>> byName_;
 };
 
 // The five-line preflop summary of a player. Drops the last character of
