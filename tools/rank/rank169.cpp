@@ -1,0 +1,115 @@
+// rank169: ranks the 169 starting hands by all-in equity and writes the
+// ranking (one hand per line, CR LF) and, optionally, its chart as SVG.
+//
+//   rank169 [--out 169.txt] [--svg chart.svg] [--equities]
+//           [--opponents N] [--samples S] [--seed X] [--threads T] [--all-boards]
+//
+// Against one opponent the equities are exact: every board and every
+// opponent hand, boards taken once per suit pattern and weighted (or all
+// 2,598,960 of them with --all-boards). Against 2 to 9 opponents they are
+// Monte Carlo estimates: S deals per hand (default 200000) from seed X.
+#include "Equity.h"
+#include "Ranking.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <thread>
+
+using namespace kibbo::rank;
+
+namespace {
+
+[[noreturn]] void Usage(const std::string& problem) {
+    std::cerr << "rank169: " << problem << "\n"
+              << "usage: rank169 [--out FILE] [--svg FILE] [--equities] [--opponents 1-9]\n"
+                 "               [--samples N] [--seed N] [--threads N] [--all-boards]\n";
+    std::exit(2);
+}
+
+bool WriteFile(const std::string& path, const std::string& contents) {
+    std::ofstream out(path, std::ios::binary);
+    out << contents;
+    out.close();
+    if (!out) std::cerr << "rank169: cannot write " << path << "\n";
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string outPath, svgPath;
+    bool printEquities = false, allBoards = false;
+    int opponents = 1, samples = 200000;
+    std::uint64_t seed = 169;
+    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) Usage(arg + " needs a value");
+            return argv[++i];
+        };
+        auto number = [&](long long lo, long long hi) {
+            std::string v = value();
+            char* end = nullptr;
+            long long n = std::strtoll(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || n < lo || n > hi) Usage("bad value for " + arg);
+            return n;
+        };
+        if (arg == "--out") outPath = value();
+        else if (arg == "--svg") svgPath = value();
+        else if (arg == "--equities") printEquities = true;
+        else if (arg == "--all-boards") allBoards = true;
+        else if (arg == "--opponents") opponents = static_cast<int>(number(1, 9));
+        else if (arg == "--samples") samples = static_cast<int>(number(2, 1000000000));
+        else if (arg == "--seed") seed = static_cast<std::uint64_t>(number(0, INT64_MAX));
+        else if (arg == "--threads") threads = static_cast<int>(number(1, 256));
+        else Usage("unknown argument " + arg);
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<HandClass> ranking;
+    std::array<double, kClasses> equity{}, error{};
+    std::string title;
+    if (opponents == 1) {
+        auto boards = allBoards ? AllBoards() : CanonicalBoards();
+        ExactEquity exact = ComputeExact(boards, threads);
+        for (int c = 0; c < kClasses; ++c) equity[c] = exact.Equity(c);
+        ranking = RankClasses([&](int a, int b) { return exact.Stronger(a, b); });
+        title = "Starting hands by all-in equity against one random hand (exact)";
+        std::fprintf(stderr, "exact equities: %zu boards on %d threads", boards.size(), threads);
+    } else {
+        MonteCarloEquity mc = ComputeMonteCarlo(opponents, samples, seed, threads);
+        equity = mc.equity;
+        error = mc.standardError;
+        ranking = RankClasses([&](int a, int b) { return equity[a] > equity[b]; });
+        title = "Starting hands by all-in equity against " + std::to_string(opponents) +
+                " random hands (" + std::to_string(samples) + " deals each, seed " +
+                std::to_string(seed) + ")";
+        std::fprintf(stderr, "Monte Carlo equities: %d opponents, %d deals per hand, seed %llu, %d threads",
+                     opponents, samples, static_cast<unsigned long long>(seed), threads);
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::fprintf(stderr, ", %.2f s\n", seconds);
+
+    if (printEquities) {
+        for (std::size_t p = 0; p < ranking.size(); ++p) {
+            const int c = ranking[p].Index();
+            std::printf("%3zu %-3s %.7f", p + 1, ranking[p].Name().c_str(), equity[c]);
+            if (opponents > 1) std::printf(" +- %.7f", error[c]);
+            std::printf("\n");
+        }
+    }
+    const std::string text = RankingText(ranking);
+    if (!outPath.empty()) {
+        if (!WriteFile(outPath, text)) return 1;
+    } else if (!printEquities) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+    }
+    if (!svgPath.empty() && !WriteFile(svgPath, ChartSvg(ranking, title))) return 1;
+    return 0;
+}
