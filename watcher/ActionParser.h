@@ -2,6 +2,8 @@
 // and passes every action line of a chat slice on for counting.
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,5 +21,12 @@ public:
 // lines and calls sink.RecordAction(second word, third word) for every line
 // whose third word (words split at blanks and full stops) is an action word.
 void ParseActionLines(std::u16string_view slice, std::u16string& sStreet, ActionSink& sink);
+
+// The words of one line (a text without CR or LF), as the parser reads them:
+// the longest runs of characters other than blank and full stop, in order. A
+// line of 32,767 words or more with more than one character after the end of
+// its 32,767th word is taken whole, as its one word. Stores the first words
+// into out (as many as fit) and returns how many it stored.
+std::size_t LineWords(std::u16string_view line, std::span<std::u16string_view> out);
 
 } // namespace kibbo

@@ -1,0 +1,47 @@
+// Console reporter that also remembers each benchmark's time per iteration,
+// so that a program can print ratios between benchmarks of the same run.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kibbo::bench {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                times_[run.benchmark_name()].push_back(run.GetAdjustedRealTime());
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Median time per iteration of the named benchmark; 0 when it did not run.
+    double Median(const std::string& name) const {
+        auto it = times_.find(name);
+        if (it == times_.end() || it->second.empty()) return 0;
+        std::vector<double> t = it->second;
+        std::sort(t.begin(), t.end());
+        return t[t.size() / 2];
+    }
+
+    // Prints "ratio <label> = X (bound B)" when both benchmarks ran.
+    void PrintRatio(const char* label, const std::string& slow, const std::string& fast,
+                    double bound) const {
+        const double a = Median(slow), b = Median(fast);
+        if (a <= 0 || b <= 0) return;
+        std::printf("ratio %s = %.2f (bound %g)\n", label, a / b, bound);
+    }
+
+private:
+    std::map<std::string, std::vector<double>> times_;
+};
+
+}  // namespace kibbo::bench

@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "text/SplitString.h"
+#include "text/TokenList.h"
+#include "text/Utf.h"
+#include "watcher/ActionParser.h"
+
+namespace kibbo {
+namespace {
+
+// Records every call as "name action street", with the street current at the call.
+class RecordingSink : public ActionSink {
+public:
+    explicit RecordingSink(const std::u16string& street) : street_(street) {}
+    void RecordAction(std::u16string_view sName, std::u16string_view sAction) override {
+        calls.push_back(U16ToUtf8(sName) + " " + U16ToUtf8(sAction) + " " + U16ToUtf8(street_));
+    }
+    std::vector<std::string> calls;
+
+private:
+    const std::u16string& street_;
+};
+
+struct Outcome {
+    std::vector<std::string> calls;
+    std::u16string street;
+};
+
+Outcome Parse(const std::vector<std::u16string>& slices, std::u16string street = u"") {
+    RecordingSink sink(street);
+    for (const auto& slice : slices) ParseActionLines(slice, street, sink);
+    return {sink.calls, street};
+}
+
+std::u16string Join(const std::vector<std::u16string>& lines, std::u16string_view sep) {
+    std::u16string text;
+    for (const auto& line : lines) {
+        text += line;
+        text += sep;
+    }
+    return text;
+}
+
+const std::vector<std::u16string> kExampleLines = {
+    u"Dealer: ** Dealing down cards **",
+    u"Dealer: Ann posts small blind 1",
+    u"Dealer: Bob folds",
+    u"Dealer: Cy raises to 4.50",
+    u"Dealer: ** Dealing Flop **",
+    u"Dealer: Cy bets 6.",
+    u"Dealer: Bob checks.",
+    u"Ann: Bob calls it",
+    u"Dealer: Dee Lee checks",
+    u"Dealer: J.R folds",
+    u"Dealer: Ann Folds",
+    u"Dealer: Bob",
+};
+
+const std::vector<std::string> kExampleCalls = {
+    "Ann posts preflop", "Bob folds preflop", "Cy raises preflop",
+    "Cy bets flop",      "Bob checks flop",   "Bob calls flop",
+};
+
+TEST(ActionParser, ExampleGivesTheSameCallsWhateverTheLineBreaks) {
+    for (const char16_t* sep : {u"\r\n", u"\r", u"\n", u"\n\r", u"\r\n\r\n", u"\n\n\r\r"}) {
+        SCOPED_TRACE(testing::PrintToString(U16ToUtf8(sep)));
+        const Outcome got = Parse({std::u16string(sep) + Join(kExampleLines, sep)});
+        EXPECT_EQ(got.calls, kExampleCalls);
+        EXPECT_EQ(got.street, u"flop");
+    }
+    // Slice by slice, each ending mid-way between lines, gives the same.
+    std::vector<std::u16string> slices;
+    for (const auto& line : kExampleLines) slices.push_back(line + u"\r\n");
+    EXPECT_EQ(Parse(slices).calls, kExampleCalls);
+}
+
+TEST(ActionParser, StreetFollowsTheAnnouncements) {
+    struct Case {
+        const char* name;
+        std::u16string before;
+        std::vector<std::u16string> slices;
+        std::u16string after;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"river then turn", u"flop", {u"** Dealing River ** ** Dealing Turn **"}, u"turn", {}},
+        {"turn then river", u"flop", {u"** Dealing Turn **** Dealing River **"}, u"turn", {}},
+        {"down cards and flop", u"", {u"** Dealing Flop ** ** Dealing down cards **"}, u"flop", {}},
+        {"extra asterisks around", u"", {u"x*** Dealing Flop ***x"}, u"flop", {}},
+        {"other case", u"river", {u"** dealing flop **\r** DEALING TURN **"}, u"river", {}},
+        {"spacing and asterisks",
+         u"river",
+         {u"**  Dealing Flop **\n* Dealing Turn **"},
+         u"river",
+         {}},
+        {"announcement cut between slices", u"turn", {u"** Dealing Fl", u"op **"}, u"turn", {}},
+        {"only line breaks", u"turn", {u"\r\n\n\r\r"}, u"turn", {}},
+        {"announcement in an action line",
+         u"river",
+         {u"Dealer: Ann folds ** Dealing down cards **"},
+         u"preflop",
+         {"Ann folds preflop"}},
+        {"before the first announcement", u"", {u"Dealer: Ann calls 2"}, u"", {"Ann calls "}},
+        {"street kept from the last hand",
+         u"river",
+         {u"Dealer: Bob raises\r\n", u"Dealer: Bob posts\r\n** Dealing down cards **\r\n",
+          u"Dealer: Bob bets"},
+         u"preflop",
+         {"Bob raises river", "Bob posts river", "Bob bets preflop"}},
+        {"action cut between slices", u"flop", {u"Dealer: Ann fo", u"lds"}, u"flop", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome got = Parse(c.slices, c.before);
+        EXPECT_EQ(got.street, c.after);
+        EXPECT_EQ(got.calls, c.calls);
+    }
+}
+
+TEST(ActionParser, ActionLinesAreMatchedByTheirThirdWord) {
+    struct Case {
+        std::u16string line;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {u"Dealer: Ann raises", {"Ann raises x"}},
+        {u"  ..Dealer:. Ann..checks. ", {"Ann checks x"}},
+        {u"x Ann bets 1 2 3 4 folds", {"Ann bets x"}},
+        {u"Ann folds", {}},
+        {u"Dealer: Ann folds,", {}},
+        {u"Dealer: Ann fold", {}},
+        {u"Dealer: Ann\tfolds", {}},
+        {u"Dealer: Ann foldsfolds", {}},
+        {std::u16string(u"Dealer: Ann\0 calls", 18), {std::string("Ann\0 calls x", 12)}},
+        {u"Dealer: \u00C5sa posts", {"\xC3\x85sa posts x"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(U16ToUtf8(c.line));
+        EXPECT_EQ(Parse({c.line}, u"x").calls, c.calls);
+    }
+}
+
+TEST(ActionParser, SliceOfMoreThan32767LinesLosesNothing) {
+    std::u16string slice;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 40000; ++i) {
+        const std::string name = "p" + std::to_string(i);
+        slice += u"Dealer: " + Utf8ToU16(name) + u" calls 2\r\n";
+        expected.push_back(name + " calls river");
+    }
+    EXPECT_EQ(Parse({slice}, u"river").calls, expected);
+}
+
+// The words of a line as the word list would hold them after splitting.
+std::vector<std::u16string> SplitWords(const std::u16string& line) {
+    TokenList list;
+    SplitString(list, line, u" .", SplitByCharacter);
+    std::vector<std::u16string> words;
+    for (std::size_t p = 1; p <= list.Count(); ++p) words.push_back(list.Item(p));
+    return words;
+}
+
+// The parser rebuilt from the splitter: lines, then words of each line.
+Outcome ReferenceParse(const std::u16string& slice, std::u16string street) {
+    static const std::pair<std::u16string, std::u16string> announcements[] = {
+        {u"** Dealing down cards **", u"preflop"},
+        {u"** Dealing Flop **", u"flop"},
+        {u"** Dealing River **", u"river"},
+        {u"** Dealing Turn **", u"turn"}};
+    static const std::u16string actions[] = {u"folds",  u"checks", u"calls",
+                                             u"raises", u"posts",  u"bets"};
+    TokenList lines;
+    SplitString(lines, slice, u"\r\n", SplitByCharacter);
+    Outcome out;
+    for (std::size_t i = 1; i <= lines.Count(); ++i) {
+        const std::u16string& line = lines.Item(i);
+        for (const auto& [text, value] : announcements) {
+            if (line.find(text) != std::u16string::npos) street = value;
+        }
+        const auto words = SplitWords(line);
+        if (words.size() > 2 &&
+            std::find(std::begin(actions), std::end(actions), words[2]) != std::end(actions)) {
+            out.calls.push_back(U16ToUtf8(words[1]) + " " + U16ToUtf8(words[2]) + " " +
+                                U16ToUtf8(street));
+        }
+    }
+    out.street = street;
+    return out;
+}
+
+TEST(ActionParser, AgreesWithTheSplitterOnRandomAndBinarySlices) {
+    // clang-format off
+    const std::u16string pieces[] = {
+        u"Dealer: Ann folds", u"x.Bob..bets 2", u"Dealer:", u"Ann", u"J.R", u"folds", u"calls",
+        u"posts", u"Folds", u" ", u".", u"** Dealing Flop **", u"** Dealing Turn **",
+        u"** Dealing ", u"River **", u"** Dealing down cards **", std::u16string(1, u'\0'),
+        u"\u00E9", u"\r", u"\n"};
+    const std::u16string breaks[] = {u" ", u".", u"\r", u"\n", u"\r\n", u"\n\r\n"};
+    // clang-format on
+    std::mt19937 rng(11);
+    std::vector<std::u16string> slices;
+    for (int i = 0; i < 500; ++i) {
+        std::u16string slice;
+        for (int lines = rng() % 12; lines > 0; --lines) {
+            for (int n = rng() % 5; n > 0; --n) slice += pieces[rng() % std::size(pieces)];
+            slice += breaks[rng() % std::size(breaks)];
+        }
+        slices.push_back(slice);
+    }
+    std::u16string binary(1 << 20, u'\0');  // every 16-bit value, surrogates included
+    for (auto& c : binary) c = static_cast<char16_t>(rng());
+    slices.push_back(binary);
+    std::size_t calls = 0;
+    for (const auto& slice : slices) {
+        const Outcome want = ReferenceParse(slice, u"turn");
+        const Outcome got = Parse({slice}, u"turn");
+        ASSERT_EQ(got.calls, want.calls) << U16ToUtf8(slice);
+        ASSERT_EQ(got.street, want.street) << U16ToUtf8(slice);
+        calls += got.calls.size();
+    }
+    EXPECT_GT(calls, 100u);  // the random slices do hold action lines
+
+    const std::u16string longName(10000, u'\u00E9');
+    const Outcome huge = Parse({u"Dealer: " + longName + u" folds 1\r\n" + longName}, u"turn");
+    EXPECT_EQ(huge.calls, std::vector<std::string>{U16ToUtf8(longName) + " folds turn"});
+}
+
+std::vector<std::u16string> OurWords(const std::u16string& line) {
+    std::vector<std::u16string_view> out(line.size() + 1);
+    out.resize(LineWords(line, out));
+    return {out.begin(), out.end()};
+}
+
+// n one-letter words, each followed by sep (the last one too).
+std::u16string ManyWords(int n, std::u16string_view sep) {
+    std::u16string line;
+    for (int i = 0; i < n; ++i) {
+        line += static_cast<char16_t>(u'a' + i % 26);
+        line += sep;
+    }
+    return line;
+}
+
+TEST(ActionParser, LineWordsAgreeWithTheSplitter) {
+    std::vector<std::u16string> lines = {
+        u"",
+        u" ",
+        u"..",
+        u"a",
+        u"a b",
+        u" a. .b ",
+        u"Dealer: Cy raises to 4.50",
+        u"J.R",
+        u"a\u00E9.b",
+        std::u16string(u"\0.\0", 3),
+    };
+    // Around the 32,767-word limit.
+    const std::u16string full = ManyWords(32767, u" ");  // ends with one blank
+    const std::u16string fullNoEnd = full.substr(0, full.size() - 1);
+    for (const std::u16string tail : {u"", u".", u"..", u". ", u".b", u" b ", u"b"}) {
+        lines.push_back(fullNoEnd + tail);
+        lines.push_back(u" ." + fullNoEnd + tail);
+    }
+    lines.push_back(ManyWords(32766, u" ") + u"..");
+    lines.push_back(ManyWords(32767, u" ."));
+    lines.push_back(ManyWords(32767, u"..").substr(0, 3 * 32767 - 1));
+    lines.push_back(ManyWords(32768, u" "));
+    // Random lines over a small alphabet.
+    const char16_t alphabet[] = {u' ', u'.', u'a', u'b', u'\0', u'\u00E9'};
+    std::mt19937 rng(2024);
+    for (int i = 0; i < 3000; ++i) {
+        std::u16string line(rng() % 25, u' ');
+        for (auto& c : line) c = alphabet[rng() % 6];
+        lines.push_back(line);
+    }
+    for (const auto& line : lines) {
+        ASSERT_EQ(OurWords(line), SplitWords(line)) << "length " << line.size();
+    }
+}
+
+TEST(ActionParser, LineWithTooManyWordsIsNoActionLine) {
+    const std::u16string start = u"Dealer: Ann folds ";
+    std::u16string rest = ManyWords(32767 - 3, u" ");  // 32,767 words in all
+    rest.pop_back();
+    const std::vector<std::pair<std::u16string, bool>> cases = {
+        {start + rest, true},          {start + rest + u".", true},   {start + rest + u"x", true},
+        {start + rest + u"..", false}, {start + rest + u" x", false}, {start + rest + u". ", false},
+    };
+    for (const auto& [line, counted] : cases) {
+        const auto calls = Parse({line + u"\r\nDealer: Bob calls"}, u"flop").calls;
+        std::vector<std::string> expected;
+        if (counted) expected.push_back("Ann folds flop");
+        expected.push_back("Bob calls flop");
+        EXPECT_EQ(calls, expected) << line.size();
+    }
+}
+
+}  // namespace
+}  // namespace kibbo

@@ -1,0 +1,103 @@
+#include "watcher/ActionParser.h"
+
+#include <array>
+
+namespace kibbo {
+namespace {
+
+// Word numbers are 16-bit: the highest word a line can number.
+constexpr std::size_t kMaxWords = 32767;
+
+constexpr std::u16string_view kAnnouncementMark = u"** Dealing ";
+
+struct Announcement {
+    std::u16string_view text;
+    std::u16string_view street;
+};
+
+// Tested in this order: a line holding several leaves the street of the last.
+constexpr std::array<Announcement, 4> kAnnouncements = {{
+    {u"** Dealing down cards **", u"preflop"},
+    {u"** Dealing Flop **", u"flop"},
+    {u"** Dealing River **", u"river"},
+    {u"** Dealing Turn **", u"turn"},
+}};
+
+constexpr std::array<std::u16string_view, 6> kActionWords = {u"folds",  u"checks", u"calls",
+                                                             u"raises", u"posts",  u"bets"};
+
+bool IsLineEnd(char16_t c) { return c == u'\r' || c == u'\n'; }
+bool IsWordBreak(char16_t c) { return c == u' ' || c == u'.'; }
+
+bool IsActionWord(std::u16string_view word) {
+    for (std::u16string_view action : kActionWords) {
+        if (word == action) return true;
+    }
+    return false;
+}
+
+// Whether the word list cannot number the line's words: that happens once a
+// piece after the 32,767th word would need number 32,768, i.e. when more than
+// its one closing delimiter follows that word.
+bool TooManyWords(std::u16string_view line) {
+    // 32,767 one-character words with single breaks, plus two characters after.
+    if (line.size() < 2 * kMaxWords + 1) return false;
+    const std::size_t n = line.size();
+    std::size_t i = 0;
+    std::size_t words = 0;
+    while (i < n) {
+        while (i < n && IsWordBreak(line[i])) ++i;
+        if (i == n) break;
+        while (i < n && !IsWordBreak(line[i])) ++i;
+        if (++words == kMaxWords) return n - i > 1;
+    }
+    return false;
+}
+
+void ParseLine(std::u16string_view line, std::u16string& sStreet, ActionSink& sink) {
+    // Every announcement starts with the mark, so most lines need one search only.
+    if (line.find(kAnnouncementMark) != std::u16string_view::npos) {
+        for (const Announcement& a : kAnnouncements) {
+            if (line.find(a.text) != std::u16string_view::npos) sStreet.assign(a.street);
+        }
+    }
+    std::array<std::u16string_view, 3> words;
+    if (LineWords(line, words) == words.size() && IsActionWord(words[2])) {
+        sink.RecordAction(words[1], words[2]);
+    }
+}
+
+}  // namespace
+
+std::size_t LineWords(std::u16string_view line, std::span<std::u16string_view> out) {
+    if (out.empty()) return 0;
+    if (TooManyWords(line)) {
+        out[0] = line;
+        return 1;
+    }
+    const std::size_t n = line.size();
+    std::size_t stored = 0;
+    std::size_t i = 0;
+    while (i < n && stored < out.size()) {
+        while (i < n && IsWordBreak(line[i])) ++i;
+        if (i == n) break;
+        const std::size_t start = i;
+        while (i < n && !IsWordBreak(line[i])) ++i;
+        out[stored++] = line.substr(start, i - start);
+    }
+    return stored;
+}
+
+void ParseActionLines(std::u16string_view slice, std::u16string& sStreet, ActionSink& sink) {
+    const std::size_t n = slice.size();
+    std::size_t i = 0;
+    while (i < n) {
+        while (i < n && IsLineEnd(slice[i])) ++i;
+        if (i == n) break;
+        const std::size_t start = i;
+        while (i < n && !IsLineEnd(slice[i])) ++i;
+        ParseLine(slice.substr(start, i - start), sStreet, sink);
+    }
+}
+
+}  // namespace kibbo
