@@ -1,0 +1,178 @@
+#include "app/frmKibbo.h"
+
+#include <algorithm>
+#include <array>
+
+#include "notes/NotesEnumProc.h"
+
+namespace kibbo {
+namespace {
+
+// Rank character of each button of the Command2 array, by index.
+constexpr std::array<char16_t, 13> kRankOfButton = {u'2', u'3', u'4', u'5', u'6', u'7', u'8',
+                                                    u'9', u'T', u'J', u'Q', u'K', u'A'};
+
+constexpr char16_t kDealerMarker[] = u"Dealer:";
+
+// Upper case for the letters a pair can be typed with and for the Latin-1
+// letters; every other character stays as it is.
+std::u16string UpperCase(std::u16string text) {
+    for (char16_t& c : text) {
+        if ((c >= u'a' && c <= u'z') || (c >= 0x00E0 && c <= 0x00FE && c != 0x00F7)) {
+            c = static_cast<char16_t>(c - 0x20);
+        } else if (c == 0x00FF) {
+            c = 0x0178;
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+frmKibbo::frmKibbo(Platform& platform, TextBox& txtPair, TextBox& txtSuited, TextBox& txtUnSuited)
+    : platform_(platform), txtPair_(txtPair), txtSuited_(txtSuited), txtUnSuited_(txtUnSuited) {}
+
+// ---------------------------------------------------------------- start-up
+
+void frmKibbo::Form_Load() {
+    platform_.MakeTopmost();
+    // Bottom edge on the bottom edge of the whole screen (task bar or not),
+    // left edge on the screen's left edge.
+    const std::int32_t top = platform_.ScreenHeightTwips() - platform_.WindowOuterHeightTwips();
+    platform_.MoveWindow(0, top);
+    // On failure the loader has shown its message and unloaded the window;
+    // the load still runs to its end.
+    LoadHandRanking(colHands, *this);
+    Players = kibbo::Players();
+}
+
+void frmKibbo::Form_Activate() {
+    if (txtPair_.Text().empty()) return;
+    txtPair_.SetFocus();
+    txtPair_.SelectAll();
+}
+
+void frmKibbo::Form_GotFocus() {
+    if (!txtPair_.Text().empty()) txtPair_.SelectAll();
+}
+
+// ---------------------------------------------------------------- pair entry
+
+void frmKibbo::txtPair_Change() {
+    txtUnSuited_.SetText(u"");
+    txtSuited_.SetText(u"");
+    if (txtPair_.Text().size() < 2) return;
+    txtPair_.SelectAll();
+    // A text that changes here runs this handler once more, nested, on the
+    // upper-case text; setting the same text again runs nothing, which ends it.
+    txtPair_.SetText(UpperCase(txtPair_.Text()));
+    const std::u16string text = txtPair_.Text();
+    auto [unsuited, suited] = LookupHand(colHands, text);
+    txtUnSuited_.SetText(unsuited);
+    txtSuited_.SetText(suited);
+}
+
+void frmKibbo::txtPair_GotFocus() {
+    if (!txtPair_.Text().empty()) txtPair_.SelectAll();
+}
+
+void frmKibbo::Command2_Click(std::int16_t Index) {
+    if (Index < 0 || Index >= static_cast<std::int16_t>(kRankOfButton.size())) return;
+    const char16_t rank = kRankOfButton[static_cast<std::size_t>(Index)];
+    if (sFirstRank.empty()) {
+        sFirstRank = std::u16string(1, rank);
+        txtPair_.SetText(sFirstRank);
+    } else {
+        sFirstRank.push_back(rank);
+        txtPair_.SetText(sFirstRank);  // the lookup runs inside, before the rank is cleared
+        sFirstRank.clear();
+    }
+}
+
+// ---------------------------------------------------------------- the tick
+
+void frmKibbo::Timer1_Timer() {
+    // 1. Until a chat window has been found, the watch point follows the pointer.
+    if (!bLocked) {
+        Point pt = ptWatch;
+        if (platform_.GetCursorPos(pt)) ptWatch = pt;
+    }
+
+    // 2. The notes filler, on every tick and before the capture, whether or not
+    //    a chat window is found.
+    const StatStringSource stats = [this](std::u16string& theName) {
+        return GetStatString(theName);
+    };
+    platform_.EnumTopLevelWindows(
+        [&](WindowHandle hWnd) { return NotesEnumProc(hWnd, platform_, stats) != 0; });
+
+    // 3.-4. The text of the window at the watch point.
+    const WindowHandle hWnd = platform_.WindowFromPoint(ptWatch);
+    const std::optional<std::u16string> text = fWindowText(hWnd);
+    // A window that did not answer in time is not a window without "Dealer:":
+    // the tick is skipped and bLocked, ptWatch and lLastLen stay, so that the
+    // lines appended meanwhile are taken at the next tick that gets an answer.
+    if (!text) return;
+
+    // 5. No chat window here: nothing is being tracked.
+    if (text->find(kDealerMarker) == std::u16string::npos) {
+        lLastLen = 0;
+        return;
+    }
+    // 6. From now on the watch point stays.
+    bLocked = true;
+
+    const auto length = static_cast<std::int32_t>(text->size());
+    // 7. First sighting: what is already there counts as seen.
+    if (lLastLen == 0) lLastLen = length;
+    // 8. Only growth counts; a shorter text keeps the remembered length.
+    if (length <= lLastLen) return;
+    // 9. The slice is cut by length alone.
+    sNewText = text->substr(static_cast<std::size_t>(lLastLen));
+    lLastLen = length;
+    // 10.
+    ParseActionLines(sNewText, sStreet, *this);
+}
+
+std::optional<std::u16string> frmKibbo::fWindowText(WindowHandle hWnd) {
+    const std::optional<std::int32_t> reported = platform_.WindowTextLength(hWnd);
+    if (!reported) return std::nullopt;
+    const std::int32_t length = *reported > 0 ? *reported : 0;
+
+    // A buffer of length + 1 blanks receives what the window copies and the NUL
+    // that ends it; the reported length sets the cut, so a text that shrank
+    // after the length query comes back as that text, its NUL and blanks.
+    std::u16string buffer(static_cast<std::size_t>(length) + 1, u' ');
+    const std::optional<std::u16string> copied = platform_.WindowText(hWnd, length + 1);
+    if (!copied) return std::nullopt;
+    const std::size_t count = std::min(copied->size(), static_cast<std::size_t>(length));
+    buffer.replace(0, count, *copied, 0, count);
+    buffer[count] = u'\0';
+    buffer.resize(static_cast<std::size_t>(length));
+    return buffer;
+}
+
+std::u16string frmKibbo::GetStatString(std::u16string& theName) {
+    return kibbo::GetStatString(Players, theName);
+}
+
+// ---------------------------------------------------------------- the hosts' side
+
+std::u16string frmKibbo::ProgramFolder() { return platform_.ProgramFolder(); }
+
+std::u16string frmKibbo::ReadTextFile(const std::u16string& path) {
+    return platform_.ReadTextFile(path);
+}
+
+void frmKibbo::ShowMessage(const std::u16string& text) { platform_.MessageBox(text); }
+
+void frmKibbo::Unload() {
+    unloaded_ = true;
+    platform_.Unload();
+}
+
+void frmKibbo::RecordAction(std::u16string_view sName, std::u16string_view sAction) {
+    Players.RecordAction(sName, sAction, sStreet);
+}
+
+}  // namespace kibbo

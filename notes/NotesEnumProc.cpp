@@ -1,0 +1,66 @@
+#include "notes/NotesEnumProc.h"
+
+#include <exception>
+
+#include "text/Error.h"
+#include "text/SplitString.h"
+#include "text/TokenList.h"
+
+namespace kibbo {
+namespace {
+
+constexpr char16_t kMarker[] = u"Notes for";
+constexpr char16_t kDelimiters[] = u" ,";
+
+// The title as a fixed 260-character string: the title text, a NUL, then blanks.
+// Nothing is cut at the NUL; it stays attached to the last word of the title.
+std::u16string TitleString(Platform& platform, WindowHandle hWnd) {
+    std::u16string title = platform.WindowTitle(hWnd, kNotesTitleChars);
+    if (title.size() > kNotesTitleChars - 1) title.resize(kNotesTitleChars - 1);
+    title.push_back(u'\0');
+    title.resize(kNotesTitleChars, u' ');
+    return title;
+}
+
+void FillNotesWindow(WindowHandle hWnd, Platform& platform, const StatStringSource& getStatString,
+                     const std::u16string& title) {
+    TokenList colTokens;
+    SplitString(colTokens, title, kDelimiters, SplitByCharacter);
+    if (colTokens.Count() != 3) return;
+
+    std::u16string name = colTokens.Item(3);  // the player's name and the NUL
+    const std::u16string summary = getStatString(name);
+
+    // The window activated is the one just enumerated, named by its handle,
+    // never looked up again by its title.
+    if (!platform.ActivateWindow(hWnd)) {
+        throw Error(kErrInvalidCall, u"Invalid procedure call or argument", u"NotesEnumProc");
+    }
+    // Keys go only to the window we just verified is in the foreground. If
+    // anything else holds the foreground (the poker client's chat box or bet
+    // field, say), that is an activation failure and not one key is sent.
+    if (platform.ForegroundWindow() != hWnd) {
+        throw Error(kErrInvalidCall, u"Invalid procedure call or argument", u"NotesEnumProc");
+    }
+    if (summary.empty()) return;
+    if (!platform.SendKeys(hWnd, summary)) {
+        throw Error(kErrInvalidCall, u"Invalid procedure call or argument", u"NotesEnumProc");
+    }
+}
+
+}  // namespace
+
+std::int32_t NotesEnumProc(WindowHandle hWnd, Platform& platform,
+                           const StatStringSource& getStatString) {
+    try {
+        const std::u16string title = TitleString(platform, hWnd);
+        if (title.find(kMarker) == std::u16string::npos) return 1;
+        FillNotesWindow(hWnd, platform, getStatString, title);
+        return 1;
+    } catch (const std::exception&) {
+        // Any failure ends this tick's enumeration; the next tick starts afresh.
+        return 0;
+    }
+}
+
+}  // namespace kibbo

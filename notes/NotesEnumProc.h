@@ -1,0 +1,29 @@
+// The notes filler: for every top-level window titled "Notes for" and a
+// player's name, types that player's preflop summary into it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/Platform.h"
+
+namespace kibbo {
+
+// Length of the title string that the filler works on: the title, a NUL and
+// blanks up to this many characters.
+inline constexpr std::int32_t kNotesTitleChars = 260;
+
+// The player's summary for a name that still carries one character too many
+// (the NUL after the title text): drops that character from theName and
+// returns the summary, or the empty string for an unknown player.
+using StatStringSource = std::function<std::u16string(std::u16string& theName)>;
+
+// The enumeration callback, called once per top-level window hWnd on every tick.
+// Returns 1 to go on with the next window, 0 to stop the enumeration for this
+// tick (any error on the way: the notes window went away, would not come to
+// the foreground, or would not take the keys).
+std::int32_t NotesEnumProc(WindowHandle hWnd, Platform& platform,
+                           const StatStringSource& getStatString);
+
+}  // namespace kibbo

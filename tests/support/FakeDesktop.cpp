@@ -1,0 +1,229 @@
+#include "support/FakeDesktop.h"
+
+#include <algorithm>
+
+#include "text/Error.h"
+
+namespace kibbo::test {
+
+// ---------------------------------------------------------------- FakeTextBox
+
+void FakeTextBox::Replace(std::u16string text, std::size_t caret) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    selStart_ = std::min(caret, text_.size());
+    selLength_ = 0;
+    ++changeEvents_;
+    if (onChange) onChange();  // nested: runs to its end before the setter goes on
+}
+
+void FakeTextBox::SetText(const std::u16string& text) { Replace(text, 0); }
+
+void FakeTextBox::SelectAll() {
+    selStart_ = 0;
+    selLength_ = text_.size();
+}
+
+void FakeTextBox::SetFocus() {
+    if (focused_) return;
+    focused_ = true;
+    if (onGotFocus) onGotFocus();
+}
+
+void FakeTextBox::Type(char16_t c) {
+    std::u16string text = text_;
+    text.replace(selStart_, selLength_, 1, c);
+    Replace(std::move(text), selStart_ + 1);
+}
+
+void FakeTextBox::Erase() {
+    std::u16string text = text_;
+    if (selLength_ > 0) {
+        text.erase(selStart_, selLength_);
+        Replace(std::move(text), selStart_);
+    } else if (selStart_ > 0) {
+        text.erase(selStart_ - 1, 1);
+        Replace(std::move(text), selStart_ - 1);
+    }
+}
+
+void FakeTextBox::Type(std::u16string_view text) {
+    for (char16_t c : text) Type(c);
+}
+
+// ---------------------------------------------------------------- FakeDesktop: scene
+
+WindowHandle FakeDesktop::Add(FakeWindow w) {
+    const WindowHandle h = nextHandle_;
+    nextHandle_ += 0x10;
+    windows_.emplace(h, std::move(w));
+    return h;
+}
+
+WindowHandle FakeDesktop::AddTopLevel(std::u16string title, std::u16string text) {
+    FakeWindow w;
+    w.title = std::move(title);
+    w.text = std::move(text);
+    return Add(std::move(w));
+}
+
+WindowHandle FakeDesktop::AddChild(WindowHandle parent, std::u16string text) {
+    FakeWindow w;
+    w.parent = parent;
+    w.text = std::move(text);
+    return Add(std::move(w));
+}
+
+FakeWindow* FakeDesktop::Find(WindowHandle hWnd) {
+    auto it = windows_.find(hWnd);
+    if (it == windows_.end() || !it->second.open) return nullptr;
+    return &it->second;
+}
+
+std::u16string FakeDesktop::TypedInto(WindowHandle hWnd) const {
+    std::u16string typed;
+    for (const Keystroke& k : keystrokes) {
+        if (k.receiver == hWnd) typed.push_back(k.ch);
+    }
+    return typed;
+}
+
+// ---------------------------------------------------------------- the program's own window
+
+void FakeDesktop::MakeTopmost() {
+    calls.push_back("MakeTopmost");
+    ++topmostCount;
+}
+
+std::int32_t FakeDesktop::ScreenHeightTwips() {
+    calls.push_back("ScreenHeightTwips");
+    return screenHeightTwips;
+}
+
+std::int32_t FakeDesktop::WindowOuterHeightTwips() {
+    calls.push_back("WindowOuterHeightTwips");
+    return outerHeightTwips;
+}
+
+void FakeDesktop::MoveWindow(std::int32_t leftTwips, std::int32_t topTwips) {
+    calls.push_back("MoveWindow");
+    moves.push_back({leftTwips, topTwips});
+}
+
+void FakeDesktop::MessageBox(const std::u16string& text) {
+    calls.push_back("MessageBox");
+    messageBoxes.push_back(text);
+}
+
+void FakeDesktop::Unload() {
+    calls.push_back("Unload");
+    unloaded = true;
+}
+
+std::u16string FakeDesktop::ProgramFolder() {
+    calls.push_back("ProgramFolder");
+    return programFolder;
+}
+
+std::u16string FakeDesktop::ReadTextFile(const std::u16string& path) {
+    calls.push_back("ReadTextFile");
+    auto it = files.find(path);
+    if (it == files.end()) throw Error(kErrFileNotFound, u"File not found: " + path);
+    return it->second;
+}
+
+// ---------------------------------------------------------------- other programs' windows
+
+bool FakeDesktop::GetCursorPos(Point& pt) {
+    calls.push_back("GetCursorPos");
+    if (!pointerReadable) return false;
+    pt = pointer;
+    return true;
+}
+
+WindowHandle FakeDesktop::WindowFromPoint(Point pt) {
+    calls.push_back("WindowFromPoint");
+    auto it = atPoint_.find(Key(pt));
+    if (it == atPoint_.end() || Find(it->second) == nullptr) return 0;
+    return it->second;
+}
+
+std::optional<std::int32_t> FakeDesktop::WindowTextLength(WindowHandle hWnd) {
+    calls.push_back("WindowTextLength");
+    FakeWindow* w = Find(hWnd);
+    if (w == nullptr) return 0;
+    if (w->hung) return std::nullopt;
+    const auto length = static_cast<std::int32_t>(w->text.size());
+    if (w->textAfterLengthQuery) {
+        w->text = *w->textAfterLengthQuery;
+        w->textAfterLengthQuery.reset();
+    }
+    if (w->hangsAfterLengthQuery) w->hung = true;
+    return length;
+}
+
+std::optional<std::u16string> FakeDesktop::WindowText(WindowHandle hWnd, std::int32_t bufferChars) {
+    calls.push_back("WindowText");
+    FakeWindow* w = Find(hWnd);
+    if (w == nullptr || bufferChars <= 0) return std::u16string();
+    if (w->hung) return std::nullopt;
+    return w->text.substr(0, static_cast<std::size_t>(bufferChars - 1));
+}
+
+void FakeDesktop::EnumTopLevelWindows(const std::function<bool(WindowHandle)>& visit) {
+    calls.push_back("EnumTopLevelWindows");
+    std::vector<WindowHandle> topLevel;
+    for (const auto& [h, w] : windows_) {
+        if (w.parent == 0 && w.open) topLevel.push_back(h);
+    }
+    for (WindowHandle h : topLevel) {
+        enumerated.push_back(h);
+        if (!visit(h)) return;
+    }
+}
+
+std::u16string FakeDesktop::WindowTitle(WindowHandle hWnd, std::int32_t maxChars) {
+    calls.push_back("WindowTitle");
+    FakeWindow* w = Find(hWnd);
+    if (w == nullptr || maxChars <= 0) return {};
+    std::u16string title = w->title.substr(0, static_cast<std::size_t>(maxChars - 1));
+    if (w->closesAfterTitleRead) w->open = false;
+    return title;
+}
+
+bool FakeDesktop::ActivateWindow(WindowHandle hWnd) {
+    calls.push_back("ActivateWindow");
+    activations.push_back(hWnd);
+    FakeWindow* w = Find(hWnd);
+    if (w == nullptr || w->parent != 0) return false;
+    switch (w->activation) {
+        case Activation::Comes:
+            foreground = hWnd;
+            return true;
+        case Activation::Refuses:
+            return false;
+        case Activation::ForegroundStays:
+            return true;
+    }
+    return false;
+}
+
+WindowHandle FakeDesktop::ForegroundWindow() {
+    calls.push_back("ForegroundWindow");
+    return Find(foreground) != nullptr ? foreground : 0;
+}
+
+bool FakeDesktop::SendKeys(WindowHandle target, std::u16string_view text) {
+    calls.push_back("SendKeys");
+    WindowHandle receiver = target;
+    if (keysFollowForeground) {
+        receiver = foreground;
+    } else if (target != foreground) {
+        return false;
+    }
+    if (Find(receiver) == nullptr) return false;
+    for (char16_t c : text) keystrokes.push_back({receiver, c});
+    return true;
+}
+
+}  // namespace kibbo::test

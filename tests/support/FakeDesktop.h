@@ -1,0 +1,151 @@
+// A desktop in memory for the scenario tests: windows of other programs with
+// titles and texts, the pointer, the foreground window and the keyboard, plus
+// the program's own window (its placement, message boxes, files) and its text
+// boxes. Every operation the logic calls is recorded in order.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace kibbo::test {
+
+// A single-line text box. Setting a different text by code runs the change
+// handler at once, nested, before SetText returns; the same text runs nothing
+// and keeps the selection.
+class FakeTextBox : public TextBox {
+public:
+    explicit FakeTextBox(std::u16string initial = {}) : text_(std::move(initial)) {}
+
+    std::function<void()> onChange;
+    std::function<void()> onGotFocus;
+
+    std::u16string Text() const override { return text_; }
+    void SetText(const std::u16string& text) override;
+    void SelectAll() override;
+    void SetFocus() override;
+
+    // The user types one character over the selection (a selection of nothing
+    // inserts at the caret); the change handler runs when the text changes.
+    void Type(char16_t c);
+    void Type(std::u16string_view text);
+    // The user deletes the selection (the character before the caret when
+    // nothing is selected).
+    void Erase();
+    // The user takes the focus elsewhere (the box does not notice it).
+    void LoseFocus() { focused_ = false; }
+
+    bool Focused() const { return focused_; }
+    std::size_t SelStart() const { return selStart_; }
+    std::size_t SelLength() const { return selLength_; }
+    bool WhollySelected() const { return selStart_ == 0 && selLength_ == text_.size(); }
+    int ChangeEvents() const { return changeEvents_; }
+
+private:
+    void Replace(std::u16string text, std::size_t caret);
+
+    std::u16string text_;
+    std::size_t selStart_ = 0;
+    std::size_t selLength_ = 0;
+    bool focused_ = false;
+    int changeEvents_ = 0;
+};
+
+// How a window answers an activation.
+enum class Activation {
+    Comes,            // comes to the foreground
+    Refuses,          // the activation reports failure
+    ForegroundStays,  // the activation reports success, yet the foreground does not move
+};
+
+struct FakeWindow {
+    WindowHandle parent = 0;  // 0 for a top-level window
+    std::u16string title;     // top-level windows
+    std::u16string text;      // the text that length and text queries read
+    bool open = true;
+    bool hung = false;  // its thread does not answer text queries in time
+    Activation activation = Activation::Comes;
+    // When set, the text becomes this right after the next length query.
+    std::optional<std::u16string> textAfterLengthQuery;
+    // When set, its thread stops answering right after the next length query.
+    bool hangsAfterLengthQuery = false;
+    // When set, the window closes right after its title has been read.
+    bool closesAfterTitleRead = false;
+};
+
+struct Keystroke {
+    WindowHandle receiver;  // the window whose focused control got the key
+    char16_t ch;
+};
+
+class FakeDesktop : public Platform {
+public:
+    // --- scene ---
+    WindowHandle AddTopLevel(std::u16string title, std::u16string text = {});
+    WindowHandle AddChild(WindowHandle parent, std::u16string text);
+    FakeWindow& Window(WindowHandle hWnd) { return windows_.at(hWnd); }
+    void Close(WindowHandle hWnd) { windows_.at(hWnd).open = false; }
+    void PlaceAt(Point pt, WindowHandle hWnd) { atPoint_[Key(pt)] = hWnd; }
+    // Every character typed into hWnd, in order.
+    std::u16string TypedInto(WindowHandle hWnd) const;
+
+    Point pointer{};
+    bool pointerReadable = true;
+    WindowHandle foreground = 0;
+    // When true the keyboard behaves as raw synthesised input does: the keys land
+    // in whatever window is in the foreground, whichever target was named.
+    bool keysFollowForeground = false;
+
+    // --- the program's own window ---
+    std::int32_t screenHeightTwips = 11520;
+    std::int32_t outerHeightTwips = 1590;
+    std::u16string programFolder = u"C:\\Kibbo";
+    std::map<std::u16string, std::u16string> files;  // path -> contents
+
+    // --- what happened ---
+    std::vector<std::string> calls;  // every operation, by name, in order
+    std::vector<Point> moves;        // MoveWindow(left, top)
+    int topmostCount = 0;
+    std::vector<std::u16string> messageBoxes;
+    bool unloaded = false;
+    std::vector<WindowHandle> activations;
+    std::vector<Keystroke> keystrokes;
+    std::vector<WindowHandle> enumerated;  // windows visited, over all enumerations
+
+    // Platform
+    void MakeTopmost() override;
+    std::int32_t ScreenHeightTwips() override;
+    std::int32_t WindowOuterHeightTwips() override;
+    void MoveWindow(std::int32_t leftTwips, std::int32_t topTwips) override;
+    void MessageBox(const std::u16string& text) override;
+    void Unload() override;
+    std::u16string ProgramFolder() override;
+    std::u16string ReadTextFile(const std::u16string& path) override;
+    bool GetCursorPos(Point& pt) override;
+    WindowHandle WindowFromPoint(Point pt) override;
+    std::optional<std::int32_t> WindowTextLength(WindowHandle hWnd) override;
+    std::optional<std::u16string> WindowText(WindowHandle hWnd, std::int32_t bufferChars) override;
+    void EnumTopLevelWindows(const std::function<bool(WindowHandle)>& visit) override;
+    std::u16string WindowTitle(WindowHandle hWnd, std::int32_t maxChars) override;
+    bool ActivateWindow(WindowHandle hWnd) override;
+    WindowHandle ForegroundWindow() override;
+    bool SendKeys(WindowHandle target, std::u16string_view text) override;
+
+private:
+    static std::int64_t Key(Point pt) {
+        return (static_cast<std::int64_t>(pt.x) << 32) | static_cast<std::uint32_t>(pt.y);
+    }
+    FakeWindow* Find(WindowHandle hWnd);
+    WindowHandle Add(FakeWindow w);
+
+    std::map<WindowHandle, FakeWindow> windows_;  // handles in creation order
+    std::map<std::int64_t, WindowHandle> atPoint_;
+    WindowHandle nextHandle_ = 0x10010;
+};
+
+}  // namespace kibbo::test
