@@ -1,0 +1,325 @@
+#include "platform/win32/MainWindow.h"
+
+#include <new>
+#include <string>
+
+#include "platform/win32/Resources.h"
+#include "text/Error.h"
+#include "text/Utf.h"
+
+namespace kibbo::win32 {
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"Kibbo.frmKibbo";
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = 0;
+constexpr int kErrInternal = 51;
+
+using AdjustForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+
+AdjustForDpiFn LoadAdjustForDpi() {
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    if (!user32) return nullptr;
+    return reinterpret_cast<AdjustForDpiFn>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "AdjustWindowRectExForDpi")));
+}
+
+// Outer size of a window of our style whose client area is width x height.
+SIZE OuterSize(int width, int height, int dpi) {
+    static const AdjustForDpiFn adjustForDpi = LoadAdjustForDpi();
+    RECT r{0, 0, width, height};
+    if (!adjustForDpi || !adjustForDpi(&r, kStyle, FALSE, kExStyle, static_cast<UINT>(dpi)))
+        AdjustWindowRectEx(&r, kStyle, FALSE, kExStyle);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+std::u16string TextOf(HWND control) {
+    const int length = GetWindowTextLengthW(control);
+    if (length <= 0) return {};
+    std::wstring buffer(static_cast<std::size_t>(length) + 1, L'\0');
+    const int copied = GetWindowTextW(control, buffer.data(), length + 1);
+    return FromWide(buffer.data(), static_cast<std::size_t>(copied > 0 ? copied : 0));
+}
+
+}  // namespace
+
+MainWindow::MainWindow(HINSTANCE instance)
+    : instance_(instance),
+      form_(platform_, txtPair_, txtSuited_, txtUnSuited_),
+      lastPairText_(kControls[0].text) {
+    // A text set by code reaches the change check even if the EDIT did not notify.
+    txtPair_.OnSetText([this] { OnPairMaybeChanged(txtPair_.Handle()); });
+}
+
+MainWindow::~MainWindow() {
+    if (hwnd_) DestroyWindow(hwnd_);
+    for (HFONT font : fonts_)
+        if (font) DeleteObject(font);
+}
+
+int MainWindow::Run(int showCommand) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = WindowProc;
+    wc.hInstance = instance_;
+    wc.hIcon = LoadIconW(instance_, MAKEINTRESOURCEW(KIBBO_IDI_MAIN));
+    wc.hIconSm = static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(KIBBO_IDI_MAIN),
+                                               IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                               GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = kClassName;
+    if (!RegisterClassExW(&wc)) return 1;
+
+    const std::u16string title(kWindowTitle);
+    // Created hidden; Form_Load places it before it is first shown.
+    if (!CreateWindowExW(kExStyle, kClassName, Wide(title), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                         CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance_, this))
+        return 1;
+
+    Guarded([&] { form_.Form_Load(); });
+    if (form_.IsUnloaded() || !hwnd_) {
+        if (hwnd_) DestroyWindow(hwnd_);
+        return 0;  // the ranking could not be read: never shown
+    }
+
+    SetTimer(hwnd_, kTimerId, kTimerIntervalMs, nullptr);
+    ShowWindow(hwnd_, showCommand == SW_HIDE ? SW_SHOWNORMAL : showCommand);
+    UpdateWindow(hwnd_);
+
+    MSG msg{};
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (hwnd_ && IsDialogMessageW(hwnd_, &msg)) continue;  // tab key between controls
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
+
+LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    MainWindow* self = nullptr;
+    if (msg == WM_NCCREATE) {
+        self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+        self->hwnd_ = hwnd;
+        self->platform_.Attach(hwnd);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    } else {
+        self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    }
+    if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
+    if (msg == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        self->hwnd_ = nullptr;
+        self->platform_.Attach(nullptr);
+        self->txtPair_.Attach(nullptr);
+        self->txtSuited_.Attach(nullptr);
+        self->txtUnSuited_.Attach(nullptr);
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    }
+    return self->HandleMessage(msg, wp, lp);
+}
+
+LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_CREATE:
+            return OnCreate() ? 0 : -1;
+        case WM_COMMAND:
+            OnCommand(LOWORD(wp), reinterpret_cast<HWND>(lp), HIWORD(wp));
+            return 0;
+        case WM_TIMER:
+            OnTimer(wp);
+            return 0;
+        case WM_ACTIVATE:
+            return OnActivate(LOWORD(wp), HIWORD(wp) != 0, wp, lp);
+        case WM_SETFOCUS:
+            OnSetFocus();
+            return 0;
+        case WM_DPICHANGED:
+            OnDpiChanged(HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
+            return 0;
+        case WM_DESTROY:
+            OnDestroy();
+            return 0;
+        default:
+            return DefWindowProcW(hwnd_, msg, wp, lp);
+    }
+}
+
+bool MainWindow::OnCreate() {
+    for (std::size_t i = 0; i < kControls.size(); ++i) {
+        const ControlSpec& spec = kControls[i];
+        const wchar_t* cls = L"STATIC";
+        DWORD style = WS_CHILD | WS_VISIBLE;
+        DWORD exStyle = 0;
+        switch (spec.kind) {
+            case ControlKind::Label:
+                style |= SS_LEFT | SS_NOPREFIX;
+                break;
+            case ControlKind::TextBox:
+                cls = L"EDIT";
+                style |= WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL;
+                exStyle = WS_EX_CLIENTEDGE;
+                break;
+            case ControlKind::Button:
+                cls = L"BUTTON";
+                // Neighbouring buttons overlap a little: each paints only its own part.
+                style |= WS_TABSTOP | BS_PUSHBUTTON | WS_CLIPSIBLINGS;
+                break;
+        }
+        const std::u16string text(spec.text);
+        controls_[i] = CreateWindowExW(exStyle, cls, Wide(text), style, 0, 0, 0, 0, hwnd_,
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)),
+                                       instance_, nullptr);
+        if (!controls_[i]) return false;
+        if (spec.id == kIdTxtPair) txtPair_.Attach(controls_[i]);
+        if (spec.id == kIdTxtSuited) txtSuited_.Attach(controls_[i]);
+        if (spec.id == kIdTxtUnSuited) txtUnSuited_.Attach(controls_[i]);
+    }
+    LayOut(Win32Platform::DpiOf(hwnd_));
+    return true;
+}
+
+void MainWindow::OnCommand(int id, HWND control, UINT code) {
+    if (const int index = RankButtonIndex(id); index >= 0) {
+        if (code == BN_CLICKED)
+            Guarded([&] { form_.Command2_Click(static_cast<std::int16_t>(index)); });
+        return;
+    }
+    if (id != kIdTxtPair) return;
+    if (code == EN_CHANGE) OnPairMaybeChanged(control);
+    if (code == EN_SETFOCUS && !restoringFocus_) Guarded([&] { form_.txtPair_GotFocus(); });
+}
+
+// A single-line EDIT notifies a change even when its text is set to the text
+// it already holds; only a real change reaches txtPair_Change. The last text is
+// taken before the handler runs, so the handler's own nested settings compare
+// against it.
+void MainWindow::OnPairMaybeChanged(HWND edit) {
+    if (!edit) return;
+    std::u16string text = TextOf(edit);
+    if (text == lastPairText_) return;
+    lastPairText_ = std::move(text);
+    Guarded([&] { form_.txtPair_Change(); });
+}
+
+void MainWindow::OnTimer(UINT_PTR id) {
+    if (id != kTimerId || inTick_) return;
+    inTick_ = true;
+    Guarded([&] { form_.Timer1_Timer(); });
+    inTick_ = false;
+}
+
+LRESULT MainWindow::OnActivate(UINT state, bool minimized, WPARAM wp, LPARAM lp) {
+    if (state == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(hwnd_, focus)) lastFocus_ = focus;
+        return 0;
+    }
+    if (minimized) return DefWindowProcW(hwnd_, WM_ACTIVATE, wp, lp);
+    if (!activated_) {
+        activated_ = true;
+        Guarded([&] { form_.Form_Activate(); });
+        if (!hwnd_) return 0;
+    }
+    // Give the focus back to the control that had it, as a dialog does;
+    // coming back from another program raises no got-focus handler.
+    HWND focus = GetFocus();
+    if (!focus || !IsChild(hwnd_, focus)) {
+        HWND to = lastFocus_ && IsChild(hwnd_, lastFocus_) ? lastFocus_ : controls_[0];
+        restoringFocus_ = true;
+        ::SetFocus(to);
+        restoringFocus_ = false;
+    }
+    return 0;
+}
+
+void MainWindow::OnSetFocus() {
+    Guarded([&] { form_.Form_GotFocus(); });
+}
+
+void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
+    LayOut(dpi);
+    SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MainWindow::OnDestroy() {
+    KillTimer(hwnd_, kTimerId);
+    PostQuitMessage(0);
+}
+
+HFONT MainWindow::CreateFontFor(FontKind kind, int dpi) {
+    const FontSpec spec = FontFor(kind);
+    const std::u16string face(spec.face);
+    return CreateFontW(FontHeightPixels(spec.centiPoints, dpi), 0, 0, 0,
+                       spec.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_SWISS, Wide(face));
+}
+
+void MainWindow::LayOut(int dpi) {
+    // The controls still use the old fonts: keep them alive until switched.
+    std::array<HFONT, 3> old{};
+    for (std::size_t kind = 0; kind < fonts_.size(); ++kind) {
+        if (HFONT font = CreateFontFor(static_cast<FontKind>(kind), dpi)) {
+            old[kind] = fonts_[kind];
+            fonts_[kind] = font;
+        }
+    }
+
+    HDC dc = GetDC(hwnd_);
+    for (std::size_t i = 0; i < kControls.size(); ++i) {
+        const ControlSpec& spec = kControls[i];
+        HFONT font = fonts_[static_cast<std::size_t>(spec.font)];
+        PixelRect r = TwipsRectToPixels(spec.left, spec.top, spec.width, spec.height, dpi);
+        if (spec.kind == ControlKind::Label && dc && font) {
+            // A label is as large as its caption in its font.
+            HGDIOBJ before = SelectObject(dc, font);
+            SIZE extent{};
+            TEXTMETRICW metrics{};
+            if (GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(spec.text.data()),
+                                      static_cast<int>(spec.text.size()), &extent) &&
+                GetTextMetricsW(dc, &metrics)) {
+                r.width = extent.cx;
+                r.height = metrics.tmHeight;
+            }
+            SelectObject(dc, before);
+        }
+        SetWindowPos(controls_[i], nullptr, r.left, r.top, r.width, r.height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    }
+    if (dc) ReleaseDC(hwnd_, dc);
+    for (HFONT font : old)
+        if (font) DeleteObject(font);
+
+    const SIZE outer = OuterSize(TwipsToPixels(kClientWidthTwips, dpi),
+                                 TwipsToPixels(kClientHeightTwips, dpi), dpi);
+    SetWindowPos(hwnd_, nullptr, 0, 0, outer.cx, outer.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+template <typename F>
+void MainWindow::Guarded(F&& handler) {
+    try {
+        handler();
+    } catch (const Error& e) {
+        Fail(e.Number(), e.Description());
+    } catch (const std::bad_alloc&) {
+        Fail(7, u"Out of memory");
+    } catch (const std::exception& e) {
+        Fail(kErrInternal, Utf8ToU16(e.what()));
+    }
+}
+
+void MainWindow::Fail(int number, const std::u16string& description) {
+    const std::u16string text =
+        u"Run-time error '" + Utf8ToU16(std::to_string(number)) + u"':\n\n" + description;
+    const std::u16string title(kAppTitle);
+    MessageBoxW(hwnd_, Wide(text), Wide(title), MB_OK | MB_ICONERROR);
+    ExitProcess(1);
+}
+
+}  // namespace kibbo::win32

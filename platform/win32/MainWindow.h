@@ -1,0 +1,62 @@
+// The main window "Preflop": creates the controls, translates window messages
+// into the handlers of frmKibbo, and runs the message loop.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "app/frmKibbo.h"
+#include "platform/win32/Layout.h"
+#include "platform/win32/Win32Platform.h"
+
+namespace kibbo::win32 {
+
+class MainWindow {
+public:
+    explicit MainWindow(HINSTANCE instance);
+    ~MainWindow();
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    // Creates the window, runs Form_Load, shows the window and pumps messages
+    // until it is closed. Returns the process exit code.
+    int Run(int showCommand);
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
+
+    bool OnCreate();
+    void OnCommand(int id, HWND control, UINT code);
+    void OnTimer(UINT_PTR id);
+    LRESULT OnActivate(UINT state, bool minimized, WPARAM wp, LPARAM lp);
+    void OnSetFocus();
+    void OnDpiChanged(int dpi, const RECT& suggested);
+    void OnDestroy();
+
+    void OnPairMaybeChanged(HWND edit);
+    static HFONT CreateFontFor(FontKind kind, int dpi);
+    void LayOut(int dpi);  // controls, fonts and window size at this DPI
+
+    // Runs a handler of frmKibbo; an error that escapes it ends the program
+    // with the error's message, as an unexpected failure should.
+    template <typename F>
+    void Guarded(F&& handler);
+    [[noreturn]] void Fail(int number, const std::u16string& description);
+
+    HINSTANCE instance_;
+    HWND hwnd_ = nullptr;
+    Win32Platform platform_;
+    Win32TextBox txtPair_, txtSuited_, txtUnSuited_;
+    frmKibbo form_;
+
+    std::array<HWND, kControls.size()> controls_{};
+    std::array<HFONT, 3> fonts_{};  // by FontKind
+    std::u16string lastPairText_;   // the text of txtPair at its last change
+    HWND lastFocus_ = nullptr;      // our control that had the focus when we lost activation
+    bool activated_ = false;        // Form_Activate has run
+    bool restoringFocus_ = false;   // giving the focus back on activation
+    bool inTick_ = false;           // Timer1_Timer is running
+};
+
+}  // namespace kibbo::win32

@@ -1,0 +1,343 @@
+#include "platform/win32/Win32Platform.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "platform/win32/Layout.h"
+#include "text/Error.h"
+
+namespace kibbo::win32 {
+
+namespace {
+
+// Reading another window's text: each of the two messages may take this long,
+// so one read of a chat window is over within about half a second even when
+// its program has stopped answering.
+constexpr UINT kReadTimeoutMs = 250;
+// Activation completes in the target's thread; this is how long we wait for it.
+constexpr DWORD kActivateWaitMs = 300;
+// One typed character: the target's thread must take it within this time.
+constexpr UINT kKeyTimeoutMs = 250;
+
+constexpr int kErrPathFileAccess = 75;
+constexpr int kErrOutOfMemory = 7;
+
+HWND ToHwnd(WindowHandle h) { return reinterpret_cast<HWND>(h); }
+WindowHandle FromHwnd(HWND h) { return reinterpret_cast<WindowHandle>(h); }
+
+// Waits up to timeoutMs for done() while answering the messages that other
+// threads send to ours (activation changes are among them), so that nobody
+// waits on us while we wait on them. Posted messages stay queued.
+template <typename Done>
+bool WaitFor(DWORD timeoutMs, Done done) {
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    for (;;) {
+        if (done()) return true;
+        const ULONGLONG now = GetTickCount64();
+        if (now >= deadline) return false;
+        const DWORD slice = static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, 10));
+        MsgWaitForMultipleObjectsEx(0, nullptr, slice, QS_SENDMESSAGE, 0);
+        MSG msg;
+        PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+}
+
+// SendMessageTimeout that gives up on a thread that is hung or too slow.
+// false when the message was not answered.
+bool SendBounded(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT timeoutMs, DWORD_PTR& result) {
+    result = 0;
+    return SendMessageTimeoutW(hwnd, msg, wp, lp, SMTO_ABORTIFHUNG | SMTO_NORMAL, timeoutMs,
+                               &result) != 0;
+}
+
+using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+
+GetDpiForWindowFn LoadGetDpiForWindow() {
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    if (!user32) return nullptr;
+    return reinterpret_cast<GetDpiForWindowFn>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForWindow")));
+}
+
+std::u16string WithPath(const char16_t* what, const std::u16string& path) {
+    return std::u16string(what) + u": " + path;
+}
+
+// The focus of the GUI thread that owns target, when target is that thread's
+// active window and the focus is target itself or one of its descendants.
+HWND FocusInside(HWND target) {
+    const DWORD thread = GetWindowThreadProcessId(target, nullptr);
+    if (thread == 0) return nullptr;
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(thread, &info)) return nullptr;
+    if (info.hwndActive != target || info.hwndFocus == nullptr) return nullptr;
+    if (info.hwndFocus != target && !IsChild(target, info.hwndFocus)) return nullptr;
+    return info.hwndFocus;
+}
+
+}  // namespace
+
+// --- Win32TextBox ---
+
+std::u16string Win32TextBox::Text() const {
+    if (!edit_) return {};
+    const int length = GetWindowTextLengthW(edit_);
+    if (length <= 0) return {};
+    std::vector<wchar_t> buffer(static_cast<std::size_t>(length) + 1);
+    const int copied = GetWindowTextW(edit_, buffer.data(), length + 1);
+    return FromWide(buffer.data(), static_cast<std::size_t>(copied > 0 ? copied : 0));
+}
+
+void Win32TextBox::SetText(const std::u16string& text) {
+    if (!edit_) return;
+    SetWindowTextW(edit_, Wide(text));
+    if (afterSet_) afterSet_();
+}
+
+void Win32TextBox::SelectAll() {
+    if (edit_) SendMessageW(edit_, EM_SETSEL, 0, -1);
+}
+
+void Win32TextBox::SetFocus() {
+    if (edit_) ::SetFocus(edit_);
+}
+
+// --- the program's own window ---
+
+int Win32Platform::DpiOf(HWND window) {
+    static const GetDpiForWindowFn getDpiForWindow = LoadGetDpiForWindow();
+    if (getDpiForWindow && window) {
+        const UINT dpi = getDpiForWindow(window);
+        if (dpi > 0) return static_cast<int>(dpi);
+    }
+    int dpi = kDefaultDpi;
+    if (HDC screen = GetDC(nullptr)) {
+        dpi = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+    }
+    return dpi > 0 ? dpi : kDefaultDpi;
+}
+
+void Win32Platform::MakeTopmost() {
+    // The window is still hidden while this runs at start-up: it must not be
+    // activated (that would raise the first activation before it is shown).
+    SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+std::int32_t Win32Platform::ScreenHeightTwips() {
+    // The whole primary screen, task bar included.
+    int height = GetSystemMetrics(SM_CYSCREEN);
+    HMONITOR primary = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (primary && GetMonitorInfoW(primary, &info))
+        height = info.rcMonitor.bottom - info.rcMonitor.top;
+    return PixelsToTwips(height, DpiOf(window_));
+}
+
+std::int32_t Win32Platform::WindowOuterHeightTwips() {
+    RECT r{};
+    if (!GetWindowRect(window_, &r)) return 0;
+    return PixelsToTwips(r.bottom - r.top, DpiOf(window_));
+}
+
+void Win32Platform::MoveWindow(std::int32_t leftTwips, std::int32_t topTwips) {
+    const int dpi = DpiOf(window_);
+    SetWindowPos(window_, nullptr, TwipsToPixels(leftTwips, dpi), TwipsToPixels(topTwips, dpi), 0,
+                 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Platform::MessageBox(const std::u16string& text) {
+    const std::u16string title(kAppTitle);
+    HWND owner = IsWindow(window_) ? window_ : nullptr;
+    MessageBoxW(owner, Wide(text), Wide(title), MB_OK);
+}
+
+void Win32Platform::Unload() {
+    if (IsWindow(window_)) DestroyWindow(window_);  // WM_DESTROY ends the message loop
+}
+
+std::u16string Win32Platform::ProgramFolder() {
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD n =
+            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (n == 0) return {};
+        if (n < buffer.size()) {
+            std::u16string path = FromWide(buffer.data(), n);
+            const auto cut = path.find_last_of(u"\\/");
+            return cut == std::u16string::npos ? std::u16string() : path.substr(0, cut);
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::u16string Win32Platform::ReadTextFile(const std::u16string& path) {
+    HANDLE file = CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND)
+            throw Error(kErrFileNotFound, WithPath(u"File not found", path));
+        if (error == ERROR_PATH_NOT_FOUND)
+            throw Error(kErrPathNotFound, WithPath(u"Path not found", path));
+        throw Error(kErrPathFileAccess, WithPath(u"Path/File access error", path));
+    }
+    std::string bytes;
+    char chunk[64 * 1024];
+    bool ok = true;
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file, chunk, sizeof chunk, &got, nullptr)) {
+            ok = false;
+            break;
+        }
+        if (got == 0) break;
+        bytes.append(chunk, got);
+        if (bytes.size() > static_cast<std::size_t>(INT_MAX / 2)) {
+            CloseHandle(file);
+            throw Error(kErrOutOfMemory, u"Out of memory");
+        }
+    }
+    CloseHandle(file);
+    if (!ok) throw Error(kErrPathFileAccess, WithPath(u"Path/File access error", path));
+    if (bytes.empty()) return {};
+
+    const int n = static_cast<int>(bytes.size());
+    const int wide = MultiByteToWideChar(CP_ACP, 0, bytes.data(), n, nullptr, 0);
+    std::u16string text(static_cast<std::size_t>(wide), u'\0');
+    MultiByteToWideChar(CP_ACP, 0, bytes.data(), n, reinterpret_cast<wchar_t*>(text.data()), wide);
+    return text;
+}
+
+// --- other programs' windows ---
+
+bool Win32Platform::GetCursorPos(Point& pt) {
+    POINT p{};
+    if (!::GetCursorPos(&p)) return false;
+    pt = {p.x, p.y};
+    return true;
+}
+
+WindowHandle Win32Platform::WindowFromPoint(Point pt) {
+    return FromHwnd(::WindowFromPoint(POINT{pt.x, pt.y}));
+}
+
+std::optional<std::int32_t> Win32Platform::WindowTextLength(WindowHandle hWnd) {
+    HWND h = ToHwnd(hWnd);
+    if (!h || !IsWindow(h)) return 0;
+    DWORD_PTR length = 0;
+    if (!SendBounded(h, WM_GETTEXTLENGTH, 0, 0, kReadTimeoutMs, length)) {
+        if (!IsWindow(h)) return 0;  // gone meanwhile: like an invalid handle
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(std::min<DWORD_PTR>(length, INT_MAX - 1));
+}
+
+std::optional<std::u16string> Win32Platform::WindowText(WindowHandle hWnd,
+                                                        std::int32_t bufferChars) {
+    HWND h = ToHwnd(hWnd);
+    if (!h || bufferChars <= 0 || !IsWindow(h)) return std::u16string();
+    std::vector<wchar_t> buffer(static_cast<std::size_t>(bufferChars), L'\0');
+    DWORD_PTR copied = 0;
+    if (!SendBounded(h, WM_GETTEXT, static_cast<WPARAM>(bufferChars),
+                     reinterpret_cast<LPARAM>(buffer.data()), kReadTimeoutMs, copied)) {
+        if (!IsWindow(h)) return std::u16string();
+        return std::nullopt;
+    }
+    // The text ends at its NUL; the reply is only trusted as an upper bound.
+    std::size_t n = std::min<std::size_t>(copied, static_cast<std::size_t>(bufferChars) - 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (buffer[i] == L'\0') {
+            n = i;
+            break;
+        }
+    }
+    return FromWide(buffer.data(), n);
+}
+
+void Win32Platform::EnumTopLevelWindows(const std::function<bool(WindowHandle)>& visit) {
+    // Take the list first, then visit: the visitor activates windows and types
+    // into them, and its errors must not unwind through the system's callback.
+    std::vector<HWND> windows;
+    EnumWindows(
+        [](HWND h, LPARAM lp) -> BOOL {
+            reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    for (HWND h : windows) {
+        if (!visit(FromHwnd(h))) break;
+    }
+}
+
+std::u16string Win32Platform::WindowTitle(WindowHandle hWnd, std::int32_t maxChars) {
+    HWND h = ToHwnd(hWnd);
+    if (!h || maxChars <= 0) return {};
+    std::vector<wchar_t> buffer(static_cast<std::size_t>(maxChars), L'\0');
+    const int n = GetWindowTextW(h, buffer.data(), maxChars);
+    return FromWide(buffer.data(), static_cast<std::size_t>(n > 0 ? n : 0));
+}
+
+bool Win32Platform::ActivateWindow(WindowHandle hWnd) {
+    HWND target = ToHwnd(hWnd);
+    if (!target || !IsWindow(target)) return false;
+    if (IsIconic(target)) ShowWindowAsync(target, SW_RESTORE);
+
+    if (GetForegroundWindow() != target) {
+        // A background process may not take the foreground for another window.
+        // Sharing the input state of the thread that holds the foreground for
+        // the length of the call lets the request count as that thread's own.
+        // A hung foreground thread is left alone: its input state would hang us.
+        HWND foreground = GetForegroundWindow();
+        const DWORD self = GetCurrentThreadId();
+        const DWORD foregroundThread =
+            foreground ? GetWindowThreadProcessId(foreground, nullptr) : 0;
+        bool attached = false;
+        if (foregroundThread != 0 && foregroundThread != self && !IsHungAppWindow(foreground))
+            attached = AttachThreadInput(self, foregroundThread, TRUE) != 0;
+        SetForegroundWindow(target);
+        if (attached) AttachThreadInput(self, foregroundThread, FALSE);
+    }
+
+    // The target's thread completes the activation on its own time: wait until
+    // it is the foreground window and its thread has made it the active one.
+    return WaitFor(kActivateWaitMs, [&] {
+        if (!IsWindow(target) || GetForegroundWindow() != target) return false;
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(GetWindowThreadProcessId(target, nullptr), &info) &&
+               info.hwndActive == target;
+    });
+}
+
+WindowHandle Win32Platform::ForegroundWindow() { return FromHwnd(GetForegroundWindow()); }
+
+bool Win32Platform::SendKeys(WindowHandle targetHandle, std::u16string_view text) {
+    HWND target = ToHwnd(targetHandle);
+    if (!target || !IsWindow(target) || GetForegroundWindow() != target) return false;
+
+    // The control that has the keyboard focus inside the target; the target's
+    // thread may still be moving the focus there after its activation.
+    HWND focus = nullptr;
+    WaitFor(kActivateWaitMs, [&] { return (focus = FocusInside(target)) != nullptr; });
+    if (!focus || GetForegroundWindow() != target) return false;
+
+    // Each character is handed to that control and taken before the next one
+    // goes: nothing stays queued that a later activation could misdirect.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char16_t ch = text[i];
+        if (ch == u'\n') {
+            if (i > 0 && text[i - 1] == u'\r') continue;  // CR LF is one new line
+            ch = u'\r';                                   // an EDIT's new line
+        }
+        DWORD_PTR ignored = 0;
+        if (!SendBounded(focus, WM_CHAR, static_cast<WPARAM>(ch), 1, kKeyTimeoutMs, ignored))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace kibbo::win32

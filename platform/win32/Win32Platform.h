@@ -1,0 +1,64 @@
+// The platform interface on the Win32 API: the program's own window and its
+// text boxes, and the calls that read and type into other programs' windows.
+#pragma once
+
+#include <functional>
+
+#include "platform/Platform.h"
+#include "platform/win32/WindowsApi.h"
+
+namespace kibbo::win32 {
+
+// An EDIT control of the main window.
+class Win32TextBox : public TextBox {
+public:
+    void Attach(HWND edit) { edit_ = edit; }
+    HWND Handle() const { return edit_; }
+
+    // Runs after every SetText: the window compares the text with the last one
+    // seen and calls the change handler only on a real change. The EDIT's own
+    // EN_CHANGE, sent inside SetWindowTextW, normally gets there first.
+    void OnSetText(std::function<void()> check) { afterSet_ = std::move(check); }
+
+    std::u16string Text() const override;
+    void SetText(const std::u16string& text) override;
+    void SelectAll() override;
+    void SetFocus() override;
+
+private:
+    HWND edit_ = nullptr;
+    std::function<void()> afterSet_;
+};
+
+class Win32Platform : public Platform {
+public:
+    void Attach(HWND window) { window_ = window; }
+    HWND Window() const { return window_; }
+
+    // The window's DPI (96 when it cannot be read).
+    static int DpiOf(HWND window);
+
+    void MakeTopmost() override;
+    std::int32_t ScreenHeightTwips() override;
+    std::int32_t WindowOuterHeightTwips() override;
+    void MoveWindow(std::int32_t leftTwips, std::int32_t topTwips) override;
+    void MessageBox(const std::u16string& text) override;
+    void Unload() override;
+    std::u16string ProgramFolder() override;
+    std::u16string ReadTextFile(const std::u16string& path) override;
+
+    bool GetCursorPos(Point& pt) override;
+    WindowHandle WindowFromPoint(Point pt) override;
+    std::optional<std::int32_t> WindowTextLength(WindowHandle hWnd) override;
+    std::optional<std::u16string> WindowText(WindowHandle hWnd, std::int32_t bufferChars) override;
+    void EnumTopLevelWindows(const std::function<bool(WindowHandle)>& visit) override;
+    std::u16string WindowTitle(WindowHandle hWnd, std::int32_t maxChars) override;
+    bool ActivateWindow(WindowHandle hWnd) override;
+    WindowHandle ForegroundWindow() override;
+    bool SendKeys(WindowHandle target, std::u16string_view text) override;
+
+private:
+    HWND window_ = nullptr;
+};
+
+}  // namespace kibbo::win32
