@@ -150,6 +150,7 @@ TEST(SplitString, OptionTable) {
         {18, u"a--", u"--", {{1, u"a"}, {3, u"--"}}},
         {18, u"----", u"--", {{1, u"-"}, {2, u"-"}, {4, u"--"}}},
         {18, u"aaa", u"aa", {{1, u"a"}, {3, u"aa"}}},
+        {18, u"aabaaabaaa", u"aabaaa", {{1, u"aaba"}, {3, u"aabaaa"}}},
         {50, u"x|y", u"|", {{1, u"x"}, {3, u"|y"}}},
         // Empty delimiter under the whole-string scan: the text is kept whole.
         {2, u"a,b", u"", Numbered({u"a,b"})},
