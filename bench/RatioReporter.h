@@ -1,5 +1,7 @@
-// Console reporter that also remembers each benchmark's time per iteration,
-// so that a program can print ratios between benchmarks of the same run.
+// Console reporter that also remembers each benchmark's CPU time per
+// iteration, so that a program can print ratios between benchmarks of the same
+// run. CPU time rather than wall time: the machines that run these are shared,
+// and time spent waiting for a core says nothing about the code.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -17,7 +19,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                times_[run.benchmark_name()].push_back(run.GetAdjustedRealTime());
+                times_[run.benchmark_name()].push_back(run.GetAdjustedCPUTime());
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -32,12 +34,17 @@ public:
         return t[t.size() / 2];
     }
 
-    // Prints "ratio <label> = X (bound B)" when both benchmarks ran.
+    // Prints "ratio <label> = X (bound B)" when both benchmarks ran; a bound
+    // of 0 marks a ratio that is shown for information only.
     void PrintRatio(const char* label, const std::string& slow, const std::string& fast,
                     double bound) const {
         const double a = Median(slow), b = Median(fast);
         if (a <= 0 || b <= 0) return;
-        std::printf("ratio %s = %.2f (bound %g)\n", label, a / b, bound);
+        if (bound > 0) {
+            std::printf("ratio %s = %.2f (bound %g)\n", label, a / b, bound);
+        } else {
+            std::printf("ratio %s = %.2f (no bound)\n", label, a / b);
+        }
     }
 
 private:

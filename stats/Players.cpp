@@ -1,5 +1,6 @@
 #include "stats/Players.h"
 
+#include <functional>
 #include <utility>
 
 namespace kibbo {
@@ -39,22 +40,54 @@ int ActionColumn(std::u16string_view action) {
     return -1;
 }
 
+std::size_t HashOf(std::u16string_view name) { return std::hash<std::u16string_view>{}(name); }
+
+// The hash bits that a slot keeps (the index uses the low ones).
+std::uint32_t TagOf(std::size_t hash) {
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(hash) >> 32);
+}
+
 }  // namespace
 
-Players::Players() : records_(1) { byName_.emplace(std::u16string(), 0); }
+Players::Players() : records_(1), slots_(16) { Place(HashOf(u""), 0); }
+
+std::size_t Players::Probe(std::u16string_view name, std::size_t hash) const {
+    const std::size_t mask = slots_.size() - 1;
+    const std::uint32_t tag = TagOf(hash);
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (slot.record < 0) return i;
+        if (slot.tag == tag && records_[static_cast<std::size_t>(slot.record)].Name == name) {
+            return i;
+        }
+    }
+}
+
+void Players::Place(std::size_t hash, int record) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = hash & mask;
+    while (slots_[i].record >= 0) i = (i + 1) & mask;
+    slots_[i] = Slot{TagOf(hash), record};
+}
 
 void Players::RecordAction(std::u16string_view sName, std::u16string_view sAction,
                            std::u16string_view sStreet) {
-    int number;
-    if (auto it = byName_.find(sName); it != byName_.end()) {
-        number = it->second;
-    } else {
+    const std::size_t hash = HashOf(sName);
+    int number = slots_[Probe(sName, hash)].record;
+    if (number < 0) {
         if (records_.size() >= static_cast<std::size_t>(kMaxRecords)) return;  // table full
         number = static_cast<int>(records_.size());
         PlayerStats added;
         added.Name = std::u16string(sName);
         records_.push_back(std::move(added));
-        byName_.emplace(std::u16string(sName), number);
+        if (records_.size() * 2 > slots_.size()) {
+            slots_.assign(slots_.size() * 2, Slot{});
+            for (std::size_t r = 0; r < records_.size(); ++r) {
+                Place(HashOf(records_[r].Name), static_cast<int>(r));
+            }
+        } else {
+            Place(hash, number);
+        }
     }
     const int row = StreetRow(sStreet);
     const int column = ActionColumn(sAction);
@@ -64,8 +97,7 @@ void Players::RecordAction(std::u16string_view sName, std::u16string_view sActio
 }
 
 int Players::Find(std::u16string_view name) const {
-    const auto it = byName_.find(name);
-    return it == byName_.end() ? -1 : it->second;
+    return slots_[Probe(name, HashOf(name))].record;
 }
 
 }  // namespace kibbo

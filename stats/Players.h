@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -40,15 +39,20 @@ public:
     const PlayerStats& Record(int number) const { return records_.at(static_cast<std::size_t>(number)); }
 
 private:
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::u16string_view name) const noexcept {
-            return std::hash<std::u16string_view>{}(name);
-        }
+    // Index from name to record number: open addressing with linear probing
+    // over a power-of-two array kept at most half full. A slot holds part of
+    // the name's hash, so that most probes settle without reading a name.
+    struct Slot {
+        std::uint32_t tag = 0;
+        std::int32_t record = -1;  // -1: empty
     };
+    // The slot that holds name, or the empty slot where it would go.
+    std::size_t Probe(std::u16string_view name, std::size_t hash) const;
+    // Puts record into the first empty slot from hash on.
+    void Place(std::size_t hash, int record);
+
     std::vector<PlayerStats> records_;
-    // name -> record number; the empty name maps to the placeholder record 0
-    std::unordered_map<std::u16string, int, NameHash, std::equal_to<>> byName_;
+    std::vector<Slot> slots_;
 };
 
 // The five-line preflop summary of a player. Drops the last character of

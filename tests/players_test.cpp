@@ -140,7 +140,12 @@ TEST(Players, FullTableAddsNoOneAndChangesNothing) {
         players.RecordAction(u"p" + Utf8ToU16(std::to_string(i)), u"posts", u"preflop");
     }
     ASSERT_EQ(players.UpperBound(), 32766);
-    EXPECT_EQ(players.Record(32766).Name, u"p32766");
+    int misplaced = 0;
+    for (int i = 1; i < Players::kMaxRecords; ++i) {
+        const std::u16string name = u"p" + Utf8ToU16(std::to_string(i));
+        misplaced += players.Find(name) != i || players.Record(i).Name != name;
+    }
+    EXPECT_EQ(misplaced, 0);
 
     for (const char16_t* street : {u"preflop", u"flop", u"river", u""}) {
         players.RecordAction(u"Newcomer", u"raises", street);
