@@ -173,28 +173,29 @@ TEST(SplitString, ListThatAlreadyHoldsItems) {
     struct PrefilledCase {
         std::int16_t options;
         std::u16string text;
+        std::u16string delimiters;
         Entries want;
     };
     const PrefilledCase cases[] = {
-        {1, u"x,y", Numbered({u"x,y"})},  // String1 is taken: the fallback
-        {1, u",x,y", Numbered({u"old1", u"old2", u"x", u"y"})},
-        {1, u"x", Numbered({u"x"})},
-        {1, u"", Numbered({u"old1", u"old2"})},
-        {1, u",,,", Numbered({u"old1", u"old2"})},
-        {1, u",x,,y", Numbered({u"old1", u"old2", u"x", u"y"})},
-        {0, u"", Numbered({u""})},
-        {5, u",x", Numbered({u",x"})},  // ',' goes to the taken String1
-        {5, u"x,y", Numbered({u"x,y"})},
-        {9, u",x", Numbered({u",x"})},
-        {2, u"--x--y", Numbered({u"old1", u"old2", u"x", u"y"})},
-        {6, u"--x", Numbered({u"--x"})},
+        {1, u"x,y", u",", Numbered({u"x,y"})},  // String1 is taken: the fallback
+        {1, u",x,y", u",", Numbered({u"old1", u"old2", u"x", u"y"})},
+        {1, u"x", u",", Numbered({u"x"})},
+        {1, u"", u",", Numbered({u"old1", u"old2"})},
+        {1, u",,,", u",", Numbered({u"old1", u"old2"})},
+        {1, u",x,,y", u",", Numbered({u"old1", u"old2", u"x", u"y"})},
+        {0, u"", u",", Numbered({u""})},
+        {5, u",x", u",", Numbered({u",x"})},  // ',' goes to the taken String1
+        {5, u"x,y", u",", Numbered({u"x,y"})},
+        {9, u",x", u",", Numbered({u",x"})},
+        {2, u"--x--y", u"--", Numbered({u"old1", u"old2", u"x", u"y"})},
+        {6, u"--x", u"--", Numbered({u"--x"})},
     };
     for (const PrefilledCase& c : cases) {
         SCOPED_TRACE("options " + std::to_string(c.options) + " text '" + U16ToUtf8(c.text) + "'");
         TokenList list;
         list.Add(u"old1", u"String1");
         list.Add(u"old2", u"String2");
-        SplitString(list, c.text, c.options & 3 ? (c.options & 2 ? u"--" : u",") : u",", c.options);
+        SplitString(list, c.text, c.delimiters, c.options);
         ExpectEntries(list, c.want);
     }
 }
