@@ -61,9 +61,7 @@ std::vector<Card> ParseCards(std::string_view text) {
     return cards;
 }
 
-std::string CardName(Card c) {
-    return {kRankChars[RankOf(c)], kSuitChars[SuitOf(c)]};
-}
+std::string CardName(Card c) { return {kRankChars[RankOf(c)], kSuitChars[SuitOf(c)]}; }
 
 std::string HandClass::Name() const {
     std::string name{kRankChars[high], kRankChars[low]};

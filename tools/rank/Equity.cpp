@@ -138,7 +138,7 @@ void BoardScorer::Score(const Board& board, std::span<std::uint32_t, kHoleCombos
     // Sweep the groups of equal value from the weakest up. An opponent
     // shares no card with hand (a, b) unless it holds a or b; only (a, b)
     // itself holds both.
-    std::array<std::uint16_t, kDeckSize> below{};   // hands under the group holding each card
+    std::array<std::uint16_t, kDeckSize> below{};    // hands under the group holding each card
     std::array<std::uint16_t, kDeckSize> inGroup{};  // hands of the group holding each card
     std::uint32_t belowAll = 0;
     for (std::size_t g = 0; g < n;) {
@@ -229,14 +229,14 @@ MonteCarloEquity ComputeMonteCarlo(int opponents, int samples, std::uint64_t see
                 for (int j = 0; j < draw; ++j) {
                     std::swap(deck[j], deck[j + rng.Below(static_cast<std::uint32_t>(n - j))]);
                 }
-                HandKey board = keys[deck[0]] + keys[deck[1]] + keys[deck[2]] + keys[deck[3]] +
-                                keys[deck[4]];
+                HandKey board =
+                    keys[deck[0]] + keys[deck[1]] + keys[deck[2]] + keys[deck[3]] + keys[deck[4]];
                 const HandValue hero = eval.Evaluate7(board + heroKey);
                 int tied = 1;
                 bool beaten = false;
                 for (int o = 0; o < opponents && !beaten; ++o) {
-                    HandValue v = eval.Evaluate7(board + keys[deck[5 + 2 * o]] +
-                                                 keys[deck[6 + 2 * o]]);
+                    HandValue v =
+                        eval.Evaluate7(board + keys[deck[5 + 2 * o]] + keys[deck[6 + 2 * o]]);
                     beaten = v > hero;
                     tied += v == hero;
                 }
@@ -245,7 +245,8 @@ MonteCarloEquity ComputeMonteCarlo(int opponents, int samples, std::uint64_t see
                 sumSquares += share * share;
             }
             const double mean = sum / samples;
-            const double variance = std::max(0.0, (sumSquares - samples * mean * mean) / (samples - 1));
+            const double variance =
+                std::max(0.0, (sumSquares - samples * mean * mean) / (samples - 1));
             part.equity[cls] = mean;
             part.standardError[cls] = std::sqrt(variance / samples);
         }

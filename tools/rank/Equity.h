@@ -2,13 +2,13 @@
 // and by Monte Carlo against two to nine random hands.
 #pragma once
 
-#include "Cards.h"
-#include "Evaluator.h"
-
 #include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
+
+#include "Cards.h"
+#include "Evaluator.h"
 
 namespace kibbo::rank {
 

@@ -80,9 +80,8 @@ std::uint32_t ReferenceCodeOfRanks(std::span<const int, 5> ranks, bool flush) {
     // Ranks ordered by how often they occur, then by rank, highest first.
     std::array<int, 5> order{};
     std::copy(ranks.begin(), ranks.end(), order.begin());
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
-        return count[a] != count[b] ? count[a] > count[b] : a > b;
-    });
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return count[a] != count[b] ? count[a] > count[b] : a > b; });
     const int a = order[0], b = order[1], c = order[2], d = order[3], e = order[4];
     bool distinct = count[a] == 1;
     int straightTop = -1;
@@ -256,10 +255,14 @@ HandValue Evaluator::Evaluate(std::span<const Card> cards) const {
     if (flush != 0) return flush_[(key.cards >> (std::countr_zero(flush) / 4 * 16)) & 0x1FFF];
     auto counts = static_cast<std::uint32_t>(key.counts);
     switch (cards.size()) {
-        case 5: return five_.Lookup(counts);
-        case 6: return six_.Lookup(counts);
-        case 7: return seven_.Lookup(counts);
-        default: throw std::invalid_argument("a hand has five to seven cards");
+        case 5:
+            return five_.Lookup(counts);
+        case 6:
+            return six_.Lookup(counts);
+        case 7:
+            return seven_.Lookup(counts);
+        default:
+            throw std::invalid_argument("a hand has five to seven cards");
     }
 }
 

@@ -10,12 +10,12 @@
 // read from a table indexed by the flush suit's ranks.
 #pragma once
 
-#include "Cards.h"
-
 #include <bit>
 #include <cstdint>
 #include <span>
 #include <vector>
+
+#include "Cards.h"
 
 namespace kibbo::rank {
 

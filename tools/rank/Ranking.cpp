@@ -31,9 +31,11 @@ std::string Colour(int percentile) {
     struct Stop {
         int at, r, g, b;
     };
-    static constexpr std::array<Stop, 5> kStops = {
-        {{0, 0xD7, 0x30, 0x27}, {25, 0xFC, 0x8D, 0x59}, {50, 0xFE, 0xE0, 0x8B},
-         {75, 0x91, 0xCF, 0x60}, {100, 0x1A, 0x98, 0x50}}};
+    static constexpr std::array<Stop, 5> kStops = {{{0, 0xD7, 0x30, 0x27},
+                                                    {25, 0xFC, 0x8D, 0x59},
+                                                    {50, 0xFE, 0xE0, 0x8B},
+                                                    {75, 0x91, 0xCF, 0x60},
+                                                    {100, 0x1A, 0x98, 0x50}}};
     std::size_t i = 1;
     while (i + 1 < kStops.size() && percentile > kStops[i].at) ++i;
     const Stop& a = kStops[i - 1];
@@ -48,11 +50,20 @@ std::string Escape(std::string_view text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -88,8 +99,8 @@ std::string ChartSvg(const std::vector<HandClass>& ranking, std::string_view tit
         const int y = kTop + hand.Row() * kCell;
         const int percentile = Percentile(p, n);
         add("<g><title>%s: #%d, %d%%</title>", hand.Name().c_str(), p, percentile);
-        add("<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"%s\" stroke=\"white\"/>",
-            x, y, kCell, kCell, Colour(percentile).c_str());
+        add("<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"%s\" stroke=\"white\"/>", x,
+            y, kCell, kCell, Colour(percentile).c_str());
         add("<text x=\"%d\" y=\"%d\" font-size=\"14\" font-weight=\"%s\" "
             "text-anchor=\"middle\">%s</text>",
             x + kCell / 2, y + 21, hand.IsPair() ? "bold" : "normal", hand.Name().c_str());
@@ -104,8 +115,7 @@ std::string ChartSvg(const std::vector<HandClass>& ranking, std::string_view tit
             kMargin + legendWidth * i / 101.0, legendY, legendWidth / 101.0 + 0.5,
             Colour(i).c_str());
     }
-    add("<text x=\"%d\" y=\"%d\" font-size=\"11\">0%% (weakest)</text>\n", kMargin,
-        legendY + 28);
+    add("<text x=\"%d\" y=\"%d\" font-size=\"11\">0%% (weakest)</text>\n", kMargin, legendY + 28);
     add("<text x=\"%d\" y=\"%d\" font-size=\"11\" text-anchor=\"end\">100%% (strongest)</text>\n",
         kMargin + legendWidth, legendY + 28);
     svg += "</svg>\n";

@@ -2,12 +2,12 @@
 // 13 x 13 chart as an SVG picture.
 #pragma once
 
-#include "Cards.h"
-
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "Cards.h"
 
 namespace kibbo::rank {
 

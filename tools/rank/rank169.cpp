@@ -8,9 +8,6 @@
 // opponent hand, boards taken once per suit pattern and weighted (or all
 // 2,598,960 of them with --all-boards). Against 2 to 9 opponents they are
 // Monte Carlo estimates: S deals per hand (default 200000) from seed X.
-#include "Equity.h"
-#include "Ranking.h"
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +15,9 @@
 #include <iostream>
 #include <string>
 #include <thread>
+
+#include "Equity.h"
+#include "Ranking.h"
 
 using namespace kibbo::rank;
 
@@ -59,15 +59,24 @@ int main(int argc, char** argv) {
             if (v.empty() || *end != '\0' || n < lo || n > hi) Usage("bad value for " + arg);
             return n;
         };
-        if (arg == "--out") outPath = value();
-        else if (arg == "--svg") svgPath = value();
-        else if (arg == "--equities") printEquities = true;
-        else if (arg == "--all-boards") allBoards = true;
-        else if (arg == "--opponents") opponents = static_cast<int>(number(1, 9));
-        else if (arg == "--samples") samples = static_cast<int>(number(2, 1000000000));
-        else if (arg == "--seed") seed = static_cast<std::uint64_t>(number(0, INT64_MAX));
-        else if (arg == "--threads") threads = static_cast<int>(number(1, 256));
-        else Usage("unknown argument " + arg);
+        if (arg == "--out")
+            outPath = value();
+        else if (arg == "--svg")
+            svgPath = value();
+        else if (arg == "--equities")
+            printEquities = true;
+        else if (arg == "--all-boards")
+            allBoards = true;
+        else if (arg == "--opponents")
+            opponents = static_cast<int>(number(1, 9));
+        else if (arg == "--samples")
+            samples = static_cast<int>(number(2, 1000000000));
+        else if (arg == "--seed")
+            seed = static_cast<std::uint64_t>(number(0, INT64_MAX));
+        else if (arg == "--threads")
+            threads = static_cast<int>(number(1, 256));
+        else
+            Usage("unknown argument " + arg);
     }
 
     const auto start = std::chrono::steady_clock::now();
@@ -89,7 +98,8 @@ int main(int argc, char** argv) {
         title = "Starting hands by all-in equity against " + std::to_string(opponents) +
                 " random hands (" + std::to_string(samples) + " deals each, seed " +
                 std::to_string(seed) + ")";
-        std::fprintf(stderr, "Monte Carlo equities: %d opponents, %d deals per hand, seed %llu, %d threads",
+        std::fprintf(stderr,
+                     "Monte Carlo equities: %d opponents, %d deals per hand, seed %llu, %d threads",
                      opponents, samples, static_cast<unsigned long long>(seed), threads);
     }
     const double seconds =
