@@ -18,8 +18,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+            if (run.error_occurred) continue;
+            if (run.run_type == Run::RT_Iteration) {
                 times_[run.benchmark_name()].push_back(run.GetAdjustedCPUTime());
+            } else if (run.aggregate_name == "median") {
+                medians_[run.run_name.str()] = run.GetAdjustedCPUTime();
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -27,6 +30,7 @@ public:
 
     // Median time per iteration of the named benchmark; 0 when it did not run.
     double Median(const std::string& name) const {
+        if (auto m = medians_.find(name); m != medians_.end()) return m->second;
         auto it = times_.find(name);
         if (it == times_.end() || it->second.empty()) return 0;
         std::vector<double> t = it->second;
@@ -49,6 +53,7 @@ public:
 
 private:
     std::map<std::string, std::vector<double>> times_;
+    std::map<std::string, double> medians_;  // from repetitions, when reported
 };
 
 }  // namespace kibbo::bench
