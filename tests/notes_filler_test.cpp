@@ -83,6 +83,9 @@ TEST(NotesFiller, WhichTitlesAreFilledAndWithWhat) {
         }
         EXPECT_EQ(desk.TypedInto(w), c.typed);
         EXPECT_EQ(desk.keystrokes.size(), c.typed.size());
+        // An empty summary sends nothing at all.
+        EXPECT_EQ(std::count(desk.calls.begin(), desk.calls.end(), "SendKeys"),
+                  c.typed.empty() ? 0 : 1);
     }
 }
 
