@@ -6,7 +6,6 @@
 #include <array>
 #include <bit>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -60,7 +59,7 @@ constexpr std::array<CategoryFigures, kCategories> kPublished = {{
 
 TEST(Evaluator, EveryFiveCardHandMatchesReferenceAndPublishedCounts) {
     std::array<std::uint64_t, kCategories> hands{};
-    std::array<std::set<HandValue>, kCategories> values;
+    std::vector<bool> seen(Eval().DistinctValues() + 1, false);
     std::array<Card, 5> c{};
     std::uint64_t mismatches = 0;
     for (c[0] = 0; c[0] < kDeckSize; ++c[0])
@@ -72,18 +71,21 @@ TEST(Evaluator, EveryFiveCardHandMatchesReferenceAndPublishedCounts) {
                         mismatches += v != Eval().ValueOfCode(ReferenceCode(c));
                         auto cat = static_cast<int>(Eval().CategoryOf(v));
                         ++hands[cat];
-                        values[cat].insert(v);
+                        seen[v] = true;
                     }
     EXPECT_EQ(mismatches, 0u);
-    std::size_t distinct = 0;
+    std::array<int, kCategories> values{};
+    for (int v = 1; v <= Eval().DistinctValues(); ++v) {
+        values[static_cast<int>(Eval().CategoryOf(static_cast<HandValue>(v)))] += seen[v];
+    }
+    int distinct = 0;
     for (const auto& f : kPublished) {
         auto cat = static_cast<int>(f.category);
         EXPECT_EQ(hands[cat], f.fiveCardHands) << CategoryName(f.category);
-        EXPECT_EQ(values[cat].size(), static_cast<std::size_t>(f.fiveCardValues))
-            << CategoryName(f.category);
-        distinct += values[cat].size();
+        EXPECT_EQ(values[cat], f.fiveCardValues) << CategoryName(f.category);
+        distinct += values[cat];
     }
-    EXPECT_EQ(distinct, 7462u);
+    EXPECT_EQ(distinct, 7462);
     EXPECT_EQ(Eval().DistinctValues(), 7462);
 }
 
