@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# End-to-end tests: the real kibbo.exe beside the demo table, under Wine on a
+# private Xvfb display, with a Wine prefix of their own.
+#
+#   run_e2e.sh setup   STATE   build the windows configuration, start Xvfb,
+#                              create a fresh Wine prefix
+#   run_e2e.sh run     STATE SCENARIO...   run scenarios of the driver
+#   run_e2e.sh cleanup STATE   stop Wine and Xvfb, remove the prefix
+#
+# STATE is a folder that holds the display number, the prefix and the logs.
+set -euo pipefail
+
+src=$(cd "$(dirname "$0")/../.." && pwd)
+win=$src/build/windows
+cmd=${1:?usage: run_e2e.sh setup|run|cleanup STATE [SCENARIO...]}
+state=${2:?state folder missing}
+shift 2
+mkdir -p "$state"
+state=$(cd "$state" && pwd)
+
+need() {
+    command -v "$1" >/dev/null || {
+        echo "missing $1: install it with 'source tools/deps.sh && kibbo_install_deps' (or make test)" >&2
+        exit 1
+    }
+}
+
+# Waits up to $1 seconds for the command that follows to succeed.
+poll() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.2
+    done
+}
+
+start_xvfb() {
+    local n
+    for n in $(seq 91 140); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        setsid Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$state/xvfb.log" 2>&1 </dev/null &
+        local pid=$!
+        if poll 10 test -e "/tmp/.X11-unix/X$n" && kill -0 "$pid" 2>/dev/null; then
+            echo "$pid" >"$state/xvfb.pid"
+            echo "$n" >"$state/display"
+            return 0
+        fi
+        kill "$pid" 2>/dev/null || true  # lost the race for this number: take the next
+    done
+    echo "no free X display number for Xvfb" >&2
+    return 1
+}
+
+use_env() {
+    [ -f "$state/display" ] || { echo "not set up: run '$0 setup $state' first" >&2; exit 1; }
+    export DISPLAY=":$(cat "$state/display")" WINEPREFIX=$state/wineprefix WINEDEBUG=-all
+}
+
+case $cmd in
+setup)
+    for tool in cmake x86_64-w64-mingw32-g++ wine wineboot wineserver Xvfb; do need "$tool"; done
+    "$0" cleanup "$state" >/dev/null 2>&1 || true  # leftovers of an interrupted run
+    (cd "$src" && cmake --preset windows >/dev/null && cmake --build --preset windows -j "$(nproc)")
+    for f in dist/kibbo.exe dist/169.txt e2e/demotable.exe e2e/kibbo_e2e.exe; do
+        [ -f "$win/$f" ] || { echo "the windows build did not produce $win/$f" >&2; exit 1; }
+    done
+    start_xvfb
+    use_env
+    started=$SECONDS
+    wineboot -i >"$state/wineboot.log" 2>&1
+    wineserver -w
+    echo "Xvfb on $DISPLAY, Wine prefix $WINEPREFIX ready in $((SECONDS - started)) s"
+    ;;
+run)
+    use_env
+    cd "$win/e2e"
+    status=0
+    timeout 300 wine kibbo_e2e.exe "$@" 2> >(grep -v -e wine32 -e multiarch -e 'dpkg --add' -e 'apt-get install wine32' >&2) || status=$?
+    if [ "$status" -ne 0 ] && command -v import >/dev/null; then
+        shot=$state/failed-$(IFS=-; echo "$*").png
+        import -window root -display "$DISPLAY" "$shot" 2>/dev/null && echo "screen at the failure: $shot"
+    fi
+    timeout 30 wineserver -w || true  # every program of the scenario has ended
+    exit "$status"
+    ;;
+cleanup)
+    if [ -f "$state/display" ]; then
+        use_env
+        wineserver -k 2>/dev/null || true
+    fi
+    if [ -f "$state/xvfb.pid" ]; then
+        kill "$(cat "$state/xvfb.pid")" 2>/dev/null || true
+        rm -f "$state/xvfb.pid"
+    fi
+    rm -rf "$state/wineprefix" "$state/display"
+    ;;
+*)
+    echo "unknown command $cmd" >&2
+    exit 2
+    ;;
+esac
