@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Runs every test of the project on a fresh Debian machine: installs what is
 # missing, builds the native and the sanitizer configurations and runs CTest.
+# The native run includes the end-to-end tests (label e2e), which build the
+# windows configuration and run kibbo.exe beside the demo table under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 source tools/deps.sh
-kibbo_install_deps
+kibbo_install_deps "${KIBBO_WINDOWS_PACKAGES[@]}"
 
 jobs=$(nproc)
 for preset in native asan; do
