@@ -10,6 +10,7 @@
 // read from a table indexed by the flush suit's ranks.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <span>
@@ -46,6 +47,18 @@ struct HandKey {
     HandKey& operator+=(HandKey b) { return *this = *this + b; }
 };
 
+// The key of every card.
+inline constexpr std::array<HandKey, kDeckSize> kCardKeys = [] {
+    std::array<HandKey, kDeckSize> keys{};
+    for (int c = 0; c < kDeckSize; ++c) {
+        std::uint32_t pow5 = 1;
+        for (int r = 0; r < c / 4; ++r) pow5 *= 5;
+        keys[c] = {pow5 | (std::uint64_t{1} << (32 + 4 * (c % 4))),
+                   std::uint64_t{1} << (16 * (c % 4) + c / 4)};
+    }
+    return keys;
+}();
+
 // Straightforward evaluation of exactly five cards, independent of the
 // tables: category in bits 20-23, then up to five ranks, most important
 // first, in the nibbles below. Codes compare like the hands.
@@ -80,12 +93,7 @@ public:
     // The tables are built on first use (some tens of milliseconds).
     static const Evaluator& Get();
 
-    static HandKey KeyOf(Card c) {
-        static constexpr std::uint32_t kPow5[kRanks] = {
-            1, 5, 25, 125, 625, 3125, 15625, 78125, 390625, 1953125, 9765625, 48828125, 244140625};
-        return {kPow5[RankOf(c)] | (std::uint64_t{1} << (32 + 4 * SuitOf(c))),
-                std::uint64_t{1} << (16 * SuitOf(c) + RankOf(c))};
-    }
+    static HandKey KeyOf(Card c) { return kCardKeys[c]; }
     static HandKey KeyOf(std::span<const Card> cards) {
         HandKey k;
         for (Card c : cards) k += KeyOf(c);
