@@ -35,8 +35,8 @@ const std::array<std::uint8_t, kHoleCombos>& ClassOfCombo() {
     return table;
 }
 
-// Splits [0, count) over the threads, item i to thread i % threads, and
-// returns each thread's result of f(thread, threads).
+// Runs f(t, threads) for t = 0 .. threads - 1, each on a thread of its own
+// (t = 0 on the caller's), and returns the results in order of t.
 template <class R, class F>
 std::vector<R> RunOnThreads(int threads, F f) {
     threads = std::max(1, threads);
@@ -78,7 +78,7 @@ std::vector<WeightedBoard> CanonicalBoards() {
         std::array<unsigned, kSuits> masks{};
         for (Card c : b) masks[SuitOf(c)] |= 1u << RankOf(c);
         if (!std::is_sorted(masks.begin(), masks.end(), std::greater<>())) return;
-        // 4! renamings, less those that only swap suits with equal rank sets.
+        // 4! renamings of the suits, divided by k! for every k suits with equal rank sets.
         std::uint32_t weight = 24;
         for (int i = 0, run = 1; i < kSuits; ++i) {
             run = (i > 0 && masks[i] == masks[i - 1]) ? run + 1 : 1;
