@@ -1,5 +1,72 @@
 #!/usr/bin/env bash
-# Builds Kibbo and starts it beside the demo table under Wine.
+# Builds Kibbo for Windows and starts it beside the demo table under Wine.
+#
+# With a display (DISPLAY set): shows both programs and waits until both are
+# closed; rest the mouse pointer on the table's chat to start the watcher.
+# Without one: starts a private Xvfb, lets the table play for a while with a
+# notes window open and the pointer on the chat, saves a screenshot and prints
+# what Kibbo typed into the notes window.
+#   KIBBO_RUN_SECONDS   how long the table plays headless (default 15)
 set -euo pipefail
-echo "The Windows program is not built yet: 'make run' starts it once platform/win32 exists." >&2
-exit 1
+cd "$(dirname "$0")/.."
+root=$PWD
+
+source tools/deps.sh
+kibbo_install_deps "${KIBBO_WINDOWS_PACKAGES[@]}"
+
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$(nproc)"
+dist=$root/build/windows/dist
+e2e=$root/build/windows/e2e
+out=$root/build/run
+mkdir -p "$out"
+
+export WINEDEBUG=-all
+export WINEPREFIX=$out/wineprefix  # a prefix of its own
+quiet_wine() { grep -v -e wine32 -e multiarch -e 'dpkg --add' -e 'apt-get install wine32' >&2 || true; }
+
+if [ -n "${DISPLAY:-}" ]; then
+    [ -d "$WINEPREFIX" ] || { echo "creating the Wine prefix $WINEPREFIX"; wineboot -i 2> >(quiet_wine); }
+    echo "Starting the demo table and Kibbo; rest the pointer on the table's chat."
+    echo "Close both windows to end."
+    wine "$e2e/demotable.exe" --notes Ann --pace 700 2> >(quiet_wine) &
+    table=$!
+    (cd "$dist" && wine kibbo.exe 2> >(quiet_wine)) &
+    kibbo=$!
+    wait "$table" "$kibbo"
+    exit 0
+fi
+
+# Headless: a private X server on a free display number.
+xvfb_pid=""
+cleanup() {
+    wineserver -k 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+for n in $(seq 71 120); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.2; done
+    if [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
+        export DISPLAY=:$n
+        break
+    fi
+    kill "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+done
+[ -n "${DISPLAY:-}" ] || { echo "no free display number for Xvfb" >&2; exit 1; }
+
+if [ ! -d "$WINEPREFIX" ]; then
+    echo "creating the Wine prefix $WINEPREFIX (once)"
+    wineboot -i 2> >(quiet_wine)
+    wineserver -w
+fi
+
+seconds=${KIBBO_RUN_SECONDS:-15}
+echo "The demo table plays for $seconds s on a private display $DISPLAY with \"Notes for Ann\" open."
+(cd "$e2e" && wine kibbo_e2e.exe demo "$seconds" 2> >(quiet_wine))
+shot=$out/kibbo-screen.png
+import -window root -display "$DISPLAY" "$shot"
+echo "Screenshot: $shot"

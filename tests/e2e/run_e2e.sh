@@ -76,10 +76,14 @@ run)
     use_env
     cd "$win/e2e"
     status=0
-    timeout 300 wine kibbo_e2e.exe "$@" 2> >(grep -v -e wine32 -e multiarch -e 'dpkg --add' -e 'apt-get install wine32' >&2) || status=$?
-    if [ "$status" -ne 0 ] && command -v import >/dev/null; then
+    timeout 300 wine kibbo_e2e.exe --keep-on-failure "$@" \
+        2> >(grep -v -e wine32 -e multiarch -e 'dpkg --add' -e 'apt-get install wine32' >&2) ||
+        status=$?
+    if [ "$status" -ne 0 ]; then
+        # The driver left the programs open: show the screen, then end them.
         shot=$state/failed-$(IFS=-; echo "$*").png
         import -window root -display "$DISPLAY" "$shot" 2>/dev/null && echo "screen at the failure: $shot"
+        wineserver -k 2>/dev/null || true
     fi
     timeout 30 wineserver -w || true  # every program of the scenario has ended
     exit "$status"

@@ -2,7 +2,7 @@
 // reading everything through the window system: titles, window texts,
 // positions, focus, and what the demo table's windows report they received.
 //
-//   kibbo_e2e.exe <scenario...|all> [--kibbo PATH] [--table PATH]
+//   kibbo_e2e.exe <scenario...|all> [--kibbo PATH] [--table PATH] [--keep-on-failure]
 //   kibbo_e2e.exe demo SECONDS       (for `make run`: see RunDemo)
 //
 // kibbo.exe defaults to ..\dist\kibbo.exe beside this program, the demo table
@@ -65,6 +65,7 @@ void Log(const char* fmt, ...) {
 }
 
 int g_failures = 0;
+bool g_keepOnFailure = false;  // leave the programs open for a screenshot
 Clock::time_point g_scenarioStart = Clock::now();
 
 bool Check(bool ok, const std::string& what) {
@@ -116,6 +117,7 @@ public:
     HANDLE Handle() const { return pi_.hProcess; }
     void Stop() {
         if (!pi_.hProcess) return;
+        if (g_keepOnFailure && g_failures > 0) return Detach();
         if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) {
             TerminateProcess(pi_.hProcess, 1);
             WaitForSingleObject(pi_.hProcess, 5000);
@@ -1019,6 +1021,8 @@ int wmain(int argc, wchar_t** argv) {
             paths.kibbo = argv[++i];
         else if (a == L"--table" && i + 1 < argc)
             paths.table = argv[++i];
+        else if (a == L"--keep-on-failure")
+            g_keepOnFailure = true;
         else if (a == L"demo" && i + 1 < argc)
             demoSeconds = _wtoi(argv[++i]);
         else if (a == L"all")
