@@ -17,8 +17,12 @@ namespace {
 constexpr UINT kReadTimeoutMs = 250;
 // Activation completes in the target's thread; this is how long we wait for it.
 constexpr DWORD kActivateWaitMs = 300;
-// One typed character: the target's thread must take it within this time.
+// Typing: one character may take this long to be taken by the target's
+// thread, and the whole text gets a deadline that grows with its length.
 constexpr UINT kKeyTimeoutMs = 250;
+constexpr DWORD KeysWaitMs(std::size_t chars) {
+    return 1000 + static_cast<DWORD>(std::min<std::size_t>(chars, 10000) * 10);
+}
 
 constexpr int kErrPathFileAccess = 75;
 constexpr int kErrOutOfMemory = 7;
@@ -39,7 +43,7 @@ bool WaitFor(DWORD timeoutMs, Done done) {
         const DWORD slice = static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, 10));
         MsgWaitForMultipleObjectsEx(0, nullptr, slice, QS_SENDMESSAGE, 0);
         MSG msg;
-        PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);  // runs sent messages
     }
 }
 
@@ -284,6 +288,11 @@ std::u16string Win32Platform::WindowTitle(WindowHandle hWnd, std::int32_t maxCha
 bool Win32Platform::ActivateWindow(WindowHandle hWnd) {
     HWND target = ToHwnd(hWnd);
     if (!target || !IsWindow(target)) return false;
+    // A window whose thread does not answer cannot complete an activation, and
+    // asking for one may block us until that thread runs again (seen under
+    // Wine): such a window counts as one that could not be activated.
+    DWORD_PTR ignored = 0;
+    if (!SendBounded(target, WM_NULL, 0, 0, kReadTimeoutMs, ignored)) return false;
     if (IsIconic(target)) ShowWindowAsync(target, SW_RESTORE);
 
     if (GetForegroundWindow() != target) {
@@ -326,16 +335,20 @@ bool Win32Platform::SendKeys(WindowHandle targetHandle, std::u16string_view text
     if (!focus || GetForegroundWindow() != target) return false;
 
     // Each character is handed to that control and taken before the next one
-    // goes: nothing stays queued that a later activation could misdirect.
+    // goes, so nothing stays queued that a later activation could misdirect.
+    // The whole text shares one deadline.
+    const ULONGLONG deadline = GetTickCount64() + KeysWaitMs(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         char16_t ch = text[i];
         if (ch == u'\n') {
             if (i > 0 && text[i - 1] == u'\r') continue;  // CR LF is one new line
             ch = u'\r';                                   // an EDIT's new line
         }
+        const ULONGLONG now = GetTickCount64();
+        if (now >= deadline) return false;
+        const UINT wait = static_cast<UINT>(std::min<ULONGLONG>(deadline - now, kKeyTimeoutMs));
         DWORD_PTR ignored = 0;
-        if (!SendBounded(focus, WM_CHAR, static_cast<WPARAM>(ch), 1, kKeyTimeoutMs, ignored))
-            return false;
+        if (!SendBounded(focus, WM_CHAR, static_cast<WPARAM>(ch), 1, wait, ignored)) return false;
     }
     return true;
 }

@@ -17,6 +17,8 @@
 #endif
 
 #include <windows.h>
+// after windows.h, which it needs
+#include <commctrl.h>
 
 #ifdef MessageBox
 #undef MessageBox

@@ -1,6 +1,4 @@
 // Entry point of kibbo.exe: the program is its one window.
-#include <commctrl.h>
-
 #include "platform/win32/MainWindow.h"
 #include "platform/win32/WindowsApi.h"
 
