@@ -96,6 +96,9 @@ std::u16string Win32TextBox::Text() const {
 
 void Win32TextBox::SetText(const std::u16string& text) {
     if (!edit_) return;
+    // The same text again changes nothing, not even the selection (an EDIT
+    // would put its caret back to the start on WM_SETTEXT).
+    if (text == Text()) return;
     SetWindowTextW(edit_, Wide(text));
     if (afterSet_) afterSet_();
 }

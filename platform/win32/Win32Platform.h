@@ -15,7 +15,7 @@ public:
     void Attach(HWND edit) { edit_ = edit; }
     HWND Handle() const { return edit_; }
 
-    // Runs after every SetText: the window compares the text with the last one
+    // Runs after every SetText that changed the text: the window compares it with the last one
     // seen and calls the change handler only on a real change. The EDIT's own
     // EN_CHANGE, sent inside SetWindowTextW, normally gets there first.
     void OnSetText(std::function<void()> check) { afterSet_ = std::move(check); }
