@@ -561,9 +561,10 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int show) {
         NotesWindow n;
         n.hwnd = CreateWindowExW(0, kNotesClass, title.c_str(), WS_OVERLAPPEDWINDOW, 900, y, 320,
                                  200, nullptr, nullptr, inst, nullptr);
-        n.edit =
-            Child(n.hwnd, L"EDIT", L"", WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
-                  0, 0, 100, 100, kNotesEditId);
+        // No scroll bar: under Wine its update per typed character costs
+        // milliseconds, and the keys would then hold up the whole table.
+        n.edit = Child(n.hwnd, L"EDIT", L"", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, 0, 0,
+                       100, 100, kNotesEditId);
         n.status = Child(n.hwnd, L"STATIC", L"", SS_LEFT, 0, 0, 100, 18, kNotesStatusId);
         SendMessageW(n.edit, EM_SETLIMITTEXT, 0, 0);
         g.notes.push_back(n);
