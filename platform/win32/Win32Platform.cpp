@@ -81,6 +81,50 @@ HWND FocusInside(HWND target) {
     return info.hwndFocus;
 }
 
+// Mandatory integrity level of a process (the last sub-authority of its label:
+// 0x2000 medium, 0x3000 high). nullopt when it cannot be read; *denied tells
+// whether that was for lack of access.
+std::optional<DWORD> IntegrityLevel(HANDLE process, bool* denied) {
+    *denied = false;
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(process, TOKEN_QUERY, &token)) {
+        *denied = GetLastError() == ERROR_ACCESS_DENIED;
+        return std::nullopt;
+    }
+    std::optional<DWORD> level;
+    DWORD size = 0;
+    GetTokenInformation(token, TokenIntegrityLevel, nullptr, 0, &size);
+    if (size > 0) {
+        std::vector<unsigned char> buffer(size);
+        auto* label = reinterpret_cast<TOKEN_MANDATORY_LABEL*>(buffer.data());
+        if (GetTokenInformation(token, TokenIntegrityLevel, label, size, &size) &&
+            IsValidSid(label->Label.Sid)) {
+            const UCHAR count = *GetSidSubAuthorityCount(label->Label.Sid);
+            if (count > 0) level = *GetSidSubAuthority(label->Label.Sid, count - 1u);
+        }
+    }
+    CloseHandle(token);
+    return level;
+}
+
+// Whether the window belongs to a process that runs with a higher integrity
+// level than ours (an elevated program). The system drops the messages that we
+// send to such a window without telling us, so typing into it cannot work.
+bool RunsAboveUs(HWND window) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid == 0 || pid == GetCurrentProcessId()) return false;
+    bool denied = false;
+    const std::optional<DWORD> ours = IntegrityLevel(GetCurrentProcess(), &denied);
+    if (!ours) return false;  // no integrity levels on this system
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
+    const std::optional<DWORD> theirs = IntegrityLevel(process, &denied);
+    CloseHandle(process);
+    if (!theirs) return denied;
+    return *theirs > *ours;
+}
+
 }  // namespace
 
 // --- Win32TextBox ---
@@ -296,6 +340,8 @@ bool Win32Platform::ActivateWindow(WindowHandle hWnd) {
     // Wine): such a window counts as one that could not be activated.
     DWORD_PTR ignored = 0;
     if (!SendBounded(target, WM_NULL, 0, 0, kReadTimeoutMs, ignored)) return false;
+    // An elevated program's window would take the focus but never our keys.
+    if (RunsAboveUs(target)) return false;
     if (IsIconic(target)) ShowWindowAsync(target, SW_RESTORE);
 
     if (GetForegroundWindow() != target) {
