@@ -23,10 +23,12 @@ mkdir -p "$out"
 
 export WINEDEBUG=-all
 export WINEPREFIX=$out/wineprefix  # a prefix of its own
+# No Mono or Gecko: their installers would ask on a fresh prefix.
+new_prefix() { WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >"$out/wineboot.log" 2>&1; }
 quiet_wine() { grep -v -e wine32 -e multiarch -e 'dpkg --add' -e 'apt-get install wine32' >&2 || true; }
 
 if [ -n "${DISPLAY:-}" ]; then
-    [ -d "$WINEPREFIX" ] || { echo "creating the Wine prefix $WINEPREFIX"; wineboot -i 2> >(quiet_wine); }
+    [ -d "$WINEPREFIX" ] || { echo "creating the Wine prefix $WINEPREFIX"; new_prefix; }
     echo "Starting the demo table and Kibbo; rest the pointer on the table's chat."
     echo "Close both windows to end."
     wine "$e2e/demotable.exe" --notes Ann --pace 700 2> >(quiet_wine) &
@@ -60,7 +62,7 @@ done
 
 if [ ! -d "$WINEPREFIX" ]; then
     echo "creating the Wine prefix $WINEPREFIX (once)"
-    wineboot -i 2> >(quiet_wine)
+    new_prefix
     wineserver -w
 fi
 

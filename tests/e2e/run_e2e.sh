@@ -68,7 +68,8 @@ setup)
     start_xvfb
     use_env
     started=$SECONDS
-    wineboot -i >"$state/wineboot.log" 2>&1
+    # No Mono or Gecko: their installers would ask on a fresh prefix.
+    WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >"$state/wineboot.log" 2>&1
     wineserver -w
     echo "Xvfb on $DISPLAY, Wine prefix $WINEPREFIX ready in $((SECONDS - started)) s"
     ;;
