@@ -885,7 +885,10 @@ bool ScenarioHungChat(const Paths& paths) {
     const NotesView& notes = table.notes[0];
     ExpectNotes(notes, script.after[1].at(L"Dagny"), 1);
 
-    const int hangSeconds = 8;
+    // A tick of Kibbo that gives up on the hung table in time takes about a
+    // second; one that waits for it takes the whole hang.
+    const int hangSeconds = 10;
+    const int answerMs = 3000;
     table.Hang(hangSeconds);
     bool hung = WaitFor(5000, [&] { return table.State() == L"hung"; });
     DWORD_PTR r = 0;
@@ -899,19 +902,19 @@ bool ScenarioHungChat(const Paths& paths) {
     long long worst = 0;
     int probesDone = 0;
     for (const auto& keys : probes) {
-        if (MsSince(hangStart) > (hangSeconds - 2) * 1000) break;
+        if (MsSince(hangStart) > hangSeconds * 1000 - answerMs - 500) break;
         std::wstring want = {towupper(keys[0]), towupper(keys[1])};
         auto t0 = Clock::now();
         PostMessageW(k.txtPair, EM_SETSEL, 0, -1);
         for (wchar_t ch : keys) PostMessageW(k.txtPair, WM_CHAR, ch, 1);
         std::wstring seen;
-        bool answered = WaitFor(2500, [&] { return (seen = TextOr(k.txtPair)) == want; });
+        bool answered = WaitFor(answerMs, [&] { return (seen = TextOr(k.txtPair)) == want; });
         long long ms = MsSince(t0);
         worst = std::max(worst, ms);
         ++probesDone;
         if (!Check(answered, "while the table hangs, keys posted to Kibbo show " + Utf8(want) +
-                                 " within 2.5 s (took " + std::to_string(ms) + " ms, saw " +
-                                 Shown(seen) + ")"))
+                                 " within " + std::to_string(answerMs) + " ms (took " +
+                                 std::to_string(ms) + " ms, saw " + Shown(seen) + ")"))
             break;
         Sleep(static_cast<DWORD>(1200 - std::min<long long>(ms, 1200)));  // spread the probes
     }
