@@ -149,11 +149,11 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
 
 bool MainWindow::OnCreate() {
     for (std::size_t i = 0; i < kControls.size(); ++i) {
-        const ControlSpec& spec = kControls[i];
+        const ControlSpec& control = kControls[i];
         const wchar_t* cls = L"STATIC";
         DWORD style = WS_CHILD | WS_VISIBLE;
         DWORD exStyle = 0;
-        switch (spec.kind) {
+        switch (control.kind) {
             case ControlKind::Label:
                 style |= SS_LEFT | SS_NOPREFIX;
                 break;
@@ -168,14 +168,14 @@ bool MainWindow::OnCreate() {
                 style |= WS_TABSTOP | BS_PUSHBUTTON | WS_CLIPSIBLINGS;
                 break;
         }
-        const std::u16string text(spec.text);
+        const std::u16string text(control.text);
         controls_[i] = CreateWindowExW(exStyle, cls, Wide(text), style, 0, 0, 0, 0, hwnd_,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)),
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
                                        instance_, nullptr);
         if (!controls_[i]) return false;
-        if (spec.id == kIdTxtPair) txtPair_.Attach(controls_[i]);
-        if (spec.id == kIdTxtSuited) txtSuited_.Attach(controls_[i]);
-        if (spec.id == kIdTxtUnSuited) txtUnSuited_.Attach(controls_[i]);
+        if (control.id == kIdTxtPair) txtPair_.Attach(controls_[i]);
+        if (control.id == kIdTxtSuited) txtSuited_.Attach(controls_[i]);
+        if (control.id == kIdTxtUnSuited) txtUnSuited_.Attach(controls_[i]);
     }
     LayOut(Win32Platform::DpiOf(hwnd_));
     return true;
@@ -251,10 +251,10 @@ void MainWindow::OnDestroy() {
 }
 
 HFONT MainWindow::CreateFontFor(FontKind kind, int dpi) {
-    const FontSpec spec = FontFor(kind);
-    const std::u16string face(spec.face);
-    return CreateFontW(FontHeightPixels(spec.centiPoints, dpi), 0, 0, 0,
-                       spec.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+    const FontSpec font = FontFor(kind);
+    const std::u16string face(font.face);
+    return CreateFontW(FontHeightPixels(font.centiPoints, dpi), 0, 0, 0,
+                       font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                        DEFAULT_PITCH | FF_SWISS, Wide(face));
 }
@@ -271,16 +271,17 @@ void MainWindow::LayOut(int dpi) {
 
     HDC dc = GetDC(hwnd_);
     for (std::size_t i = 0; i < kControls.size(); ++i) {
-        const ControlSpec& spec = kControls[i];
-        HFONT font = fonts_[static_cast<std::size_t>(spec.font)];
-        PixelRect r = TwipsRectToPixels(spec.left, spec.top, spec.width, spec.height, dpi);
-        if (spec.kind == ControlKind::Label && dc && font) {
+        const ControlSpec& control = kControls[i];
+        HFONT font = fonts_[static_cast<std::size_t>(control.font)];
+        PixelRect r =
+            TwipsRectToPixels(control.left, control.top, control.width, control.height, dpi);
+        if (control.kind == ControlKind::Label && dc && font) {
             // A label is as large as its caption in its font.
             HGDIOBJ before = SelectObject(dc, font);
             SIZE extent{};
             TEXTMETRICW metrics{};
-            if (GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(spec.text.data()),
-                                      static_cast<int>(spec.text.size()), &extent) &&
+            if (GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(control.text.data()),
+                                      static_cast<int>(control.text.size()), &extent) &&
                 GetTextMetricsW(dc, &metrics)) {
                 r.width = extent.cx;
                 r.height = metrics.tmHeight;
