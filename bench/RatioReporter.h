@@ -56,4 +56,18 @@ private:
     std::map<std::string, double> medians_;  // from repetitions, when reported
 };
 
+// The main of a benchmark program: runs the benchmarks, then lets printRatios
+// print the ratios between them from that same run.
+template <class PrintRatios>
+int RunAndPrintRatios(int argc, char** argv, PrintRatios printRatios) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::fflush(stdout);
+    printRatios(reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+
 }  // namespace kibbo::bench

@@ -125,12 +125,8 @@ BENCHMARK(BM_LineCountScan)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    kibbo::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("ParseActionLines/line-count scan", "BM_ParseActionLines",
-                        "BM_LineCountScan", 10);
-    benchmark::Shutdown();
-    return 0;
+    return kibbo::bench::RunAndPrintRatios(argc, argv, [](const kibbo::bench::RatioReporter& r) {
+        r.PrintRatio("ParseActionLines/line-count scan", "BM_ParseActionLines", "BM_LineCountScan",
+                     10);
+    });
 }

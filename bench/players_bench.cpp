@@ -92,14 +92,10 @@ BENCHMARK(BM_RecordAction)->Args({10, 0})->Args({30000, 0})->Args({10, 1})->Args
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    kibbo::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("RecordAction 30000/10 players", "BM_RecordAction/30000/0",
-                        "BM_RecordAction/10/0", 2);
-    reporter.PrintRatio("RecordAction 30000/10 players, shuffled rounds", "BM_RecordAction/30000/1",
-                        "BM_RecordAction/10/1", 0);
-    benchmark::Shutdown();
-    return 0;
+    return kibbo::bench::RunAndPrintRatios(argc, argv, [](const kibbo::bench::RatioReporter& r) {
+        r.PrintRatio("RecordAction 30000/10 players", "BM_RecordAction/30000/0",
+                     "BM_RecordAction/10/0", 2);
+        r.PrintRatio("RecordAction 30000/10 players, shuffled rounds", "BM_RecordAction/30000/1",
+                     "BM_RecordAction/10/1", 0);
+    });
 }

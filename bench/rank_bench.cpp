@@ -109,13 +109,10 @@ BENCHMARK(BM_ExactEquities)
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    kibbo::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("exact equities, every board / one board per suit pattern",
-                        "BM_ExactEquities/all_boards:1/iterations:1/process_time/real_time",
-                        "BM_ExactEquities/all_boards:0/iterations:1/process_time/real_time", 5);
-    benchmark::Shutdown();
-    return 0;
+    return kibbo::bench::RunAndPrintRatios(argc, argv, [](const kibbo::bench::RatioReporter& r) {
+        // How much faster taking one board per suit pattern is than every board.
+        r.PrintRatio("exact equities, every board / one board per suit pattern",
+                     "BM_ExactEquities/all_boards:1/iterations:1/process_time/real_time",
+                     "BM_ExactEquities/all_boards:0/iterations:1/process_time/real_time", 0);
+    });
 }

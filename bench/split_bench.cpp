@@ -2,6 +2,7 @@
 // 32768th piece triggers (append 32767, remove them all, store the text), and
 // the growth of the time with the length of the text.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "text/SplitString.h"
 #include "text/TokenList.h"
 
@@ -82,49 +84,22 @@ void BM_SplitStringLeadsLinear(benchmark::State& state) {
 }
 BENCHMARK(BM_SplitStringLeadsLinear)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
 
-// Passes everything to the console and keeps each benchmark's real time per
-// iteration (the best of its repetitions), so that the ratios printed at the
-// end come from the same runs.
-class CapturingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& reports) override {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run& run : reports) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            std::string name = run.run_name.function_name;
-            if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
-            const double t = run.real_accumulated_time / static_cast<double>(run.iterations);
-            auto [it, fresh] = seconds.emplace(name, t);
-            if (!fresh && t < it->second) it->second = t;  // best of the repetitions
-        }
-    }
-    std::map<std::string, double> seconds;
-};
-
-void PrintRatio(const CapturingReporter& r, const char* label, const std::string& num,
-                const std::string& den, double bound) {
-    auto a = r.seconds.find(num);
-    auto b = r.seconds.find(den);
-    if (a == r.seconds.end() || b == r.seconds.end() || b->second <= 0) return;
-    std::printf("ratio %s = %.2f (bound %g)\n", label, a->second / b->second, bound);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    CapturingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    std::fflush(stdout);
-    PrintRatio(reporter, "fallback(32768)/normal(32767)", "BM_SplitFallback32768",
-               "BM_SplitNormal32767", 10);
-    // Linear time: four times the text, about four times the time.
-    for (const char* family :
-         {"BM_SplitCharsLinear", "BM_SplitStringNoMatchLinear", "BM_SplitStringLeadsLinear"}) {
-        const std::string f(family);
-        PrintRatio(reporter, (f + " 4MB/1MB").c_str(), f + "/4194304", f + "/1048576", 6);
-    }
-    return 0;
+    // Keep freed memory in the process: otherwise every call of the 4 MB cases
+    // has the kernel map and zero fresh pages for its copies, and the ratios
+    // measure that rather than the splitter.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    return kibbo::bench::RunAndPrintRatios(argc, argv, [](const kibbo::bench::RatioReporter& r) {
+        r.PrintRatio("fallback(32768)/normal(32767)", "BM_SplitFallback32768",
+                     "BM_SplitNormal32767", 10);
+        // Linear time: four times the text, about four times the time.
+        for (const char* family :
+             {"BM_SplitCharsLinear", "BM_SplitStringNoMatchLinear", "BM_SplitStringLeadsLinear"}) {
+            const std::string f(family);
+            r.PrintRatio((f + " 4MB/1MB").c_str(), f + "/4194304", f + "/1048576", 6);
+        }
+    });
 }

@@ -11,17 +11,14 @@
 #include <sstream>
 #include <string>
 
+#include "support/Sanitized.h"
 #include "tools/rank/Equity.h"
 #include "tools/rank/Ranking.h"
 
 namespace kibbo::rank {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
+using kibbo::test_support::kSanitized;
 
 std::array<std::array<int, kSuits>, 24> SuitRenamings() {
     std::array<int, kSuits> p = {0, 1, 2, 3};

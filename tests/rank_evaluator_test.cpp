@@ -9,16 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "support/Sanitized.h"
 #include "tools/rank/Evaluator.h"
 
 namespace kibbo::rank {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
+using kibbo::test_support::kSanitized;
 
 const Evaluator& Eval() { return Evaluator::Get(); }
 
