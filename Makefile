@@ -1,8 +1,10 @@
-.PHONY: test run bench format
+.PHONY: test run bench dist format
 test:
 	bash tools/test.sh
 run:
 	bash tools/run.sh
+dist:
+	bash tools/dist.sh
 bench:
 	bash tools/bench.sh
 format:

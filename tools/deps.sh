@@ -1,6 +1,6 @@
 # Installs the Debian packages the build and the tests need, when missing.
 # Sourced by tools/test.sh and tools/run.sh.
-KIBBO_PACKAGES=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev)
+KIBBO_PACKAGES=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev python3)
 # The Windows side: the cross compiler, Wine to run kibbo.exe and the demo
 # table, a headless X server, and ImageMagick for screenshots.
 KIBBO_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64 xvfb imagemagick)
