@@ -2,8 +2,9 @@
 # Sourced by tools/test.sh and tools/run.sh.
 KIBBO_PACKAGES=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev python3)
 # The Windows side: the cross compiler, Wine to run kibbo.exe and the demo
-# table, a headless X server, and ImageMagick for screenshots.
-KIBBO_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64 xvfb imagemagick)
+# table, a headless X server, a small window manager and X tools (openbox,
+# xdotool, xsetroot, xprop), and ImageMagick for screenshots.
+KIBBO_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64 xvfb imagemagick openbox xdotool x11-xserver-utils x11-utils)
 
 kibbo_install_deps() {
   local missing=()

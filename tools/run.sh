@@ -3,9 +3,11 @@
 #
 # With a display (DISPLAY set): shows both programs and waits until both are
 # closed; rest the mouse pointer on the table's chat to start the watcher.
-# Without one: starts a private Xvfb, lets the table play for a while with a
-# notes window open and the pointer on the chat, saves a screenshot and prints
-# what Kibbo typed into the notes window.
+# Without one: starts a private Xvfb with a small window manager (openbox), so
+# windows have title bars as on a player's desktop, lets the table play for a
+# while with a notes window open and the pointer on the chat, types a pair
+# into Kibbo, prints what Kibbo typed into the notes window and saves two
+# screenshots: the whole screen, and Kibbo's window at twice its size.
 #   KIBBO_RUN_SECONDS   how long the table plays headless (default 15)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -41,14 +43,16 @@ fi
 
 # Headless: a private X server on a free display number.
 xvfb_pid=""
+wm_pid=""
 cleanup() {
     wineserver -k 2>/dev/null || true
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
 for n in $(seq 71 120); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.2; done
     if [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
@@ -60,6 +64,15 @@ for n in $(seq 71 120); do
 done
 [ -n "${DISPLAY:-}" ] || { echo "no free display number for Xvfb" >&2; exit 1; }
 
+# A desktop: a plain background and a window manager that draws title bars.
+openbox --sm-disable >"$out/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
+xsetroot -solid '#3b6e8f'
+
 if [ ! -d "$WINEPREFIX" ]; then
     echo "creating the Wine prefix $WINEPREFIX (once)"
     new_prefix
@@ -69,6 +82,19 @@ fi
 seconds=${KIBBO_RUN_SECONDS:-15}
 echo "The demo table plays for $seconds s on a private display $DISPLAY with \"Notes for Ann\" open."
 (cd "$e2e" && wine kibbo_e2e.exe demo "$seconds" 2> >(quiet_wine))
+
+# A pair typed as a player does, through the X server.
+kibbo_win=$(xdotool search --name '^Preflop$' | head -1)
+if [ -n "$kibbo_win" ]; then
+    xdotool windowactivate --sync "$kibbo_win" 2>/dev/null || true
+    xdotool type --delay 60 aq
+    sleep 1.5
+fi
 shot=$out/kibbo-screen.png
-import -window root -display "$DISPLAY" "$shot"
+import -window root "$shot"
 echo "Screenshot: $shot"
+if [ -n "$kibbo_win" ]; then
+    import -window "$kibbo_win" -frame "$out/kibbo-window.png"
+    convert "$out/kibbo-window.png" -filter point -resize 200% "$out/kibbo-window-2x.png"
+    echo "Kibbo's window at 2x: $out/kibbo-window-2x.png"
+fi
