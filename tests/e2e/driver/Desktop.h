@@ -1,0 +1,105 @@
+// What the end-to-end driver needs of the window system: output and checks,
+// child processes, reading other programs' windows, and input.
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace e2e {
+
+using Clock = std::chrono::steady_clock;
+
+// ---------------------------------------------------------------- output and checks
+
+std::string Utf8(const std::wstring& w);
+// Control characters made visible, so a failure shows exactly what arrived.
+std::string Shown(const std::wstring& w, size_t maxChars = 400);
+void Log(const char* fmt, ...);
+
+extern int g_failures;
+extern bool g_keepOnFailure;  // leave the programs open for a screenshot
+extern Clock::time_point g_scenarioStart;
+
+// Logs one check with the time since the scenario started; counts failures.
+bool Check(bool ok, const std::string& what);
+// Polls until done() holds or the deadline passes; never a fixed sleep as a check.
+bool WaitFor(int ms, const std::function<bool()>& done, DWORD stepMs = 20);
+long long MsSince(Clock::time_point t);
+
+// ---------------------------------------------------------------- processes
+
+class Child {
+public:
+    Child() = default;
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child() { Stop(); }
+
+    bool Start(const std::wstring& exe, const std::wstring& args) {
+        std::wstring cmd = L"\"" + exe + L"\" " + args;
+        std::wstring dir = exe.substr(0, exe.find_last_of(L"\\/"));
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            dir.c_str(), &si, &pi_))
+            return false;
+        return true;
+    }
+    DWORD Pid() const { return pi_.dwProcessId; }
+    // Leaves the process running when this object goes.
+    void Detach() {
+        if (pi_.hProcess) CloseHandle(pi_.hProcess), CloseHandle(pi_.hThread);
+        pi_ = {};
+    }
+    HANDLE Handle() const { return pi_.hProcess; }
+    void Stop() {
+        if (!pi_.hProcess) return;
+        if (g_keepOnFailure && g_failures > 0) return Detach();
+        if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) {
+            TerminateProcess(pi_.hProcess, 1);
+            WaitForSingleObject(pi_.hProcess, 5000);
+        }
+        CloseHandle(pi_.hProcess);
+        CloseHandle(pi_.hThread);
+        pi_ = {};
+    }
+
+private:
+    PROCESS_INFORMATION pi_{};
+};
+
+// Writes UTF-8 text to a file in the temporary folder; returns its path.
+std::wstring WriteTemp(const std::wstring& name, const std::wstring& text);
+
+// ---------------------------------------------------------------- windows
+
+std::wstring ClassOf(HWND h);
+// The caption as the window system stores it; sends no message.
+std::wstring Caption(HWND h);
+// A control's text by WM_GETTEXT with a bounded wait; nullopt when its thread
+// did not answer.
+std::optional<std::wstring> ReadText(HWND h, UINT timeoutMs = 2000);
+std::wstring TextOr(HWND h, const wchar_t* fallback = L"<no answer>");
+std::vector<HWND> TopLevel();
+// A visible top-level window of process pid, by class and/or exact title.
+HWND FindTop(DWORD pid, const wchar_t* cls, const wchar_t* title);
+HWND WaitTop(DWORD pid, const wchar_t* cls, const wchar_t* title, int ms = 20000);
+std::vector<HWND> Children(HWND parent, const wchar_t* cls);
+RECT RectIn(HWND child, HWND parent);
+POINT Center(HWND h);
+HWND FocusOf(HWND top);
+std::pair<int, int> Selection(HWND edit);
+int DpiOf(HWND h);
+
+// ---------------------------------------------------------------- input from inside Wine
+
+void TypeKeys(const std::wstring& keys);
+void ClickAt(POINT p);
+
+}  // namespace e2e

@@ -1,0 +1,51 @@
+#include "Programs.h"
+
+namespace e2e {
+
+std::map<std::wstring, std::wstring> ParseStatus(const std::wstring& s) {
+    std::map<std::wstring, std::wstring> m;
+    size_t pos = 0;
+    while (pos < s.size()) {
+        size_t end = s.find(L' ', pos);
+        if (end == std::wstring::npos) end = s.size();
+        std::wstring kv = s.substr(pos, end - pos);
+        size_t eq = kv.find(L'=');
+        if (eq != std::wstring::npos) m[kv.substr(0, eq)] = kv.substr(eq + 1);
+        pos = end + 1;
+    }
+    return m;
+}
+
+// Waits until the chat control at the pointer has been read by Kibbo, which
+// then counts the text already there as seen.
+bool WaitFirstRead(DemoTable& t) {
+    bool ok = WaitFor(10000, [&] { return t.Get(L"reads") >= 1; });
+    return Check(ok, "Kibbo reads the chat control under the pointer (reads " +
+                         std::to_string(t.Get(L"reads")) + ")");
+}
+
+// Waits until the table has dealt `hands` hands in all and stopped.
+bool WaitDealt(DemoTable& t, int hands, int ms) {
+    bool ok = WaitFor(ms, [&] { return t.Get(L"hands") == hands && t.State() == L"done"; });
+    return Check(ok, "the table deals the scripted hands (status " + Utf8(Caption(t.status)) + ")");
+}
+
+// Waits until the notes window holds only summaries, ending in `expected`
+// typed on `repeats` ticks in a row.
+bool ExpectNotes(const NotesView& n, const Counts& expected, size_t repeats, bool mayStartInside) {
+    std::string why;
+    std::wstring text;
+    bool ok = WaitFor(
+        static_cast<int>(repeats) * 1000 + 8000,
+        [&] {
+            text = TextOr(n.edit);
+            return HoldsSummaries(text, expected, repeats, mayStartInside, &why);
+        },
+        150);
+    std::string what = Utf8(n.title) + " holds the summary " + Shown(Summary(expected)) +
+                       ", typed on " + std::to_string(repeats) + " ticks in a row";
+    if (!ok) what += "; saw " + why + ": " + Shown(text);
+    return Check(ok, what);
+}
+
+}  // namespace e2e

@@ -1,0 +1,105 @@
+// The two programs under test as the driver sees them: the demo table with its
+// notes windows, and Kibbo's window with its three text boxes.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Desktop.h"
+#include "Expected.h"
+
+namespace e2e {
+
+std::map<std::wstring, std::wstring> ParseStatus(const std::wstring& s);
+
+struct Paths {
+    std::wstring kibbo, table, ranking;
+};
+
+struct NotesView {
+    std::wstring title;
+    HWND hwnd = nullptr, edit = nullptr, status = nullptr;
+
+    std::map<std::wstring, std::wstring> Status() const { return ParseStatus(Caption(status)); }
+    int Get(const wchar_t* key) const { return _wtoi(Status()[key].c_str()); }
+};
+
+class DemoTable {
+public:
+    bool Start(const Paths& paths, const std::wstring& args,
+               const std::vector<std::wstring>& notes) {
+        if (!proc_.Start(paths.table, args)) return Check(false, "demo table starts");
+        hwnd = WaitTop(proc_.Pid(), L"KibboDemoTable", nullptr);
+        if (!Check(hwnd != nullptr, "demo table window appears")) return false;
+        chat = GetDlgItem(hwnd, 100);
+        bet = GetDlgItem(hwnd, 101);
+        status = GetDlgItem(hwnd, 102);
+        for (auto& title : notes) {
+            NotesView n;
+            n.title = title;
+            n.hwnd = WaitTop(proc_.Pid(), L"KibboDemoNotes", title.c_str(), 10000);
+            if (!Check(n.hwnd != nullptr, "notes window " + Utf8(title) + " appears")) return false;
+            n.edit = GetDlgItem(n.hwnd, 200);
+            n.status = GetDlgItem(n.hwnd, 201);
+            this->notes.push_back(n);
+        }
+        return true;
+    }
+    std::map<std::wstring, std::wstring> Status() const { return ParseStatus(Caption(status)); }
+    int Get(const wchar_t* key) const { return _wtoi(Status()[key].c_str()); }
+    std::wstring State() const { return Status()[L"state"]; }
+    void Deal(int hands) { PostMessageW(hwnd, WM_APP + 1, static_cast<WPARAM>(hands), 0); }
+    void Hang(int seconds) { PostMessageW(hwnd, WM_APP + 2, static_cast<WPARAM>(seconds), 0); }
+    void Clear(const NotesView& n) { PostMessageW(n.hwnd, WM_APP + 3, 0, 0); }
+    DWORD Pid() const { return proc_.Pid(); }
+    void Detach() { proc_.Detach(); }
+
+    // The bet box stands for the client's own input: nothing may ever land there.
+    void CheckBetBoxUntouched() {
+        Check(Get(L"betchars") == 0 && TextOr(bet).empty(),
+              "the table's bet box received nothing (chars " + std::to_string(Get(L"betchars")) +
+                  ", text " + Shown(TextOr(bet)) + ")");
+    }
+
+    HWND hwnd = nullptr, chat = nullptr, bet = nullptr, status = nullptr;
+    std::vector<NotesView> notes;
+
+private:
+    Child proc_;
+};
+
+struct Kibbo {
+    Child proc;
+    HWND hwnd = nullptr;
+    HWND txtPair = nullptr, txtSuited = nullptr, txtUnSuited = nullptr;
+
+    bool Start(const std::wstring& exe) {
+        if (!Check(proc.Start(exe, L""), "kibbo.exe starts")) return false;
+        hwnd = WaitTop(proc.Pid(), nullptr, L"Preflop");
+        if (!Check(hwnd != nullptr, "the window \"Preflop\" appears")) return false;
+        // The three text boxes, left to right: pair, suited, unsuited.
+        auto edits = Children(hwnd, L"Edit");
+        std::sort(edits.begin(), edits.end(),
+                  [&](HWND a, HWND b) { return RectIn(a, hwnd).left < RectIn(b, hwnd).left; });
+        if (!Check(edits.size() == 3,
+                   "three text boxes (found " + std::to_string(edits.size()) + ")"))
+            return false;
+        txtPair = edits[0], txtSuited = edits[1], txtUnSuited = edits[2];
+        return true;
+    }
+};
+
+// Waits until the chat control at the pointer has been read by Kibbo, which
+// then counts the text already there as seen.
+bool WaitFirstRead(DemoTable& t);
+// Waits until the table has dealt `hands` hands in all and stopped.
+bool WaitDealt(DemoTable& t, int hands, int ms = 60000);
+// Waits until the notes window holds only summaries, ending in `expected`
+// typed on `repeats` ticks in a row.
+bool ExpectNotes(const NotesView& n, const Counts& expected, size_t repeats = 3,
+                 bool mayStartInside = false);
+
+}  // namespace e2e

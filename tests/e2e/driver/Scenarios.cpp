@@ -1,0 +1,344 @@
+#include "Scenarios.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cwctype>
+
+#include "Desktop.h"
+#include "Expected.h"
+#include "Programs.h"
+
+namespace e2e {
+namespace {
+
+bool ScenarioStartup(const Paths& paths) {
+    Ranking ranking;
+    if (!Check(ranking.Load(paths.ranking), "169.txt beside kibbo.exe holds 169 entries"))
+        return false;
+    DemoTable table;
+    if (!table.Start(paths, L"--wait", {})) return false;
+    Kibbo k;
+    if (!k.Start(paths.kibbo)) return false;
+
+    // Placement: topmost, left edge on the screen's left edge, bottom on its bottom.
+    LONG_PTR ex = GetWindowLongPtrW(k.hwnd, GWL_EXSTYLE);
+    Check((ex & WS_EX_TOPMOST) != 0, "the window is topmost (WS_EX_TOPMOST)");
+    RECT wr{};
+    int screenH = GetSystemMetrics(SM_CYSCREEN);
+    bool placed = WaitFor(3000, [&] {
+        GetWindowRect(k.hwnd, &wr);
+        return wr.left == 0 && wr.bottom == screenH;
+    });
+    Check(placed, "bottom-left placement: window (" + std::to_string(wr.left) + "," +
+                      std::to_string(wr.top) + ")-(" + std::to_string(wr.right) + "," +
+                      std::to_string(wr.bottom) + "), screen height " + std::to_string(screenH));
+
+    // Layout: the client area and every control where the twips put it.
+    const int dpi = DpiOf(k.hwnd);
+    auto px = [&](int twips) { return MulDiv(twips, dpi, 1440); };
+    RECT cr{};
+    GetClientRect(k.hwnd, &cr);
+    Check(cr.right == px(2535) && cr.bottom == px(1185), "client area " + std::to_string(cr.right) +
+                                                             "x" + std::to_string(cr.bottom) +
+                                                             " at " + std::to_string(dpi) + " dpi");
+    auto at = [&](HWND c, int l, int t, int w, int h) {
+        RECT r = RectIn(c, k.hwnd);
+        return r.left == px(l) && r.top == px(t) && r.right == px(l + w) && r.bottom == px(t + h);
+    };
+    Check(at(k.txtPair, 30, 285, 720, 330) && at(k.txtSuited, 915, 285, 720, 330) &&
+              at(k.txtUnSuited, 1785, 285, 720, 330),
+          "the three text boxes stand at their places");
+    struct Btn {
+        const wchar_t* caption;
+        int left, top;
+    };
+    const Btn buttons[] = {{L"2", 30, 675},   {L"3", 345, 675},  {L"4", 660, 675},
+                           {L"5", 975, 675},  {L"6", 1230, 675}, {L"7", 1545, 675},
+                           {L"8", 1860, 675}, {L"9", 2175, 675}, {L"T", 30, 930},
+                           {L"J", 345, 930},  {L"Q", 660, 930},  {L"K", 975, 930},
+                           {L"A", 1290, 930}};
+    std::map<std::wstring, HWND> byCaption;
+    for (HWND b : Children(k.hwnd, L"Button")) byCaption[Caption(b)] = b;
+    for (const Btn& b : buttons) {
+        HWND h = byCaption.count(b.caption) ? byCaption[b.caption] : nullptr;
+        Check(h && at(h, b.left, b.top, 330, 255),
+              "rank button " + Utf8(b.caption) + " at its place, 330 x 255 twips");
+    }
+    std::vector<std::wstring> labels;
+    for (HWND s : Children(k.hwnd, L"Static")) labels.push_back(Caption(s));
+    for (const wchar_t* l : {L"Pair", L"Suited ", L"Unsuited"})
+        Check(std::count(labels.begin(), labels.end(), l) == 1,
+              "label " + Shown(l) + " is shown once");
+
+    // Initial state: AA selected with the focus, both results 100%.
+    Check(TextOr(k.txtPair) == L"AA" && TextOr(k.txtSuited) == L"100%" &&
+              TextOr(k.txtUnSuited) == L"100%",
+          "initial texts AA, 100%, 100% (saw " + Shown(TextOr(k.txtPair)) + ", " +
+              Shown(TextOr(k.txtSuited)) + ", " + Shown(TextOr(k.txtUnSuited)) + ")");
+    bool focused = WaitFor(
+        5000, [&] { return GetForegroundWindow() == k.hwnd && FocusOf(k.hwnd) == k.txtPair; });
+    auto sel = Selection(k.txtPair);
+    Check(focused && sel == std::make_pair(0, 2),
+          "Kibbo is in front with AA selected in the pair box (selection " +
+              std::to_string(sel.first) + ".." + std::to_string(sel.second) + ")");
+
+    // Typed keys: "qj" becomes QJ, selected, with the percentiles of 169.txt.
+    TypeKeys(L"qj");
+    auto [qjU, qjS] = ranking.Lookup("QJ");
+    std::wstring p, s, u;
+    auto reads = [&] {
+        p = TextOr(k.txtPair), s = TextOr(k.txtSuited), u = TextOr(k.txtUnSuited);
+        return p == L"QJ" && u == qjU && s == qjS;
+    };
+    bool typed = WaitFor(5000, reads);
+    sel = Selection(k.txtPair);
+    Check(typed && sel == std::make_pair(0, 2),
+          "typed qj shows QJ selected, unsuited " + Utf8(qjU) + ", suited " + Utf8(qjS) + " (saw " +
+              Shown(p) + ", " + Shown(u) + ", " + Shown(s) + ", selection " +
+              std::to_string(sel.first) + ".." + std::to_string(sel.second) + ")");
+
+    // Two clicks, K then A: the pair in click order, the results of AK.
+    if (byCaption.count(L"K") && byCaption.count(L"A")) {
+        ClickAt(Center(byCaption[L"K"]));
+        bool first = WaitFor(5000, [&] {
+            p = TextOr(k.txtPair), s = TextOr(k.txtSuited), u = TextOr(k.txtUnSuited);
+            return p == L"K" && s.empty() && u.empty();
+        });
+        Check(first, "a click on K shows K with both results empty (saw " + Shown(p) + ", " +
+                         Shown(u) + ", " + Shown(s) + ")");
+        ClickAt(Center(byCaption[L"A"]));
+        auto [kaU, kaS] = ranking.Lookup("KA");
+        bool second = WaitFor(5000, [&] {
+            p = TextOr(k.txtPair), s = TextOr(k.txtSuited), u = TextOr(k.txtUnSuited);
+            return p == L"KA" && u == kaU && s == kaS;
+        });
+        sel = Selection(k.txtPair);
+        Check(second && sel == std::make_pair(0, 2),
+              "then a click on A shows KA selected, unsuited " + Utf8(kaU) + ", suited " +
+                  Utf8(kaS) + " (saw " + Shown(p) + ", " + Shown(u) + ", " + Shown(s) +
+                  ", selection " + std::to_string(sel.first) + ".." + std::to_string(sel.second) +
+                  ")");
+    }
+
+    // Another program in front: Kibbo still stands above it.
+    SetForegroundWindow(table.hwnd);
+    bool tableInFront = WaitFor(3000, [&] { return GetForegroundWindow() == table.hwnd; });
+    auto order = TopLevel();
+    auto ki = std::find(order.begin(), order.end(), k.hwnd);
+    auto ti = std::find(order.begin(), order.end(), table.hwnd);
+    Check(tableInFront && ki < ti && (GetWindowLongPtrW(k.hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST),
+          "with the table active, Kibbo stays above it");
+    table.CheckBetBoxUntouched();
+    return g_failures == 0;
+}
+
+// Starts the table with a script and notes windows, puts the pointer on its
+// chat control, starts Kibbo and waits until Kibbo has taken the chat in.
+bool StartWatching(const Paths& paths, DemoTable& table, Kibbo& k, const Script& script,
+                   const std::vector<std::wstring>& notes, int paceMs) {
+    std::wstring file = WriteTemp(L"kibbo-e2e-hands.txt", script.Text());
+    std::wstring args =
+        L"--wait --pace " + std::to_wstring(paceMs) + L" --script \"" + file + L"\"";
+    for (auto& n : notes) args += L" --notes-title \"" + n + L"\"";
+    if (!table.Start(paths, args, notes)) return false;
+    POINT c = Center(table.chat);
+    SetCursorPos(c.x, c.y);
+    if (!k.Start(paths.kibbo)) return false;
+    return WaitFirstRead(table);
+}
+
+bool ScenarioCapture(const Paths& paths) {
+    Script script = MakeScript(11, 6);
+    DemoTable table;
+    Kibbo k;
+    if (!StartWatching(paths, table, k, script, {L"Notes for Ann", L"Notes for Farah"}, 40))
+        return false;
+    table.Deal(0);
+    if (!WaitDealt(table, 6)) return false;
+    ExpectNotes(table.notes[0], script.Final().at(L"Ann"));
+    ExpectNotes(table.notes[1], script.Final().at(L"Farah"));
+    Check(table.notes[0].Get(L"activations") >= 3,
+          "the notes window is brought to the front on every tick (" +
+              std::to_string(table.notes[0].Get(L"activations")) + " activations)");
+    table.CheckBetBoxUntouched();
+    return g_failures == 0;
+}
+
+bool ScenarioTwoNotes(const Paths& paths) {
+    Script script = MakeScript(23, 4);
+    const Counts& boris = script.Final().at(L"Boris");
+    const Counts& chen = script.Final().at(L"Chen");
+    if (!Check(!(boris == chen), "the script gives Boris and Chen different counts")) return false;
+    DemoTable table;
+    Kibbo k;
+    if (!StartWatching(paths, table, k, script, {L"Notes for Boris", L"Notes for Chen"}, 25))
+        return false;
+    table.Deal(0);
+    if (!WaitDealt(table, 4)) return false;
+    ExpectNotes(table.notes[0], boris);
+    ExpectNotes(table.notes[1], chen);
+    table.CheckBetBoxUntouched();
+    return g_failures == 0;
+}
+
+bool ScenarioUnknownAndFourWords(const Paths& paths) {
+    Script script = MakeScript(5, 2);
+    if (!Check(script.Final().count(L"Zed") == 0, "Zed does not play")) return false;
+    DemoTable table;
+    Kibbo k;
+    if (!StartWatching(paths, table, k, script,
+                       {L"Notes for Ann", L"Notes for Zed", L"Notes for Ann Lee"}, 25))
+        return false;
+    table.Deal(0);
+    if (!WaitDealt(table, 2)) return false;
+    const NotesView &ann = table.notes[0], &zed = table.notes[1], &annLee = table.notes[2];
+    ExpectNotes(ann, script.Final().at(L"Ann"));
+    Check(zed.Get(L"activations") >= 2 && zed.Get(L"chars") == 0 && TextOr(zed.edit).empty(),
+          "Notes for Zed is brought to the front but receives nothing (" +
+              Utf8(Caption(zed.status)) + ", text " + Shown(TextOr(zed.edit)) + ")");
+    Check(
+        annLee.Get(L"activations") == 0 && annLee.Get(L"chars") == 0 && TextOr(annLee.edit).empty(),
+        "Notes for Ann Lee is left alone (" + Utf8(Caption(annLee.status)) + ", text " +
+            Shown(TextOr(annLee.edit)) + ")");
+    table.CheckBetBoxUntouched();
+    return g_failures == 0;
+}
+
+bool ScenarioHungChat(const Paths& paths) {
+    Script script = MakeScript(31, 4);
+    DemoTable table;
+    Kibbo k;
+    if (!StartWatching(paths, table, k, script, {L"Notes for Dagny"}, 25)) return false;
+    table.Deal(2);
+    if (!WaitDealt(table, 2)) return false;
+    const NotesView& notes = table.notes[0];
+    ExpectNotes(notes, script.after[1].at(L"Dagny"), 1);
+
+    // A tick of Kibbo that gives up on the hung table in time takes about a
+    // second; one that waits for it takes the whole hang.
+    const int hangSeconds = 10;
+    const int answerMs = 3000;
+    table.Hang(hangSeconds);
+    bool hung = WaitFor(5000, [&] { return table.State() == L"hung"; });
+    DWORD_PTR r = 0;
+    hung = hung && !SendMessageTimeoutW(table.hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 300, &r);
+    if (!Check(hung, "the table stops answering messages")) return false;
+    auto hangStart = Clock::now();
+
+    // Keys posted into Kibbo's pair box take the same road as typed ones: they
+    // wait in its queue until its thread takes messages again.
+    const std::wstring probes[] = {L"kq", L"t9", L"j8", L"a5", L"76"};
+    long long worst = 0;
+    int probesDone = 0;
+    for (const auto& keys : probes) {
+        if (MsSince(hangStart) > hangSeconds * 1000 - answerMs - 500) break;
+        std::wstring want = {towupper(keys[0]), towupper(keys[1])};
+        auto t0 = Clock::now();
+        PostMessageW(k.txtPair, EM_SETSEL, 0, -1);
+        for (wchar_t ch : keys) PostMessageW(k.txtPair, WM_CHAR, ch, 1);
+        std::wstring seen;
+        bool answered = WaitFor(answerMs, [&] { return (seen = TextOr(k.txtPair)) == want; });
+        long long ms = MsSince(t0);
+        worst = std::max(worst, ms);
+        ++probesDone;
+        if (!Check(answered, "while the table hangs, keys posted to Kibbo show " + Utf8(want) +
+                                 " within " + std::to_string(answerMs) + " ms (took " +
+                                 std::to_string(ms) + " ms, saw " + Shown(seen) + ")"))
+            break;
+        Sleep(static_cast<DWORD>(1200 - std::min<long long>(ms, 1200)));  // spread the probes
+    }
+    Check(probesDone >= 3, "probed " + std::to_string(probesDone) +
+                               " times during the hang; slowest answer " + std::to_string(worst) +
+                               " ms");
+    Check(table.State() == L"hung", "the table was still hung after the probes");
+
+    // After the hang Kibbo picks the chat up again and keeps filling the notes.
+    if (!Check(WaitFor(hangSeconds * 1000 + 5000, [&] { return table.State() == L"done"; }),
+               "the table answers again"))
+        return false;
+    int readsAfter = table.Get(L"reads");
+    bool readAgain = WaitFor(8000, [&] { return table.Get(L"reads") >= readsAfter + 2; });
+    Check(readAgain, "Kibbo reads the chat again after the hang");
+    // Kibbo may be typing while the clear arrives: the text may then start
+    // inside a summary.
+    table.Clear(notes);
+    table.Deal(0);
+    if (!WaitDealt(table, 4)) return false;
+    ExpectNotes(notes, script.Final().at(L"Dagny"), 3, true);
+    table.CheckBetBoxUntouched();
+    return g_failures == 0;
+}
+
+bool ScenarioMissingRanking(const Paths& paths) {
+    wchar_t tmp[MAX_PATH];
+    GetTempPathW(MAX_PATH, tmp);
+    std::wstring dir =
+        std::wstring(tmp) + L"kibbo-no-ranking-" + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(dir.c_str(), nullptr);
+    std::wstring exe = dir + L"\\kibbo.exe";
+    if (!Check(CopyFileW(paths.kibbo.c_str(), exe.c_str(), FALSE) &&
+                   GetFileAttributesW((dir + L"\\169.txt").c_str()) == INVALID_FILE_ATTRIBUTES,
+               "kibbo.exe copied to a folder without 169.txt"))
+        return false;
+    bool ended = false;
+    {
+        Child proc;
+        if (!Check(proc.Start(exe, L""), "kibbo.exe starts")) return false;
+        HWND box = WaitTop(proc.Pid(), L"#32770", nullptr);
+        if (Check(box != nullptr, "a message box appears")) {
+            std::wstring text;
+            for (HWND s : Children(box, L"Static"))
+                if (Caption(s).size() > text.size()) text = Caption(s);
+            const std::wstring prefix = L"error in load169 -";
+            Check(text.rfind(prefix, 0) == 0 && text.size() > prefix.size(),
+                  "it says " + Shown(text) + " (title " + Shown(Caption(box)) + ")");
+            Check(FindTop(proc.Pid(), nullptr, L"Preflop") == nullptr,
+                  "the window \"Preflop\" is not shown");
+            auto buttons = Children(box, L"Button");
+            Check(buttons.size() == 1 && Caption(buttons[0]) == L"OK",
+                  "the box has the one button OK");
+            if (!buttons.empty()) PostMessageW(buttons[0], BM_CLICK, 0, 0);
+            ended = WaitForSingleObject(proc.Handle(), 10000) == WAIT_OBJECT_0;
+            Check(ended, "after OK the process has ended");
+        }
+    }
+    DeleteFileW(exe.c_str());
+    RemoveDirectoryW(dir.c_str());
+    return g_failures == 0;
+}
+
+}  // namespace
+
+const std::map<std::wstring, Scenario>& Scenarios() {
+    static const std::map<std::wstring, Scenario> all = {
+        {L"startup", ScenarioStartup},    {L"capture", ScenarioCapture},
+        {L"two-notes", ScenarioTwoNotes}, {L"unknown-and-four-words", ScenarioUnknownAndFourWords},
+        {L"hung-chat", ScenarioHungChat}, {L"missing-ranking", ScenarioMissingRanking},
+    };
+    return all;
+}
+
+// Not a test: `make run` uses it to show Kibbo at work. The table plays
+// generated hands with a notes window open and the pointer on its chat; after
+// the given time it prints what Kibbo typed and leaves both programs running.
+int RunDemo(const Paths& paths, int seconds) {
+    DemoTable table;
+    if (!table.Start(paths, L"--seed 7 --pace 150 --notes Ann", {L"Notes for Ann"})) return 1;
+    POINT c = Center(table.chat);
+    SetCursorPos(c.x, c.y);
+    Kibbo k;
+    if (!k.Start(paths.kibbo) || !WaitFirstRead(table)) return 1;
+    Sleep(static_cast<DWORD>(seconds) * 1000);
+    const NotesView& notes = table.notes[0];
+    std::wstring text = TextOr(notes.edit);
+    Parsed p = ParseNotes(text);
+    Log("The table dealt %d hands (%d chat lines).", table.Get(L"hands"), table.Get(L"lines"));
+    Log("Kibbo typed %zu summaries into \"Notes for Ann\" (%d characters); the last one:",
+        p.full.size(), notes.Get(L"chars"));
+    if (!p.full.empty()) std::printf("%s", Utf8(Summary(p.full.back())).c_str());
+    table.Detach();
+    k.proc.Detach();
+    return p.full.empty() ? 1 : 0;
+}
+
+}  // namespace e2e

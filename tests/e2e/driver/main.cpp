@@ -1,0 +1,80 @@
+// Drives kibbo.exe beside the demo table and checks what the user would see,
+// reading everything through the window system: titles, window texts,
+// positions, focus, and what the demo table's windows report they received.
+//
+//   kibbo_e2e.exe <scenario...|all> [--kibbo PATH] [--table PATH] [--keep-on-failure]
+//   kibbo_e2e.exe demo SECONDS       (for `make run`: see RunDemo)
+//
+// kibbo.exe defaults to ..\dist\kibbo.exe beside this program, the demo table
+// to demotable.exe beside it; 169.txt is read from kibbo.exe's folder.
+// Prints what it saw and exits 0 when every check of the scenario passed.
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Desktop.h"
+#include "Scenarios.h"
+
+using namespace e2e;
+
+namespace {
+
+std::wstring Folder(const std::wstring& path) { return path.substr(0, path.find_last_of(L"\\/")); }
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    const auto& scenarios = Scenarios();
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    Paths paths;
+    paths.table = Folder(self) + L"\\demotable.exe";
+    paths.kibbo = Folder(Folder(self)) + L"\\dist\\kibbo.exe";
+    std::vector<std::wstring> run;
+    int demoSeconds = 0;
+    for (int i = 1; i < argc; ++i) {
+        std::wstring a = argv[i];
+        if (a == L"--kibbo" && i + 1 < argc)
+            paths.kibbo = argv[++i];
+        else if (a == L"--table" && i + 1 < argc)
+            paths.table = argv[++i];
+        else if (a == L"--keep-on-failure")
+            g_keepOnFailure = true;
+        else if (a == L"demo" && i + 1 < argc)
+            demoSeconds = _wtoi(argv[++i]);
+        else if (a == L"all")
+            for (auto& [name, fn] : scenarios) run.push_back(name);
+        else if (scenarios.count(a))
+            run.push_back(a);
+        else {
+            Log("unknown scenario or option: %s", Utf8(a).c_str());
+            return 2;
+        }
+    }
+    paths.ranking = Folder(paths.kibbo) + L"\\169.txt";
+    if (demoSeconds > 0) return RunDemo(paths, demoSeconds);
+    if (run.empty()) {
+        Log("usage: kibbo_e2e <scenario...|all> [--kibbo PATH] [--table PATH]");
+        Log("       kibbo_e2e demo SECONDS [--kibbo PATH] [--table PATH]");
+        for (auto& [name, fn] : scenarios) Log("  %s", Utf8(name).c_str());
+        return 2;
+    }
+    for (HWND h : TopLevel())
+        if (IsWindowVisible(h) && (Caption(h) == L"Preflop" || ClassOf(h) == L"KibboDemoTable")) {
+            Log("FAIL a Kibbo or demo table window is already open; close it first");
+            return 1;
+        }
+    int failed = 0;
+    for (auto& name : run) {
+        g_failures = 0;
+        Log("== %s", Utf8(name).c_str());
+        g_scenarioStart = Clock::now();
+        bool ok = scenarios.at(name)(paths) && g_failures == 0;
+        Log("== %s %s (%.1f s)", Utf8(name).c_str(), ok ? "PASSED" : "FAILED",
+            MsSince(g_scenarioStart) / 1000.0);
+        if (!ok) ++failed;
+    }
+    return failed ? 1 : 0;
+}
