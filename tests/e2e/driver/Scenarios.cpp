@@ -270,16 +270,23 @@ bool ScenarioHungChat(const Paths& paths) {
 }
 
 bool ScenarioMissingRanking(const Paths& paths) {
-    wchar_t tmp[MAX_PATH];
-    GetTempPathW(MAX_PATH, tmp);
-    std::wstring dir =
-        std::wstring(tmp) + L"kibbo-no-ranking-" + std::to_wstring(GetCurrentProcessId());
-    CreateDirectoryW(dir.c_str(), nullptr);
-    std::wstring exe = dir + L"\\kibbo.exe";
-    if (!Check(CopyFileW(paths.kibbo.c_str(), exe.c_str(), FALSE) &&
-                   GetFileAttributesW((dir + L"\\169.txt").c_str()) == INVALID_FILE_ATTRIBUTES,
-               "kibbo.exe copied to a folder without 169.txt"))
-        return false;
+    // A kibbo.exe that already stands without 169.txt (an unpacked release
+    // copy, say) runs where it is; otherwise a copy goes to an empty folder.
+    const bool inPlace = GetFileAttributesW(paths.ranking.c_str()) == INVALID_FILE_ATTRIBUTES;
+    std::wstring dir, exe = paths.kibbo;
+    if (inPlace) {
+        Log("running %s in place: its folder has no 169.txt", Utf8(exe).c_str());
+    } else {
+        wchar_t tmp[MAX_PATH];
+        GetTempPathW(MAX_PATH, tmp);
+        dir = std::wstring(tmp) + L"kibbo-no-ranking-" + std::to_wstring(GetCurrentProcessId());
+        CreateDirectoryW(dir.c_str(), nullptr);
+        exe = dir + L"\\kibbo.exe";
+        if (!Check(CopyFileW(paths.kibbo.c_str(), exe.c_str(), FALSE) &&
+                       GetFileAttributesW((dir + L"\\169.txt").c_str()) == INVALID_FILE_ATTRIBUTES,
+                   "kibbo.exe copied to a folder without 169.txt"))
+            return false;
+    }
     bool ended = false;
     {
         Child proc;
@@ -302,8 +309,10 @@ bool ScenarioMissingRanking(const Paths& paths) {
             Check(ended, "after OK the process has ended");
         }
     }
-    DeleteFileW(exe.c_str());
-    RemoveDirectoryW(dir.c_str());
+    if (!inPlace) {
+        DeleteFileW(exe.c_str());
+        RemoveDirectoryW(dir.c_str());
+    }
     return g_failures == 0;
 }
 

@@ -66,6 +66,7 @@ int wmain(int argc, wchar_t** argv) {
             Log("FAIL a Kibbo or demo table window is already open; close it first");
             return 1;
         }
+    Log("kibbo.exe under test: %s", Utf8(paths.kibbo).c_str());
     int failed = 0;
     for (auto& name : run) {
         g_failures = 0;
