@@ -85,7 +85,7 @@ private:
     std::uint64_t multiplier_ = 0;
     int bucketShift_ = 0;
     std::uint32_t slotMask_ = 0;
-    std::vector<std::uint16_t> displace_;
+    std::vector<std::uint8_t> displace_;  // small enough to stay in the first-level cache
     std::vector<HandValue> values_;
 };
 
