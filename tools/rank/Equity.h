@@ -88,8 +88,9 @@ private:
     std::array<std::uint8_t, kDeckSize> position_{};  // in top_, or CardsUsed() when below
     HandKey board_;
     // Values on the board of the cards at positions 5 + 2o, 6 + 2o (even)
-    // and 6 + 2o, 7 + 2o (odd): the opponents' hands when none, one or both
-    // of a starting hand's cards come out between them and the board.
+    // and 6 + 2o, 7 + 2o (odd). A hand whose deal skips none of its cards
+    // before opponent o meets even_[o] there, one skipped card odd_[o], two
+    // skipped cards even_[o + 1].
     std::array<HandValue, 10> even_{}, odd_{};
     // The best of the opponents' hands and how many hold it, for the share
     // of a hand that beats, ties or loses to it.
