@@ -91,16 +91,13 @@ void BM_EvaluateRandom(benchmark::State& state) {
 }
 BENCHMARK(BM_EvaluateRandom)->Unit(benchmark::kMillisecond);
 
-// The key sums of random hands alone: the floor under BM_EvaluateRandom.
+// The key sums of random hands alone, as BM_EvaluateRandom forms them.
 void BM_SumKeysRandom(benchmark::State& state) {
     const auto& hands = RandomHands();
     for (auto _ : state) {
         std::uint64_t sum = 0;
         for (const auto& h : hands) {
-            const HandKey k = Evaluator::KeyOf(h[0]) + Evaluator::KeyOf(h[1]) +
-                              Evaluator::KeyOf(h[2]) + Evaluator::KeyOf(h[3]) +
-                              Evaluator::KeyOf(h[4]) + Evaluator::KeyOf(h[5]) +
-                              Evaluator::KeyOf(h[6]);
+            const HandKey k = Evaluator::KeyOf7(h);
             sum += k.counts ^ k.cards;
         }
         benchmark::DoNotOptimize(sum);

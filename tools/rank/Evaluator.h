@@ -110,9 +110,10 @@ public:
         }
         return seven_.Lookup(static_cast<std::uint32_t>(key.counts));
     }
-    HandValue Evaluate7(std::span<const Card, 7> cards) const {
-        // Both halves of a key are added at once, in a tree, so that the
-        // additions do not wait on each other.
+    HandValue Evaluate7(std::span<const Card, 7> cards) const { return Evaluate7(KeyOf7(cards)); }
+    // The key of seven cards: both halves of the keys added at once, in a
+    // tree, so that the additions do not wait on each other.
+    static HandKey KeyOf7(std::span<const Card, 7> cards) {
         using Pair = std::uint64_t __attribute__((vector_size(16)));
         auto at = [&](int i) {
             Pair p;
@@ -120,7 +121,7 @@ public:
             return p;
         };
         const Pair sum = ((at(0) + at(1)) + (at(2) + at(3))) + ((at(4) + at(5)) + at(6));
-        return Evaluate7(HandKey{sum[0], sum[1]});
+        return HandKey{sum[0], sum[1]};
     }
     // Five, six or seven distinct cards.
     HandValue Evaluate(std::span<const Card> cards) const;
