@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -167,9 +168,45 @@ double PublishedHeadsUp(const char* hand) {
     return NAN;
 }
 
+// A deal shared by all hands gives every hand the share that dealing its
+// own cards one by one from the same deck, skipping its two, gives it.
+TEST(SharedDeal, EveryHandGetsTheShareOfItsOwnDeal) {
+    std::mt19937_64 rng(23);
+    for (int opponents : {1, 2, 5, 9}) {
+        SharedDeal deal(opponents);
+        std::array<Card, kDeckSize> deck{};
+        for (int c = 0; c < kDeckSize; ++c) deck[c] = static_cast<Card>(c);
+        std::array<int, kClasses> shares{};
+        for (int round = 0; round < (kSanitized ? 3 : 40); ++round) {
+            std::shuffle(deck.begin(), deck.end(), rng);
+            deal.Deal(deck);
+            for (const auto& combo : HoleCombos()) {
+                ASSERT_EQ(deal.Share(combo[0], combo[1]),
+                          ShareOfDeal(deck, combo[0], combo[1], opponents))
+                    << opponents << " opponents, " << CardName(combo[0]) << CardName(combo[1]);
+            }
+            deal.ShareOfEveryClass(shares);
+            for (int c = 0; c < kClasses; ++c) {
+                const HandClass h = HandClass::FromIndex(c);
+                const Card a = MakeCard(h.high, 0), b = MakeCard(h.low, h.suited ? 0 : 1);
+                ASSERT_EQ(shares[c], ShareOfDeal(deck, a, b, opponents)) << h.Name();
+            }
+        }
+    }
+}
+
+MonteCarloEquity FixedRun(int opponents, int samples, std::uint64_t seed, int threads) {
+    MonteCarloOptions options;
+    options.opponents = opponents;
+    options.samples = samples;
+    options.seed = seed;
+    options.threads = threads;
+    return ComputeMonteCarlo(options);
+}
+
 TEST(MonteCarloEquity, AgreesWithExactFiguresAgainstOneOpponent) {
     const int samples = kSanitized ? 4000 : 40000;
-    const MonteCarloEquity mc = ComputeMonteCarlo(1, samples, 7, 2);
+    const MonteCarloEquity mc = FixedRun(1, samples, 7, 2);
     for (const char* hand : {"AA", "A4s", "Q2o", "72o"}) {
         const int c = HandClass::Parse(hand).Index();
         EXPECT_GT(mc.standardError[c], 0.0);
@@ -180,22 +217,25 @@ TEST(MonteCarloEquity, AgreesWithExactFiguresAgainstOneOpponent) {
 // Against n opponents an average starting hand gets 1/(n+1) of the pot:
 // the combo-weighted mean over all classes must come out at the fair share.
 TEST(MonteCarloEquity, AverageHandGetsItsFairShareAndThreadsDoNotMatter) {
-    const int samples = kSanitized ? 300 : 3000;
+    const int samples = kSanitized ? 9000 : 20000;  // several batches of deals
     for (int opponents : {2, 5, 9}) {
-        const MonteCarloEquity mc = ComputeMonteCarlo(opponents, samples, 11, 2);
-        double mean = 0, variance = 0;
+        const MonteCarloEquity mc = FixedRun(opponents, samples, 11, 2);
+        // All hands see the same deals, so their errors are correlated: bound
+        // the error of the mean as if they moved together.
+        double mean = 0, error = 0;
         for (int c = 0; c < kClasses; ++c) {
             const double w = HandClass::FromIndex(c).Combos() / double(kHoleCombos);
             mean += w * mc.equity[c];
-            variance += w * w * mc.standardError[c] * mc.standardError[c];
+            error += w * mc.standardError[c];
         }
-        EXPECT_NEAR(mean, 1.0 / (opponents + 1), 5 * std::sqrt(variance)) << opponents;
+        EXPECT_EQ(mc.samples, samples);
+        EXPECT_NEAR(mean, 1.0 / (opponents + 1), 4 * error) << opponents;
         const int aa = HandClass::Parse("AA").Index();
         const int seven2 = HandClass::Parse("72").Index();
         EXPECT_GT(mc.equity[aa], 2.0 / (opponents + 1)) << opponents;
         EXPECT_LT(mc.equity[seven2], 1.0 / (opponents + 1)) << opponents;
         if (opponents == 2) {
-            const MonteCarloEquity single = ComputeMonteCarlo(opponents, samples, 11, 1);
+            const MonteCarloEquity single = FixedRun(opponents, samples, 11, 1);
             EXPECT_EQ(single.equity, mc.equity);
         }
     }

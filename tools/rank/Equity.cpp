@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numeric>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -204,59 +205,321 @@ ExactEquity ComputeExact(std::span<const WeightedBoard> boards, int threads) {
     return result;
 }
 
-MonteCarloEquity ComputeMonteCarlo(int opponents, int samples, std::uint64_t seed, int threads) {
-    if (opponents < 1 || opponents > 9 || samples < 2) {
-        throw std::invalid_argument("1 to 9 opponents and at least 2 samples");
-    }
-    const Evaluator& eval = Evaluator::Get();
-    auto parts = RunOnThreads<MonteCarloEquity>(threads, [&](int t, int count) {
-        MonteCarloEquity part;
-        std::array<HandKey, kDeckSize> keys{};
-        for (int c = 0; c < kDeckSize; ++c) keys[c] = Evaluator::KeyOf(static_cast<Card>(c));
-        for (int cls = t; cls < kClasses; cls += count) {
-            const HandClass hand = HandClass::FromIndex(cls);
-            const Card h1 = MakeCard(hand.high, 0);
-            const Card h2 = MakeCard(hand.low, hand.suited ? 0 : 1);
-            std::array<Card, kDeckSize - 2> deck{};
-            int n = 0;
-            for (int c = 0; c < kDeckSize; ++c)
-                if (c != h1 && c != h2) deck[n++] = static_cast<Card>(c);
-            const HandKey heroKey = keys[h1] + keys[h2];
-            const int draw = 5 + 2 * opponents;
-            Random rng(seed ^ (0xD1B54A32D192ED03ull * static_cast<std::uint64_t>(cls + 1)));
-            double sum = 0, sumSquares = 0;
-            for (int s = 0; s < samples; ++s) {
-                for (int j = 0; j < draw; ++j) {
-                    std::swap(deck[j], deck[j + rng.Below(static_cast<std::uint32_t>(n - j))]);
-                }
-                HandKey board =
-                    keys[deck[0]] + keys[deck[1]] + keys[deck[2]] + keys[deck[3]] + keys[deck[4]];
-                const HandValue hero = eval.Evaluate7(board + heroKey);
-                int tied = 1;
-                bool beaten = false;
-                for (int o = 0; o < opponents && !beaten; ++o) {
-                    HandValue v =
-                        eval.Evaluate7(board + keys[deck[5 + 2 * o]] + keys[deck[6 + 2 * o]]);
-                    beaten = v > hero;
-                    tied += v == hero;
-                }
-                const double share = beaten ? 0.0 : 1.0 / tied;
-                sum += share;
-                sumSquares += share * share;
-            }
-            const double mean = sum / samples;
-            const double variance =
-                std::max(0.0, (sumSquares - samples * mean * mean) / (samples - 1));
-            part.equity[cls] = mean;
-            part.standardError[cls] = std::sqrt(variance / samples);
+namespace {
+
+// kWholePot / k for a k-way tie, without a division.
+constexpr std::array<int, 11> kTieShare = [] {
+    std::array<int, 11> t{};
+    for (int k = 1; k <= 10; ++k) t[k] = kWholePot / k;
+    return t;
+}();
+
+// The cards a class is dealt in: clubs for the first card, clubs or (when
+// unsuited) diamonds for the second.
+std::array<Card, 2> HeroCards(int cls) {
+    const HandClass hand = HandClass::FromIndex(cls);
+    return {MakeCard(hand.high, 0), MakeCard(hand.low, hand.suited ? 0 : 1)};
+}
+
+struct ClassHand {
+    Card a, b;
+    HandKey key;
+};
+
+const std::array<ClassHand, kClasses>& ClassHands() {
+    static const auto hands = [] {
+        std::array<ClassHand, kClasses> h{};
+        for (int c = 0; c < kClasses; ++c) {
+            const auto [a, b] = HeroCards(c);
+            h[c] = {a, b, kCardKeys[a] + kCardKeys[b]};
         }
-        return part;
-    });
+        return h;
+    }();
+    return hands;
+}
+
+// The classes whose cards include each card.
+const std::array<std::vector<std::uint8_t>, kDeckSize>& ClassesHolding() {
+    static const auto holding = [] {
+        std::array<std::vector<std::uint8_t>, kDeckSize> h;
+        for (int c = 0; c < kClasses; ++c) {
+            const auto [a, b] = HeroCards(c);
+            h[a].push_back(static_cast<std::uint8_t>(c));
+            h[b].push_back(static_cast<std::uint8_t>(c));
+        }
+        return h;
+    }();
+    return holding;
+}
+
+}  // namespace
+
+SharedDeal::SharedDeal(int opponents)
+    : eval_(Evaluator::Get()), opponents_(opponents), cards_(5 + 2 * opponents) {
+    if (opponents < 1 || opponents > 9) throw std::invalid_argument("1 to 9 opponents");
+    position_.fill(static_cast<std::uint8_t>(CardsUsed()));
+}
+
+void SharedDeal::Deal(std::span<const Card> deck) {
+    const int used = CardsUsed();
+    for (int i = 0; i < used; ++i) position_[top_[i]] = static_cast<std::uint8_t>(used);
+    for (int i = 0; i < used; ++i) {
+        top_[i] = deck[i];
+        position_[deck[i]] = static_cast<std::uint8_t>(i);
+    }
+    const auto& k = kCardKeys;
+    board_ = k[top_[0]] + k[top_[1]] + k[top_[2]] + k[top_[3]] + k[top_[4]];
+    for (int o = 0; o <= opponents_; ++o)
+        even_[o] = eval_.Evaluate7(board_ + k[top_[5 + 2 * o]] + k[top_[6 + 2 * o]]);
+    for (int o = 0; o < opponents_; ++o)
+        odd_[o] = eval_.Evaluate7(board_ + k[top_[6 + 2 * o]] + k[top_[7 + 2 * o]]);
+    // The best opponent hand and the number that hold it: in the deal
+    // itself, and in the deal with the card at position p left out.
+    auto best = [](std::span<const HandValue> values) {
+        HandValue top = 0;
+        int count = 0;
+        for (HandValue v : values) {
+            if (v > top) top = v, count = 0;
+            count += v == top;
+        }
+        return Outcome{top, {0, kTieShare[1 + count], kWholePot}};
+    };
+    base_ = best(std::span<const HandValue>(even_.data(), opponents_));
+    std::array<HandValue, 9> values{};
+    const HandKey sixCards = board_ + k[top_[5]];
+    for (int p = 0; p < cards_; ++p) {
+        HandKey board = board_;
+        if (p < 5) {
+            board = HandKey{sixCards.counts - k[top_[p]].counts, sixCards.cards - k[top_[p]].cards};
+            for (int o = 0; o < opponents_; ++o)
+                values[o] = eval_.Evaluate7(board + k[top_[6 + 2 * o]] + k[top_[7 + 2 * o]]);
+        } else {
+            for (int o = 0; o < opponents_; ++o) {
+                const int j = 5 + 2 * o;
+                if (j + 1 < p) {
+                    values[o] = even_[o];
+                } else if (j >= p) {
+                    values[o] = odd_[o];
+                } else {  // p == j + 1
+                    values[o] = eval_.Evaluate7(board_ + k[top_[j]] + k[top_[j + 2]]);
+                }
+            }
+        }
+        without_[p] = best(std::span<const HandValue>(values.data(), opponents_));
+        withoutBoard_[p] = board;
+    }
+}
+
+int SharedDeal::Share(Card a, Card b) const {
+    int first = position_[a], second = position_[b];
+    if (first > second) std::swap(first, second);
+    const auto& k = kCardKeys;
+    if (first >= cards_) return base_.ShareOf(eval_.Evaluate7(board_ + k[a] + k[b]));
+    if (second > cards_) {
+        return without_[first].ShareOf(eval_.Evaluate7(withoutBoard_[first] + k[a] + k[b]));
+    }
+    // Card j of this hand's deal is top_[j + shift]: one place further down
+    // from the first skipped card on, two from the second.
+    auto shift = [&](int j) { return (j >= first) + (j >= second - 1); };
+    HandKey board = board_;
+    const bool boardMoves = first < 5;
+    if (boardMoves) {
+        for (int j = 0; j < 5; ++j) board += k[top_[j + shift(j)]];
+        board = HandKey{board.counts - board_.counts, board.cards - board_.cards};
+    }
+    const HandValue hero = eval_.Evaluate7(board + k[a] + k[b]);
+    int tied = 1;
+    for (int o = 0; o < opponents_; ++o) {
+        const int j = 5 + 2 * o;
+        const int s1 = shift(j), s2 = shift(j + 1);
+        HandValue v;
+        if (boardMoves || s1 != s2) {
+            v = eval_.Evaluate7(board + k[top_[j + s1]] + k[top_[j + 1 + s2]]);
+        } else {
+            v = s1 == 0 ? even_[o] : s1 == 1 ? odd_[o] : even_[o + 1];
+        }
+        if (v > hero) return 0;
+        tied += v == hero;
+    }
+    return kTieShare[tied];
+}
+
+void SharedDeal::ShareOfEveryClass(std::array<int, kClasses>& shares) const {
+    // First every class as if neither of its cards were dealt; then the
+    // classes that hold a dealt card.
+    const auto& hands = ClassHands();
+    for (int c = 0; c < kClasses; ++c)
+        shares[c] = base_.ShareOf(eval_.Evaluate7(board_ + hands[c].key));
+    const auto& holding = ClassesHolding();
+    for (int p = 0; p < cards_; ++p) {
+        for (const std::uint8_t c : holding[top_[p]]) {
+            const ClassHand& h = hands[c];
+            const int other = position_[top_[p] == h.a ? h.b : h.a];
+            if (other > cards_) {
+                shares[c] = without_[p].ShareOf(eval_.Evaluate7(withoutBoard_[p] + h.key));
+            } else if (other > p) {
+                shares[c] = Share(h.a, h.b);
+            }  // else done with the other card
+        }
+    }
+}
+
+int ShareOfDeal(std::span<const Card> deck, Card a, Card b, int opponents) {
+    const int needed = 5 + 2 * opponents;
+    std::array<Card, kDeckSize> cards{};
+    int n = 0;
+    for (std::size_t i = 0; i < deck.size() && n < needed; ++i)
+        if (deck[i] != a && deck[i] != b) cards[n++] = deck[i];
+    if (n < needed) throw std::invalid_argument("too few cards for the deal");
+    const Evaluator& eval = Evaluator::Get();
+    const auto& k = kCardKeys;
+    const HandKey board = k[cards[0]] + k[cards[1]] + k[cards[2]] + k[cards[3]] + k[cards[4]];
+    const HandValue hero = eval.Evaluate7(board + k[a] + k[b]);
+    int tied = 1;
+    for (int o = 0; o < opponents; ++o) {
+        const HandValue v = eval.Evaluate7(board + k[cards[5 + 2 * o]] + k[cards[6 + 2 * o]]);
+        if (v > hero) return 0;
+        tied += v == hero;
+    }
+    return kWholePot / tied;
+}
+
+namespace {
+
+constexpr int kBatch = 4096;  // deals per batch
+
+using BatchSums = std::array<std::uint32_t, kClasses>;  // shares of kWholePot
+using SquareSums = std::array<std::uint64_t, kClasses>;
+
+std::uint64_t BatchSeed(std::uint64_t seed, std::int64_t batch, int cls) {
+    return seed ^ (0xD1B54A32D192ED03ull * static_cast<std::uint64_t>(batch + 1)) ^
+           (0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(cls + 1));
+}
+
+// One deal shared by all classes per sample.
+void RunSharedBatch(const MonteCarloOptions& o, std::int64_t batch, int deals, BatchSums& sums,
+                    SquareSums& squares) {
+    SharedDeal deal(o.opponents);
+    const int used = deal.CardsUsed();
+    std::array<Card, kDeckSize> deck{};
+    for (int c = 0; c < kDeckSize; ++c) deck[c] = static_cast<Card>(c);
+    Random rng(BatchSeed(o.seed, batch, -1));
+    std::array<int, kClasses> shares{};
+    sums.fill(0);
+    for (int s = 0; s < deals; ++s) {
+        for (int j = 0; j < used; ++j)
+            std::swap(deck[j], deck[j + rng.Below(static_cast<std::uint32_t>(kDeckSize - j))]);
+        deal.Deal(deck);
+        deal.ShareOfEveryClass(shares);
+        for (int c = 0; c < kClasses; ++c) {
+            const auto share = static_cast<std::uint32_t>(shares[c]);
+            sums[c] += share;
+            squares[c] += std::uint64_t{share} * share;
+        }
+    }
+}
+
+// Every class its own deals, from its own generator.
+void RunIndependentBatch(const MonteCarloOptions& o, std::int64_t batch, int deals, BatchSums& sums,
+                         SquareSums& squares) {
+    const int draw = 5 + 2 * o.opponents;
+    sums.fill(0);
+    for (int c = 0; c < kClasses; ++c) {
+        const auto [h1, h2] = HeroCards(c);
+        std::array<Card, kDeckSize - 2> deck{};
+        int n = 0;
+        for (int card = 0; card < kDeckSize; ++card)
+            if (card != h1 && card != h2) deck[n++] = static_cast<Card>(card);
+        Random rng(BatchSeed(o.seed, batch, c));
+        for (int s = 0; s < deals; ++s) {
+            for (int j = 0; j < draw; ++j)
+                std::swap(deck[j], deck[j + rng.Below(static_cast<std::uint32_t>(n - j))]);
+            const auto share = static_cast<std::uint32_t>(
+                ShareOfDeal(std::span<const Card>(deck.data(), draw), h1, h2, o.opponents));
+            sums[c] += share;
+            squares[c] += std::uint64_t{share} * share;
+        }
+    }
+}
+
+}  // namespace
+
+MonteCarloEquity ComputeMonteCarlo(const MonteCarloOptions& o) {
+    if (o.opponents < 1 || o.opponents > 9 || o.samples < 1) {
+        throw std::invalid_argument("1 to 9 opponents and at least 1 sample");
+    }
+    Evaluator::Get();  // build the tables before the threads start
+    const std::int64_t capBatches = (o.samples + kBatch - 1) / kBatch;
+    auto dealsIn = [&](std::int64_t b) {
+        return static_cast<int>(std::min<std::int64_t>(kBatch, o.samples - b * kBatch));
+    };
+    std::vector<BatchSums> batches;
+    SquareSums squares{};
     MonteCarloEquity result;
-    for (int cls = 0; cls < kClasses; ++cls) {
-        const auto& owner = parts[static_cast<std::size_t>(cls) % parts.size()];
-        result.equity[cls] = owner.equity[cls];
-        result.standardError[cls] = owner.standardError[cls];
+    std::int64_t done = 0;
+    while (done < capBatches) {
+        std::int64_t target = capBatches;
+        if (o.adaptive) target = std::min(capBatches, std::max(done + 32, done + done / 4));
+        batches.resize(static_cast<std::size_t>(target));
+        auto parts = RunOnThreads<SquareSums>(o.threads, [&](int t, int count) {
+            SquareSums part{};
+            for (std::int64_t b = done + t; b < target; b += count) {
+                auto& sums = batches[static_cast<std::size_t>(b)];
+                if (o.shared) {
+                    RunSharedBatch(o, b, dealsIn(b), sums, part);
+                } else {
+                    RunIndependentBatch(o, b, dealsIn(b), sums, part);
+                }
+            }
+            return part;
+        });
+        for (const auto& part : parts)
+            for (int c = 0; c < kClasses; ++c) squares[c] += part[c];
+        done = target;
+
+        // Equities and their standard errors.
+        std::int64_t n = 0;
+        for (std::int64_t b = 0; b < done; ++b) n += dealsIn(b);
+        std::array<double, kClasses> total{};
+        for (const auto& sums : batches)
+            for (int c = 0; c < kClasses; ++c) total[c] += sums[c];
+        const double pot = kWholePot;
+        for (int c = 0; c < kClasses; ++c) {
+            const double mean = total[c] / n;
+            const double variance =
+                n > 1 ? std::max(0.0, (squares[c] - n * mean * mean) / (n - 1)) : 0.0;
+            result.equity[c] = mean / pot;
+            result.standardError[c] = std::sqrt(variance / n) / pot;
+        }
+        result.samples = n;
+
+        // The order, and the error of each neighbour difference from the
+        // spread of its batch sums around the overall difference.
+        result.order.resize(kClasses);
+        std::iota(result.order.begin(), result.order.end(), 0);
+        std::stable_sort(result.order.begin(), result.order.end(),
+                         [&](int a, int b) { return result.equity[a] > result.equity[b]; });
+        result.neighbourError.assign(kClasses - 1, 0.0);
+        result.unsettled = 0;
+        const auto batchCount = static_cast<double>(batches.size());
+        for (int p = 0; p + 1 < kClasses; ++p) {
+            const int a = result.order[p], b = result.order[p + 1];
+            const double d = (total[a] - total[b]) / n;
+            double spread = 0;
+            for (std::int64_t k = 0; k < done; ++k) {
+                const auto& sums = batches[static_cast<std::size_t>(k)];
+                const double x = (double(sums[a]) - double(sums[b])) - dealsIn(k) * d;
+                spread += x * x;
+            }
+            const double error = batchCount > 1
+                                     ? std::sqrt(spread * batchCount / (batchCount - 1)) / n / pot
+                                     : INFINITY;
+            result.neighbourError[p] = error;
+            const double diff = d / pot;
+            const bool settled = diff >= o.settleZ * error || diff < o.tieTolerance;
+            result.unsettled += !settled;
+        }
+        if (o.adaptive && result.unsettled == 0) break;
     }
     return result;
 }

@@ -154,16 +154,16 @@ bool RankHash::TryBuild(const std::vector<std::uint32_t>& keys,
             for (std::size_t i = 0; i < home.size(); ++i)
                 for (std::size_t j = 0; j < i; ++j) clash = clash || home[i] == home[j];
             std::uint32_t d = 0;
-            for (; d < slots && !clash; ++d) {
+            for (; d < 256 && !clash; ++d) {
                 bool fits = true;
                 for (std::size_t i = 0; i < home.size() && fits; ++i) fits = !used[home[i] ^ d];
                 if (fits) break;
             }
-            if (clash || d == slots) {
+            if (clash || d == 256) {
                 ok = false;
                 break;
             }
-            displace_[b] = static_cast<std::uint16_t>(d);
+            displace_[b] = static_cast<std::uint8_t>(d);
             for (std::size_t i = 0; i < home.size(); ++i) {
                 used[home[i] ^ d] = true;
                 values_[home[i] ^ d] = values[bucketIndex[b][i]];

@@ -13,6 +13,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -84,7 +85,7 @@ private:
     std::uint64_t multiplier_ = 0;
     int bucketShift_ = 0;
     std::uint32_t slotMask_ = 0;
-    std::vector<std::uint16_t> displace_;
+    std::vector<std::uint8_t> displace_;  // small enough to stay in the first-level cache
     std::vector<HandValue> values_;
 };
 
@@ -109,7 +110,19 @@ public:
         }
         return seven_.Lookup(static_cast<std::uint32_t>(key.counts));
     }
-    HandValue Evaluate7(std::span<const Card, 7> cards) const { return Evaluate7(KeyOf(cards)); }
+    HandValue Evaluate7(std::span<const Card, 7> cards) const { return Evaluate7(KeyOf7(cards)); }
+    // The key of seven cards: both halves of the keys added at once, in a
+    // tree, so that the additions do not wait on each other.
+    static HandKey KeyOf7(std::span<const Card, 7> cards) {
+        using Pair = std::uint64_t __attribute__((vector_size(16)));
+        auto at = [&](int i) {
+            Pair p;
+            std::memcpy(&p, &kCardKeys[cards[i]], sizeof p);
+            return p;
+        };
+        const Pair sum = ((at(0) + at(1)) + (at(2) + at(3))) + ((at(4) + at(5)) + at(6));
+        return HandKey{sum[0], sum[1]};
+    }
     // Five, six or seven distinct cards.
     HandValue Evaluate(std::span<const Card> cards) const;
 
