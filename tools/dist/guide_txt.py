@@ -101,7 +101,7 @@ def convert(markdown, version):
             rows = table_rows(block)
             header, body = rows[0], rows[1:]
             for row in body:
-                out.extend(wrap(inline(row[0]), "* ", "  "))
+                out.extend(wrap(f"{inline(header[0])}: {inline(row[0])}", "* ", "  "))
                 for name, cell in zip(header[1:], row[1:]):
                     out.extend(wrap(f"{inline(name)}: {inline(cell)}", "    ", "      "))
                 out.append("")
