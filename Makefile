@@ -1,4 +1,4 @@
-.PHONY: test run bench format
+.PHONY: test run bench format fuzz
 test:
 	bash tools/test.sh
 run:
@@ -7,3 +7,5 @@ bench:
 	bash tools/bench.sh
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+fuzz:
+	FUZZ_SECONDS=$(or $(FUZZ_SECONDS),300) bash tools/fuzz.sh

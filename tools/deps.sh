@@ -4,6 +4,8 @@ KIBBO_PACKAGES=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev)
 # The Windows side: the cross compiler, Wine to run kibbo.exe and the demo
 # table, a headless X server, and ImageMagick for screenshots.
 KIBBO_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64 xvfb imagemagick)
+# The fuzz targets: clang with libFuzzer and the sanitizers' runtime.
+KIBBO_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 kibbo_install_deps() {
   local missing=()
