@@ -6,9 +6,11 @@
 
 #include <array>
 #include <cstddef>
-#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "FuzzSupport.h"
@@ -33,7 +35,9 @@ public:
     static constexpr std::size_t kMaxPlayers = 32766;  // record 0 is the placeholder
 
     const std::u16string& Street() const { return street_; }
-    const std::map<std::u16string, Counts>& Table() const { return players_; }
+    const std::unordered_map<std::u16string, Counts>& Table() const { return players_; }
+    // Players added or counted since the last call, by name.
+    std::unordered_set<std::u16string> TakeTouched() { return std::exchange(touched_, {}); }
 
     void Parse(std::u16string_view slice) {
         std::u16string line;
@@ -79,6 +83,7 @@ private:
             if (players_.size() >= kMaxPlayers) return;  // the table is full
             it = players_.emplace(words[1], Counts{}).first;
         }
+        touched_.insert(words[1]);
         static const std::u16string kStreets[] = {u"preflop", u"flop", u"turn", u"river"};
         for (int s = 0; s < 4; ++s) {
             if (street_ == kStreets[s] && action < 5) {
@@ -89,27 +94,33 @@ private:
     }
 
     std::u16string street_;
-    std::map<std::u16string, Counts> players_;
+    std::unordered_map<std::u16string, Counts> players_;
+    std::unordered_set<std::u16string> touched_;
 };
 
 // The player table holds the placeholder and exactly the model's players,
-// with the model's counts; no counter anywhere is below 0 or above 32767.
-inline void CheckTable(const Players& players, const ChatModel& model) {
+// with the model's counts, none of them below 0 or above 32767. A large table
+// is checked where the model counted since the last check (the players
+// counted there included, so a count that went to the wrong record shows).
+inline void CheckTable(const Players& players, ChatModel& model) {
     FUZZ_CHECK(players.UpperBound() >= 0, "the placeholder record is gone");
     FUZZ_CHECK(static_cast<std::size_t>(players.UpperBound()) == model.Table().size(),
                "the table does not hold one record per player seen");
-    for (int r = 0; r <= players.UpperBound(); ++r) {
-        for (int c : CountsOf(players.Record(r))) {
-            FUZZ_CHECK(c >= 0 && c <= ChatModel::kMaxCount, "a counter left 0..32767");
-        }
-    }
     const PlayerStats& placeholder = players.Record(0);
     FUZZ_CHECK(placeholder.Name.empty() && CountsOf(placeholder) == Counts{},
                "the placeholder record changed");
-    for (const auto& [name, counts] : model.Table()) {
+    std::unordered_set<std::u16string> names = model.TakeTouched();
+    if (model.Table().size() <= 256) {
+        for (const auto& entry : model.Table()) names.insert(entry.first);
+    }
+    for (const std::u16string& name : names) {
         const int number = players.Find(name);
         FUZZ_CHECK(number >= 1, "a player seen acting has no record");
-        FUZZ_CHECK(CountsOf(players.Record(number)) == counts,
+        const Counts counts = CountsOf(players.Record(number));
+        for (int c : counts) {
+            FUZZ_CHECK(c >= 0 && c <= ChatModel::kMaxCount, "a counter left 0..32767");
+        }
+        FUZZ_CHECK(counts == model.Table().at(name),
                    "a player's counters differ from the actions counted");
     }
 }

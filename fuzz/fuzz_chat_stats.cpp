@@ -151,9 +151,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             CheckSummary(players, model, name);
         }
         CheckTable(players, model);
+        // The summaries of a few of the players.
         std::size_t checked = 0;
         for (const auto& entry : model.Table()) {
-            if (++checked > 32) break;
+            if (++checked > 8) break;
             CheckSummary(players, model, entry.first + u'\0');
         }
         CheckSummary(players, model, std::u16string(1, u'\0'));

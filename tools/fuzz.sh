@@ -27,7 +27,7 @@ for target in $targets; do
   echo "=== fuzz_$target: $seconds s (log $log) ==="
   if "$exe" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \
       -artifact_prefix="$crashes/" "$corpus" "fuzz/corpus/$target" >"$log" 2>&1; then
-    grep -E '^#[0-9]+ +DONE' "$log" | tail -n 1 || true
+    grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -n 1 || true
   else
     tail -n 40 "$log"
     crash=$(grep -oE "Test unit written to \S+" "$log" | tail -n 1 | cut -d' ' -f5)
