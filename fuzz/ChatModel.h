@@ -59,10 +59,17 @@ private:
         if (line.find(u"** Dealing River **") != std::u16string::npos) street_ = u"river";
         if (line.find(u"** Dealing Turn **") != std::u16string::npos) street_ = u"turn";
 
+        // Words are numbered in 16 bits: where the splitter's counter would
+        // pass 32767 (a 32768th word, or two breaks after the 32767th), the
+        // line stays whole, as its one word.
         std::vector<std::u16string> words(1);
-        for (char16_t c : line) {
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const char16_t c = line[i];
             if (c == u' ' || c == u'.') {
-                if (!words.back().empty()) words.emplace_back();
+                if (!words.back().empty()) {
+                    if (words.size() == 32767 && line.size() - i >= 2) return;
+                    words.emplace_back();
+                }
             } else {
                 words.back().push_back(c);
             }

@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t work = 0;
 
     while (in.remaining_bytes() > 0 && work < kWorkLimit) {
-        const int op = in.ConsumeIntegralInRange(0, 15);
+        const int op = in.ConsumeIntegralInRange(0, 16);
         if (op <= 11) {
             const std::u16string slice =
                 op <= 4 ? Widen(in.ConsumeRandomLengthString(512)) : DealerLines(in);
@@ -145,6 +145,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 model.Parse(line);
             }
             work += count * 16;
+        } else if (op == 16) {
+            // One long line: a piece and the piece repeated, some 65,000
+            // characters, around the parser's limit of 32,767 words a line.
+            const std::u16string head = Widen(in.ConsumeRandomLengthString(32));
+            const std::u16string piece = Widen(in.ConsumeRandomLengthString(4));
+            const std::u16string tail = Widen(in.ConsumeRandomLengthString(8));
+            if (piece.empty()) continue;
+            std::u16string line = head;
+            const std::size_t target = in.ConsumeIntegralInRange<std::size_t>(65520, 65560);
+            while (line.size() + piece.size() <= target) line += piece;
+            line += tail;
+            ParseActionLines(line, street, sink);
+            model.Parse(line);
+            work += line.size();
         } else {
             std::u16string name = Widen(in.ConsumeRandomLengthString(16));
             if (in.ConsumeBool()) name.push_back(u'\0');

@@ -95,6 +95,13 @@ def chat_stats():
     write("chat_stats", "full-table",
           Input().pick(0).string("** Dealing Turn **\n").byte(0)
           .pick(12).pick(15).pick(0).pick(13).string("P1").byte(1).data())
+    # One line of 32,767 words, counted; and the same with two breaks after
+    # its last word, which the parser takes whole.
+    for name, tail in (("long-line", ""), ("long-line-whole", " .")):
+        write("chat_stats", name,
+              Input().pick(0).string("** Dealing down cards **").byte(0)
+              .pick(16).string("Dealer: Ann folds").string(" x").string(tail)
+              .pick(65545 - 65520).pick(13).string("Ann").byte(1).data())
     # Dealer-like lines: first word, name, action, line end.
     seed = Input().pick(5).pick(3)
     for first, name, action, end in [(0, 0, 2, 0), (0, 1, 3, 1), (1, 2, 0, 2), (0, 3, 5, 3)]:
