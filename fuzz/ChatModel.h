@@ -4,6 +4,7 @@
 // counters that stop at 32767. Written for clarity, not speed.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -50,6 +51,28 @@ public:
             }
         }
         if (!line.empty()) ParseLine(line);
+    }
+
+    // The same slice, times times over. After the first pass every pass starts
+    // on the same street and adds the same counts, so the model adds those
+    // counts once, multiplied, instead of parsing the slice again and again.
+    void ParseRepeated(std::u16string_view slice, std::size_t times) {
+        if (times == 0) return;
+        Parse(slice);
+        if (times == 1) return;
+        ChatModel pass;
+        pass.street_ = street_;
+        pass.Parse(slice);
+        street_ = pass.street_;
+        for (const auto& [name, added] : pass.players_) {
+            auto it = players_.find(name);
+            if (it == players_.end()) continue;  // the table was full at the first pass
+            touched_.insert(name);
+            for (std::size_t c = 0; c < added.size(); ++c) {
+                const long total = it->second[c] + static_cast<long>(times - 1) * added[c];
+                it->second[c] = static_cast<int>(std::min<long>(total, kMaxCount));
+            }
+        }
     }
 
 private:

@@ -126,11 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::uint8_t repeatCode = in.ConsumeIntegral<std::uint8_t>();
             std::size_t repeat = repeatCode < 240 ? 1 : std::size_t{1} << (repeatCode - 240);
             repeat = std::min(repeat, (kWorkLimit - work) / slice.size() + 1);
-            for (std::size_t i = 0; i < repeat; ++i) {
-                ParseActionLines(slice, street, sink);
-                model.Parse(slice);
-                FUZZ_CHECK(street == model.Street(), "the street differs from the announcements");
-            }
+            for (std::size_t i = 0; i < repeat; ++i) ParseActionLines(slice, street, sink);
+            model.ParseRepeated(slice, repeat);
+            FUZZ_CHECK(street == model.Street(), "the street differs from the announcements");
             work += repeat * slice.size();
         } else if (op == 12) {
             // A burst of new players; now and then enough to fill the table.

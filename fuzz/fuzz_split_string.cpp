@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool wide = in.ConsumeBool();
     // Mostly 1; now and then enough copies to run the piece counter out.
     const std::uint8_t repeatCode = in.ConsumeIntegral<std::uint8_t>();
-    const std::size_t repeat = repeatCode < 224 ? 1 : std::size_t{1} << (repeatCode - 224) % 16;
+    const std::size_t repeat = repeatCode < 240 ? 1 : std::size_t{1} << (repeatCode - 240);
 
     TokenList list;
     if (prefill == 1 || prefill == 2) {

@@ -75,7 +75,7 @@ def split_string():
           .string("x,y").string(",").string(",").string(",a,b").data())
     # 32768 pieces: the counter runs out and the fallback keeps the text whole.
     write("split_string", "many-pieces",
-          Input().int16(1).pick(0).byte(0).byte(224 + 13)
+          Input().int16(1).pick(0).byte(0).byte(240 + 13)
           .string(",").string("a,b,c,d,").data())
 
 
