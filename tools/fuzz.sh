@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (preset fuzz) and runs each for FUZZ_SECONDS
 # seconds (default 300), one after another. FUZZ_TARGETS picks some of them
-# (names without the fuzz_ prefix). Each target starts from its committed seed
-# corpus fuzz/corpus/<target>/ and the corpus it grew on earlier runs in
-# build/fuzz/corpus/<target>/, and writes only to the latter. An input that
-# crashes a target, or breaks one of its checks, is saved under
-# build/fuzz/crashes/<target>/ and the run fails with that file's path.
+# (names without the fuzz_ prefix); FUZZ_ARGS adds libFuzzer options (for
+# example "-len_control=0 -max_len=2048" for long inputs at once). Each target
+# starts from its committed seed corpus fuzz/corpus/<target>/ and the corpus it
+# grew on earlier runs in build/fuzz/corpus/<target>/, and writes only to the
+# latter. An input that crashes a target, or breaks one of its checks, is
+# saved under build/fuzz/crashes/<target>/ and the run fails with its path.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,7 +26,8 @@ for target in $targets; do
   log=build/fuzz/logs/$target.log
   mkdir -p "$corpus" "$crashes" "$(dirname "$log")"
   echo "=== fuzz_$target: $seconds s (log $log) ==="
-  if "$exe" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \
+  # shellcheck disable=SC2086
+  if "$exe" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 ${FUZZ_ARGS:-} \
       -artifact_prefix="$crashes/" "$corpus" "fuzz/corpus/$target" >"$log" 2>&1; then
     grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -n 1 || true
   else
