@@ -32,6 +32,8 @@ for target in $targets; do
     grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -n 1 || true
   else
     tail -n 40 "$log"
+    # What went wrong, which the stack trace may have pushed out of that tail.
+    grep -m 2 -E "invariant broken|ERROR: " "$log" || true
     crash=$(grep -oE "Test unit written to \S+" "$log" | tail -n 1 | cut -d' ' -f5 || true)
     echo "FAILED: fuzz_$target; the input is in ${crash:-$crashes/ (no file written, see $log)}"
     failed+=("$target")
