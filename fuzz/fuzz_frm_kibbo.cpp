@@ -11,6 +11,8 @@
 // Checked throughout:
 // - A key only ever lands in a notes window that was in the foreground when
 //   it was typed, and what is typed there is that window's player's summary.
+// - After every typed or clicked step the pair box and the result boxes show
+//   what the ranking says for the pair.
 // - Every action line that the capture takes is counted exactly once: after
 //   every tick the player table equals a model that follows the capture's
 //   rules (the watch point, "Dealer:", first sighting, growth by length,
@@ -136,7 +138,7 @@ public:
     explicit Scenario(bool rawKeys) {
         desk.keysFollowForeground = rawKeys;
         desk.model = &model.chat;
-        desk.files[desk.programFolder + u"\\169.txt"] = test::RankingFileText(test::RankedHands());
+        desk.files[desk.programFolder + u"\\169.txt"] = test::RankingFileText(ranking);
         table = desk.AddTopLevel(u"Table 1 - No Limit Hold'em");
         chat = desk.AddChild(table, u"");
         bet = desk.AddChild(table, u"");
@@ -231,8 +233,9 @@ public:
                     break;
                 }
                 case 13: {
-                    constexpr char16_t kKeys[] = u"aAkK2tT9Qq x";
-                    txtPair.Type(kKeys[in.ConsumeIntegralInRange<std::size_t>(0, 11)]);
+                    constexpr char16_t kKeys[] = u"aAkK2tT9Qq x\u00e9\u00ff\u00df";
+                    txtPair.Type(kKeys[in.ConsumeIntegralInRange<std::size_t>(0, 14)]);
+                    CheckPair();
                     break;
                 }
                 case 14:
@@ -242,9 +245,11 @@ public:
                         txtPair.LoseFocus();
                         form.Form_GotFocus();
                     }
+                    CheckPair();
                     break;
                 default:
                     form.Command2_Click(in.ConsumeIntegralInRange<std::int16_t>(-1, 13));
+                    CheckPair();
                     break;
             }
         }
@@ -252,6 +257,38 @@ public:
     }
 
 private:
+    // The pair box and the two result boxes after the user's last step: under
+    // two characters the results are empty; from two on the text is in upper
+    // case and each result is the percentile of the last matching entry.
+    void CheckPair() const {
+        // Until the pair first changes, the boxes hold the window's initial texts.
+        if (txtPair.ChangeEvents() == 0) return;
+        const std::u16string text = txtPair.Text();
+        if (text.size() < 2) {
+            FUZZ_CHECK(txtUnSuited.Text().empty() && txtSuited.Text().empty(),
+                       "results shown for fewer than two characters");
+            return;
+        }
+        for (char16_t c : text) {
+            FUZZ_CHECK(!(c >= u'a' && c <= u'z') && !(c >= 0xE0 && c <= 0xFF && c != 0xF7),
+                       "the pair was not put into upper case");
+        }
+        const std::u16string reversed{text[1], text[0]};
+        FUZZ_CHECK(txtUnSuited.Text() == Percentile(text, reversed), "wrong unsuited result");
+        FUZZ_CHECK(txtSuited.Text() == Percentile(text + u"s", reversed + u"s"),
+                   "wrong suited result");
+    }
+
+    std::u16string Percentile(const std::u16string& a, const std::u16string& b) const {
+        std::size_t last = 0;
+        for (std::size_t p = 1; p <= ranking.size(); ++p) {
+            if (ranking[p - 1] == a || ranking[p - 1] == b) last = p;
+        }
+        if (last == 0) return {};
+        const std::string digits = std::to_string((170 - static_cast<int>(last)) * 100 / 169);
+        return std::u16string(digits.begin(), digits.end()) + u"%";
+    }
+
     static void Grow(std::u16string& text, const std::u16string& more) {
         if (text.size() + more.size() <= kMaxChat) text += more;
     }
@@ -322,6 +359,7 @@ private:
         CheckTable(form.Players, model.chat);
     }
 
+    const std::vector<std::u16string> ranking = test::RankedHands();
     CheckedDesktop desk;
     FakeTextBox txtPair{u"AA"};
     FakeTextBox txtSuited{u"100%"};
