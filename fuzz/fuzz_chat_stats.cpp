@@ -122,9 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::u16string slice =
                 op <= 4 ? Widen(in.ConsumeRandomLengthString(512)) : DealerLines(in);
             if (slice.empty()) continue;
-            // Mostly once; now and then up to 32768 times, to run counters up.
+            // Mostly once; now and then 8 to 32768 times, to run counters up.
             const std::uint8_t repeatCode = in.ConsumeIntegral<std::uint8_t>();
-            std::size_t repeat = repeatCode < 240 ? 1 : std::size_t{1} << (repeatCode - 240);
+            std::size_t repeat = repeatCode < 250 ? 1 : std::size_t{1} << (repeatCode - 250) * 3;
             repeat = std::min(repeat, (kWorkLimit - work) / slice.size() + 1);
             for (std::size_t i = 0; i < repeat; ++i) ParseActionLines(slice, street, sink);
             model.ParseRepeated(slice, repeat);
