@@ -117,10 +117,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t work = 0;
 
     while (in.remaining_bytes() > 0 && work < kWorkLimit) {
-        const int op = in.ConsumeIntegralInRange(0, 16);
-        if (op <= 11) {
+        // 0-9 raw slice, 10-22 dealer lines, 23-29 a summary, 30 a burst of new
+        // players, 31 a long line (the last two are slow, so they are rare).
+        const int op = in.ConsumeIntegralInRange(0, 31);
+        if (op <= 22) {
             const std::u16string slice =
-                op <= 4 ? Widen(in.ConsumeRandomLengthString(512)) : DealerLines(in);
+                op <= 9 ? Widen(in.ConsumeRandomLengthString(512)) : DealerLines(in);
             if (slice.empty()) continue;
             // Mostly once; now and then 8 to 32768 times, to run counters up.
             const std::uint8_t repeatCode = in.ConsumeIntegral<std::uint8_t>();
@@ -130,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             model.ParseRepeated(slice, repeat);
             FUZZ_CHECK(street == model.Street(), "the street differs from the announcements");
             work += repeat * slice.size();
-        } else if (op == 12) {
+        } else if (op == 30) {
             // A burst of new players; now and then enough to fill the table.
             const std::size_t count = in.ConsumeIntegralInRange(0, 15) == 15
                                           ? 32800
@@ -143,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 model.Parse(line);
             }
             work += count * 16;
-        } else if (op == 16) {
+        } else if (op == 31) {
             // One long line: a piece and the piece repeated, some 65,000
             // characters, around the parser's limit of 32,767 words a line.
             const std::u16string head = Widen(in.ConsumeRandomLengthString(32));

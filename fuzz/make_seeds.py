@@ -80,7 +80,8 @@ def split_string():
 
 
 def chat_stats():
-    # op (0-4 raw slice, 5-11 dealer lines, 12 burst, 13-15 summary), then its data.
+    # op (0-9 raw slice, 10-22 dealer lines, 23-29 summary, 30 burst, 31 long
+    # line), then its data.
     hand = ("Dealer: ** Dealing down cards **\r\nDealer: Ann posts small blind 1\r\n"
             "Dealer: Bob folds\r\nDealer: Cy raises to 4.50\r\nDealer: ** Dealing Flop **\r\n"
             "Dealer: Cy bets 6.\r\nDealer: Bob checks.\r\nAnn: Bob calls it\r\n"
@@ -90,20 +91,20 @@ def chat_stats():
     write("chat_stats", "counter-limit",
           Input().pick(0).string("Dealer: ** Dealing down cards **\r\n").byte(0)
           .pick(0).string("D Ann raises").byte(255)
-          .pick(13).string("Ann").byte(1).data())
+          .pick(23).string("Ann").byte(1).data())
     # A full table.
     write("chat_stats", "full-table",
           Input().pick(0).string("** Dealing Turn **\n").byte(0)
-          .pick(12).pick(15).pick(0).pick(13).string("P1").byte(1).data())
+          .pick(30).pick(15).pick(0).pick(23).string("P1").byte(1).data())
     # One line of 32,767 words, counted; and the same with two breaks after
     # its last word, which the parser takes whole.
     for name, tail in (("long-line", ""), ("long-line-whole", " .")):
         write("chat_stats", name,
               Input().pick(0).string("** Dealing down cards **").byte(0)
-              .pick(16).string("Dealer: Ann folds").string(" x").string(tail)
-              .pick(65545 - 65520).pick(13).string("Ann").byte(1).data())
+              .pick(31).string("Dealer: Ann folds").string(" x").string(tail)
+              .pick(65545 - 65520).pick(23).string("Ann").byte(1).data())
     # Dealer-like lines: first word, name, action, line end.
-    seed = Input().pick(5).pick(3)
+    seed = Input().pick(10).pick(3)
     for first, name, action, end in [(0, 0, 2, 0), (0, 1, 3, 1), (1, 2, 0, 2), (0, 3, 5, 3)]:
         seed.pick(1).pick(first).pick(name).pick(action).pick(end)
     write("chat_stats", "dealer-lines", seed.byte(0).data())
