@@ -1,4 +1,4 @@
-.PHONY: test run bench dist format
+.PHONY: test run bench dist format fuzz
 test:
 	bash tools/test.sh
 run:
@@ -9,3 +9,5 @@ bench:
 	bash tools/bench.sh
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+fuzz:
+	FUZZ_SECONDS=$(or $(FUZZ_SECONDS),300) bash tools/fuzz.sh

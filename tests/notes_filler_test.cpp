@@ -108,6 +108,8 @@ TEST(NotesFiller, FailuresStopTheEnumerationAndSendNoKeys) {
          }},
         {"the window closes after its title was read",
          [](FakeDesktop&, FakeWindow& n, RecordingStats&) { n.closesAfterTitleRead = true; }},
+        {"the window's thread hangs",
+         [](FakeDesktop&, FakeWindow& n, RecordingStats&) { n.hung = true; }},
         {"the summary fails",
          [](FakeDesktop&, FakeWindow&, RecordingStats& st) { st.fail = true; }},
     };

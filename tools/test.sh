@@ -16,3 +16,7 @@ for preset in native asan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+
+# Each fuzz target briefly (tools/fuzz.sh; make fuzz runs them longer).
+echo "=== fuzz ==="
+FUZZ_SECONDS=20 bash tools/fuzz.sh

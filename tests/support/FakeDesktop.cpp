@@ -196,6 +196,8 @@ bool FakeDesktop::ActivateWindow(WindowHandle hWnd) {
     activations.push_back(hWnd);
     FakeWindow* w = Find(hWnd);
     if (w == nullptr || w->parent != 0) return false;
+    // A window whose thread does not answer cannot complete an activation.
+    if (w->hung) return false;
     switch (w->activation) {
         case Activation::Comes:
             foreground = hWnd;

@@ -68,7 +68,7 @@ struct FakeWindow {
     std::u16string title;     // top-level windows
     std::u16string text;      // the text that length and text queries read
     bool open = true;
-    bool hung = false;  // its thread does not answer text queries in time
+    bool hung = false;  // its thread does not answer text queries or activations in time
     Activation activation = Activation::Comes;
     // When set, the text becomes this right after the next length query.
     std::optional<std::u16string> textAfterLengthQuery;

@@ -1,0 +1,193 @@
+// A plain model of what the table watcher counts, for the fuzz targets to
+// check the program against: lines end at CR and LF, words end at blanks and
+// full stops, four announcements set the street, and every player has twenty
+// counters that stop at 32767. Written for clarity, not speed.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "stats/Players.h"
+
+namespace kibbo::fuzz {
+
+// Counters by street (preflop, flop, turn, river) and action (folds, checks,
+// calls, raises, bets): street * 5 + action.
+using Counts = std::array<int, 20>;
+
+inline Counts CountsOf(const PlayerStats& r) {
+    return {r.PreflopFolds, r.PreflopChecks, r.PreflopCalls, r.PreflopRaises, r.PreflopBets,
+            r.FlopFolds,    r.FlopChecks,    r.FlopCalls,    r.FlopRaises,    r.FlopBets,
+            r.TurnFolds,    r.TurnChecks,    r.TurnCalls,    r.TurnRaises,    r.TurnBets,
+            r.RiverFolds,   r.RiverChecks,   r.RiverCalls,   r.RiverRaises,   r.RiverBets};
+}
+
+class ChatModel {
+public:
+    static constexpr int kMaxCount = 32767;
+    static constexpr std::size_t kMaxPlayers = 32766;  // record 0 is the placeholder
+
+    const std::u16string& Street() const { return street_; }
+    const std::unordered_map<std::u16string, Counts>& Table() const { return players_; }
+    // Players added or counted since the last call, by name.
+    std::unordered_set<std::u16string> TakeTouched() { return std::exchange(touched_, {}); }
+
+    void Parse(std::u16string_view slice) {
+        std::u16string line;
+        for (char16_t c : slice) {
+            if (c == u'\r' || c == u'\n') {
+                if (!line.empty()) ParseLine(line);
+                line.clear();
+            } else {
+                line.push_back(c);
+            }
+        }
+        if (!line.empty()) ParseLine(line);
+    }
+
+    // The same slice, times times over. After the first pass every pass starts
+    // on the same street and adds the same counts, so the model adds those
+    // counts once, multiplied, instead of parsing the slice again and again.
+    void ParseRepeated(std::u16string_view slice, std::size_t times) {
+        if (times == 0) return;
+        Parse(slice);
+        if (times == 1) return;
+        ChatModel pass;
+        pass.street_ = street_;
+        pass.Parse(slice);
+        street_ = pass.street_;
+        for (const auto& [name, added] : pass.players_) {
+            auto it = players_.find(name);
+            if (it == players_.end()) continue;  // the table was full at the first pass
+            touched_.insert(name);
+            for (std::size_t c = 0; c < added.size(); ++c) {
+                const long total = it->second[c] + static_cast<long>(times - 1) * added[c];
+                it->second[c] = static_cast<int>(std::min<long>(total, kMaxCount));
+            }
+        }
+    }
+
+private:
+    void ParseLine(const std::u16string& line) {
+        if (line.find(u"** Dealing down cards **") != std::u16string::npos) street_ = u"preflop";
+        if (line.find(u"** Dealing Flop **") != std::u16string::npos) street_ = u"flop";
+        if (line.find(u"** Dealing River **") != std::u16string::npos) street_ = u"river";
+        if (line.find(u"** Dealing Turn **") != std::u16string::npos) street_ = u"turn";
+
+        // Words are numbered in 16 bits: where the splitter's counter would
+        // pass 32767 (a 32768th word, or two breaks after the 32767th), the
+        // line stays whole, as its one word.
+        std::vector<std::u16string> words(1);
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const char16_t c = line[i];
+            if (c == u' ' || c == u'.') {
+                if (!words.back().empty()) {
+                    if (words.size() == 32767 && line.size() - i >= 2) return;
+                    words.emplace_back();
+                }
+            } else {
+                words.back().push_back(c);
+            }
+        }
+        if (words.back().empty()) words.pop_back();
+        if (words.size() < 3) return;
+
+        static const std::u16string kActions[] = {u"folds",  u"checks", u"calls",
+                                                  u"raises", u"bets",   u"posts"};
+        int action = -1;
+        for (int a = 0; a < 6; ++a) {
+            if (words[2] == kActions[a]) action = a;
+        }
+        if (action < 0) return;
+
+        auto it = players_.find(words[1]);
+        if (it == players_.end()) {
+            if (players_.size() >= kMaxPlayers) return;  // the table is full
+            it = players_.emplace(words[1], Counts{}).first;
+        }
+        touched_.insert(words[1]);
+        static const std::u16string kStreets[] = {u"preflop", u"flop", u"turn", u"river"};
+        for (int s = 0; s < 4; ++s) {
+            if (street_ == kStreets[s] && action < 5) {
+                int& count = it->second[static_cast<std::size_t>(s * 5 + action)];
+                if (count < kMaxCount) ++count;
+            }
+        }
+    }
+
+    std::u16string street_;
+    std::unordered_map<std::u16string, Counts> players_;
+    std::unordered_set<std::u16string> touched_;
+};
+
+// The player table holds the placeholder and exactly the model's players,
+// with the model's counts, none of them below 0 or above 32767. A large table
+// is checked where the model counted since the last check (the players
+// counted there included, so a count that went to the wrong record shows).
+inline void CheckTable(const Players& players, ChatModel& model) {
+    FUZZ_CHECK(players.UpperBound() >= 0, "the placeholder record is gone");
+    FUZZ_CHECK(static_cast<std::size_t>(players.UpperBound()) == model.Table().size(),
+               "the table does not hold one record per player seen");
+    const PlayerStats& placeholder = players.Record(0);
+    FUZZ_CHECK(placeholder.Name.empty() && CountsOf(placeholder) == Counts{},
+               "the placeholder record changed");
+    std::unordered_set<std::u16string> names = model.TakeTouched();
+    if (model.Table().size() <= 256) {
+        for (const auto& entry : model.Table()) names.insert(entry.first);
+    }
+    for (const std::u16string& name : names) {
+        const int number = players.Find(name);
+        FUZZ_CHECK(number >= 1, "a player seen acting has no record");
+        const Counts counts = CountsOf(players.Record(number));
+        for (int c : counts) {
+            FUZZ_CHECK(c >= 0 && c <= ChatModel::kMaxCount, "a counter left 0..32767");
+        }
+        FUZZ_CHECK(counts == model.Table().at(name),
+                   "a player's counters differ from the actions counted");
+    }
+}
+
+// The five-line preflop summary of these counts.
+inline std::u16string SummaryOf(const Counts& c) {
+    auto line = [](std::u16string_view label, int count) {
+        const std::string digits = std::to_string(count);
+        return std::u16string(label) + std::u16string(digits.begin(), digits.end()) + u"\n";
+    };
+    return line(u"preflop folds      ", c[0]) + line(u"preflop checks ", c[1]) +
+           line(u"preflop calls      ", c[2]) + line(u"preflop bets       ", c[4]) +
+           line(u"preflop raises   ", c[3]);
+}
+
+// Whether text has the summary's shape: five lines, each its label, a count of
+// 0 to 32767 in decimal without leading zeros, and a line feed.
+inline bool HasSummaryFormat(std::u16string_view text) {
+    static constexpr std::u16string_view kLabels[] = {u"preflop folds      ", u"preflop checks ",
+                                                      u"preflop calls      ",
+                                                      u"preflop bets       ", u"preflop raises   "};
+    std::size_t at = 0;
+    for (std::u16string_view label : kLabels) {
+        if (text.substr(at, label.size()) != label) return false;
+        at += label.size();
+        const std::size_t digitsStart = at;
+        long value = 0;
+        while (at < text.size() && text[at] >= u'0' && text[at] <= u'9' && at - digitsStart < 6) {
+            value = value * 10 + (text[at] - u'0');
+            ++at;
+        }
+        const std::size_t digits = at - digitsStart;
+        if (digits == 0 || (digits > 1 && text[digitsStart] == u'0') || value > 32767) return false;
+        if (at >= text.size() || text[at] != u'\n') return false;
+        ++at;
+    }
+    return at == text.size();
+}
+
+}  // namespace kibbo::fuzz

@@ -1,0 +1,108 @@
+// Arbitrary bytes as "169.txt" through LoadHandRanking and LookupHand.
+//
+// Input: one byte that says whether the file is there at all, then the
+// file's bytes (widened one character each, as the system's code page does).
+//
+// Checked: nothing escapes the loader. Either the ranking loads (no message,
+// the window stays, at least 169 entries), or exactly one message "error in
+// load169 -..." is shown and then the window is unloaded, once. After a load,
+// every lookup of every two-rank pair, and of the pair texts the input
+// supplies, gives what a plain scan of the first 169 entries gives.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "ranking/HandRanking.h"
+#include "text/Error.h"
+#include "text/TokenList.h"
+
+namespace kibbo::fuzz {
+namespace {
+
+class FileHost : public RankingHost {
+public:
+    bool fileThere = true;
+    std::u16string contents;
+    std::vector<std::string> events;  // "message" and "unload", in order
+    std::u16string message;
+
+    std::u16string ProgramFolder() override { return u"C:\\Kibbo"; }
+    std::u16string ReadTextFile(const std::u16string& path) override {
+        FUZZ_CHECK(path == u"C:\\Kibbo\\169.txt", "the loader read another file");
+        if (!fileThere) throw Error(kErrFileNotFound, u"File not found: " + path);
+        return contents;
+    }
+    void ShowMessage(const std::u16string& text) override {
+        events.push_back("message");
+        message = text;
+    }
+    void Unload() override { events.push_back("unload"); }
+};
+
+// "<p>%" for the last of the first 169 entries equal to one of the
+// candidates, or empty.
+std::u16string ScanFor(const TokenList& hands, const std::u16string& a, const std::u16string& b) {
+    std::u16string result;
+    for (std::size_t p = 1; p <= 169 && p <= hands.Count(); ++p) {
+        if (hands.Item(p) == a || hands.Item(p) == b) {
+            const std::string digits = std::to_string((170 - static_cast<int>(p)) * 100 / 169);
+            result = std::u16string(digits.begin(), digits.end()) + u"%";
+        }
+    }
+    return result;
+}
+
+void CheckLookup(const TokenList& hands, const std::u16string& text) {
+    const std::u16string reversed{text[1], text[0]};
+    const auto [unsuited, suited] = LookupHand(hands, text);
+    FUZZ_CHECK(unsuited == ScanFor(hands, text, reversed), "wrong unsuited percentile");
+    FUZZ_CHECK(suited == ScanFor(hands, text + u"s", reversed + u"s"), "wrong suited percentile");
+}
+
+}  // namespace
+}  // namespace kibbo::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace kibbo;
+    using namespace kibbo::fuzz;
+    FuzzedDataProvider in(data, size);
+    FileHost host;
+    host.fileThere = in.ConsumeIntegral<std::uint8_t>() != 0xFF;
+    std::vector<std::u16string> typed;
+    for (int i = 0; i < 3; ++i) {
+        std::u16string text = Widen(in.ConsumeRandomLengthString(4));
+        if (text.size() >= 2) typed.push_back(std::move(text));
+    }
+    host.contents = Widen(in.ConsumeRemainingBytesAsString());
+
+    TokenList colHands;
+    colHands.Add(u"left over", u"String1");  // the loader must start afresh
+    try {
+        LoadHandRanking(colHands, host);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "escaped: %s\n", e.what());
+        FUZZ_CHECK(false, "an exception escaped LoadHandRanking");
+    }
+
+    if (host.events.empty()) {
+        FUZZ_CHECK(host.fileThere, "a missing file loaded");
+        FUZZ_CHECK(colHands.Count() >= 169, "a ranking of fewer than 169 entries loaded");
+        static const std::u16string kRanks = u"23456789TJQKA";
+        for (char16_t a : kRanks) {
+            for (char16_t b : kRanks) CheckLookup(colHands, std::u16string{a, b});
+        }
+        for (const std::u16string& text : typed) CheckLookup(colHands, text);
+        return 0;
+    }
+    FUZZ_CHECK((host.events == std::vector<std::string>{"message", "unload"}),
+               "a failed load must show one message and then unload the window, once");
+    FUZZ_CHECK(host.message.rfind(u"error in load169 -", 0) == 0,
+               "the message does not start with \"error in load169 -\"");
+    return 0;
+}

@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+"""Writes the hand-made seed inputs of the fuzz targets into fuzz/corpus/.
+
+The targets read their input with libFuzzer's FuzzedDataProvider, which takes
+strings from the front of the input and numbers from its end (last byte
+first); Input below lays out both halves in that order. Regression inputs
+that a campaign found are kept beside these seeds under their own names.
+"""
+import pathlib
+
+ROOT = pathlib.Path(__file__).resolve().parent / "corpus"
+
+
+class Input:
+    def __init__(self):
+        self.front = bytearray()
+        self.back = []  # bytes in the order they are taken from the end
+
+    def string(self, text, max_length=None):
+        data = text.encode("latin-1") if isinstance(text, str) else bytes(text)
+        self.front += data.replace(b"\\", b"\\\\")
+        if max_length is None or len(data) < max_length:
+            self.front += b"\\x"  # a backslash before any other byte ends it
+        return self
+
+    def rest(self, data):
+        self.front += data
+        return self
+
+    def byte(self, value):
+        self.back.append(value & 0xFF)
+        return self
+
+    def pick(self, index):  # an integral in a range of at most 256 values, from 0
+        return self.byte(index)
+
+    def int16(self, value):
+        raw = value + 32768
+        return self.byte(raw >> 8).byte(raw & 0xFF)
+
+    def data(self):
+        return bytes(self.front) + bytes(reversed(self.back))
+
+
+def write(target, name, data):
+    folder = ROOT / target
+    folder.mkdir(parents=True, exist_ok=True)
+    (folder / f"seed-{name}").write_bytes(data)
+
+
+def split_string():
+    # options, prefill, wide, repeat code; then delimiters and text.
+    cases = {
+        "drop": (1, ",", "a,b,,c"),
+        "item": (5, ",", "a,b,,c"),
+        "trails": (9, ",", "a,b,,c"),
+        "leads17": (17, ",", "a,b,,c"),
+        "leads49": (49, ",", "a,"),
+        "bystring": (2, "--", "a--b----c"),
+        "bystring-item": (6, "--", "a--b----c"),
+        "bystring-trails": (10, "--", "--a"),
+        "bystring-leads": (18, "--", "a--b----c"),
+        "invalid-kind": (0, ",", "a,b"),
+        "invalid-treatment": (13, ",", "a,b"),
+        "lines": (1, "\r\n", "one\r\ntwo\r\n"),
+        "title": (1, " ,", "Notes  for,Ann\0" + " " * 40),
+    }
+    for name, (options, delimiters, text) in cases.items():
+        write("split_string", name,
+              Input().int16(options).pick(0).byte(0).byte(0)
+              .string(delimiters).string(text).data())
+    # A list that a first call filled, and a second text that starts with a delimiter.
+    write("split_string", "second-call",
+          Input().int16(1).pick(1).byte(0).byte(0)
+          .string("x,y").string(",").string(",").string(",a,b").data())
+    # 32768 pieces: the counter runs out and the fallback keeps the text whole.
+    write("split_string", "many-pieces",
+          Input().int16(1).pick(0).byte(0).byte(240 + 13)
+          .string(",").string("a,b,c,d,").data())
+
+
+def chat_stats():
+    # op (0-9 raw slice, 10-22 dealer lines, 23-29 summary, 30 burst, 31 long
+    # line), then its data.
+    hand = ("Dealer: ** Dealing down cards **\r\nDealer: Ann posts small blind 1\r\n"
+            "Dealer: Bob folds\r\nDealer: Cy raises to 4.50\r\nDealer: ** Dealing Flop **\r\n"
+            "Dealer: Cy bets 6.\r\nDealer: Bob checks.\r\nAnn: Bob calls it\r\n"
+            "Dealer: Dee Lee checks\r\nDealer: J.R folds\r\nDealer: Ann Folds\r\nDealer: Bob\r\n")
+    write("chat_stats", "hand", Input().pick(0).string(hand).byte(0).data())
+    # Preflop, then one raise 32768 times: the counter stops at 32767.
+    write("chat_stats", "counter-limit",
+          Input().pick(0).string("Dealer: ** Dealing down cards **\r\n").byte(0)
+          .pick(0).string("D Ann raises").byte(255)
+          .pick(23).string("Ann").byte(1).data())
+    # A full table.
+    write("chat_stats", "full-table",
+          Input().pick(0).string("** Dealing Turn **\n").byte(0)
+          .pick(30).pick(15).pick(0).pick(23).string("P1").byte(1).data())
+    # One line of 32,767 words, counted; and the same with two breaks after
+    # its last word, which the parser takes whole.
+    for name, tail in (("long-line", ""), ("long-line-whole", " .")):
+        write("chat_stats", name,
+              Input().pick(0).string("** Dealing down cards **").byte(0)
+              .pick(31).string("Dealer: Ann folds").string(" x").string(tail)
+              .pick(65545 - 65520).pick(23).string("Ann").byte(1).data())
+    # Dealer-like lines: first word, name, action, line end.
+    seed = Input().pick(10).pick(3)
+    for first, name, action, end in [(0, 0, 2, 0), (0, 1, 3, 1), (1, 2, 0, 2), (0, 3, 5, 3)]:
+        seed.pick(1).pick(first).pick(name).pick(action).pick(end)
+    write("chat_stats", "dealer-lines", seed.byte(0).data())
+
+
+def hand_ranking():
+    ranking = (pathlib.Path(__file__).resolve().parent.parent / "169.txt").read_bytes()
+    write("hand_ranking", "shipped", Input().byte(0).string("AK").string("72").string("TT")
+          .rest(ranking).data())
+    entries = ranking.replace(b"\r\n", b",").replace(b"\n", b",").split(b",")
+    entries = [e for e in entries if e]
+    write("hand_ranking", "cr-lines", Input().byte(0).string("").string("").string("")
+          .rest(b"\r".join(entries)).data())
+    write("hand_ranking", "lf-only", Input().byte(0).string("").string("").string("")
+          .rest(b"\n".join(entries)).data())
+    write("hand_ranking", "short", Input().byte(0).string("AA").string("").string("")
+          .rest(b"AA,KK,,QQ\r\nAKs, AK\r\n").data())
+    write("hand_ranking", "missing", Input().byte(0xFF).data())
+
+
+def frm_kibbo():
+    # raw keys?, chat starts with "Dealer:"?, then events (see the target).
+    tick = [0]
+    grow = lambda lines: [3, len(lines) - 1] + [b for line in lines for b in line]
+    line = lambda first, name, action, end: [first, 1, name, action, end]
+    announce = lambda first, which, end: [first, 0, which, end]
+    notes = lambda title, behaviour: [9, title, behaviour]
+    events = (tick + notes(0, 5) + notes(7, 5) + grow([announce(0, 0, 0), line(0, 0, 3, 0)])
+              + tick + grow([line(0, 1, 2, 0), line(2, 0, 0, 1)]) + tick + tick
+              + [5, 0] + tick + grow([line(0, 2, 1, 0)]) + tick
+              + [13, 0, 13, 2] + [15, 12] + [15, 11] + [6] + tick + [6] + tick)
+    seed = Input().byte(0).byte(1)
+    for e in events:
+        seed.pick(e)
+    write("frm_kibbo", "table-and-notes", seed.data())
+    seed = Input().byte(1).byte(1)
+    for e in (tick + notes(0, 1) + [12, 0] + tick + notes(1, 3) + tick + [7, 2] + tick + tick
+              + [8, 1, 1] + tick + [10, 0] + tick):
+        seed.pick(e)
+    write("frm_kibbo", "raw-keys-refusals", seed.data())
+
+
+if __name__ == "__main__":
+    split_string()
+    chat_stats()
+    hand_ranking()
+    frm_kibbo()

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (preset fuzz) and runs each for FUZZ_SECONDS
+# seconds (default 300), one after another. FUZZ_TARGETS picks some of them
+# (names without the fuzz_ prefix); FUZZ_ARGS adds libFuzzer options (for
+# example "-len_control=0 -max_len=2048" for long inputs at once). Each target
+# starts from its committed seed corpus fuzz/corpus/<target>/ and the corpus it
+# grew on earlier runs in build/fuzz/corpus/<target>/, and writes only to the
+# latter. An input that crashes a target, or breaks one of its checks, is
+# saved under build/fuzz/crashes/<target>/ and the run fails with its path.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+source tools/deps.sh
+kibbo_install_deps "${KIBBO_FUZZ_PACKAGES[@]}"
+
+seconds=${FUZZ_SECONDS:-300}
+targets=${FUZZ_TARGETS:-split_string chat_stats hand_ranking frm_kibbo}
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)"
+
+failed=()
+for target in $targets; do
+  exe=build/fuzz/fuzz/fuzz_$target
+  corpus=build/fuzz/corpus/$target
+  crashes=build/fuzz/crashes/$target
+  log=build/fuzz/logs/$target.log
+  mkdir -p "$corpus" "$crashes" "$(dirname "$log")"
+  echo "=== fuzz_$target: $seconds s (log $log) ==="
+  # shellcheck disable=SC2086
+  if "$exe" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 ${FUZZ_ARGS:-} \
+      -artifact_prefix="$crashes/" "$corpus" "fuzz/corpus/$target" >"$log" 2>&1; then
+    grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -n 1 || true
+  else
+    tail -n 40 "$log"
+    # What went wrong, which the stack trace may have pushed out of that tail.
+    grep -m 2 -E "invariant broken|ERROR: " "$log" || true
+    crash=$(grep -oE "Test unit written to \S+" "$log" | tail -n 1 | cut -d' ' -f5 || true)
+    echo "FAILED: fuzz_$target; the input is in ${crash:-$crashes/ (no file written, see $log)}"
+    failed+=("$target")
+  fi
+done
+if ((${#failed[@]})); then
+  echo "fuzz targets that failed: ${failed[*]}"
+  exit 1
+fi
