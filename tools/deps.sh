@@ -2,8 +2,9 @@
 # Sourced by tools/test.sh and tools/run.sh.
 KIBBO_PACKAGES=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev)
 # The Windows side: the cross compiler, Wine to run kibbo.exe and the demo
-# table, a headless X server, and ImageMagick for screenshots.
-KIBBO_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64 xvfb imagemagick)
+# table, a headless X server, ImageMagick for screenshots, and for the
+# end-to-end tests a window manager and real input through the X server.
+KIBBO_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64 xvfb imagemagick openbox xdotool)
 
 kibbo_install_deps() {
   local missing=()
