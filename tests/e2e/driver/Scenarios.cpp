@@ -7,6 +7,7 @@
 #include "Desktop.h"
 #include "Expected.h"
 #include "Programs.h"
+#include "Soak.h"
 
 namespace e2e {
 namespace {
@@ -335,6 +336,7 @@ const std::map<std::wstring, Scenario>& Scenarios() {
         {L"startup", ScenarioStartup},    {L"capture", ScenarioCapture},
         {L"two-notes", ScenarioTwoNotes}, {L"unknown-and-four-words", ScenarioUnknownAndFourWords},
         {L"hung-chat", ScenarioHungChat}, {L"missing-ranking", ScenarioMissingRanking},
+        {L"soak", ScenarioSoak},
     };
     return all;
 }
