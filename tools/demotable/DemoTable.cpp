@@ -41,7 +41,9 @@
 //   --log FILE       write every dealt line to FILE (UTF-8), after the street,
 //                    player and action word that the generator meant by it:
 //                    "street<TAB>player<TAB>action<TAB>line" (empty fields for
-//                    lines that are no action, and for scripted lines)
+//                    lines that are no action, and for scripted lines); and
+//                    every WM_GETTEXT of the chat: "read<TAB>buffer
+//                    size<TAB>characters copied<TAB>N ms"
 //   --catch-up       deal by the clock: a tick deals every line that is due
 //                    since the deal started, in one edit of the chat (a chat
 //                    of many megabytes is slow to edit under Wine)
@@ -491,6 +493,11 @@ LRESULT CALLBACK ChatProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         LRESULT r = CallWindowProcW(g.chatProc, hwnd, msg, wp, lp);
         g.readMs = static_cast<int>(GetTickCount64() - start);
         ++g.reads;
+        if (g.log) {
+            std::fprintf(g.log, "read\t%llu\t%lld\t%d ms\n", static_cast<unsigned long long>(wp),
+                         static_cast<long long>(r), g.readMs);
+            std::fflush(g.log);
+        }
         UpdateTableStatus();
         return r;
     }

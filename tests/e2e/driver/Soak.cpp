@@ -153,18 +153,18 @@ std::map<std::wstring, Counts> CountsFromLog(const std::wstring& path, int* acti
         if (nl == std::string::npos) nl = bytes.size();
         std::string line = bytes.substr(pos, nl - pos);
         pos = nl + 1;
-        std::vector<std::string> f4;
+        std::vector<std::string> fields;
         size_t p = 0;
         for (int i = 0; i < 3; ++i) {
             size_t tab = line.find('\t', p);
             if (tab == std::string::npos) break;
-            f4.push_back(line.substr(p, tab - p));
+            fields.push_back(line.substr(p, tab - p));
             p = tab + 1;
         }
-        if (f4.size() != 3 || f4[0] != "preflop") continue;
-        std::wstring player(f4[1].begin(), f4[1].end());
+        if (fields.size() != 3 || fields[0] != "preflop") continue;
+        std::wstring player(fields[1].begin(), fields[1].end());
         Counts& c = counts[player];
-        const std::string& a = f4[2];
+        const std::string& a = fields[2];
         if (a == "folds")
             ++c.folds;
         else if (a == "checks")
@@ -182,11 +182,11 @@ std::map<std::wstring, Counts> CountsFromLog(const std::wstring& path, int* acti
     return counts;
 }
 
-void WriteFile(const std::wstring& path, const std::string& text) {
+void WriteTextFile(const std::wstring& path, const std::string& text) {
     HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (f == INVALID_HANDLE_VALUE) return Log("  cannot write %s", Utf8(path).c_str());
     DWORD put = 0;
-    ::WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &put, nullptr);
+    WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &put, nullptr);
     CloseHandle(f);
 }
 
@@ -270,11 +270,12 @@ bool ScenarioSoak(const Paths& paths) {
     std::wstring procStatus = ProcStatusOfKibbo();
     Check(AnonMb(procStatus) > 0,
           "Kibbo's memory is read from " + Utf8(procStatus.empty() ? L"(not found)" : procStatus));
-    // Kibbo takes what the chat holds when it first reads it as seen; two more
-    // answered reads make sure that one of them reached Kibbo.
-    bool reading = WaitFor(30000, [&] { return table.Get(L"reads") >= 3; });
-    if (!Check(reading,
-               "Kibbo reads the big chat (reads " + std::to_string(table.Get(L"reads")) + ")"))
+    // Kibbo takes what the chat holds when it first reads it as seen; the
+    // table deals only after it has answered three of Kibbo's reads.
+    const int ownReads = table.Get(L"reads");
+    bool reading = WaitFor(60000, [&] { return table.Get(L"reads") >= ownReads + 3; });
+    if (!Check(reading, "Kibbo reads the big chat (" +
+                            std::to_string(table.Get(L"reads") - ownReads) + " reads)"))
         return false;
 
     table.Deal(0);
@@ -410,8 +411,8 @@ bool ScenarioSoak(const Paths& paths) {
             tsv += Format("%.0f\t%.1f\t%.1f\t%.1f\t%ld\t%ld\t%ld\t%ld\t%ld\n", s.seconds,
                           s.anonLowMb, s.anonHighMb, s.privateMb, s.gdi, s.user, s.gdiTable,
                           s.windows, s.slowestKeyMs);
-        WriteFile(g_soak.out + L"\\samples.tsv", tsv);
-        WriteFile(g_soak.out + L"\\summary.md", summary);
+        WriteTextFile(g_soak.out + L"\\samples.tsv", tsv);
+        WriteTextFile(g_soak.out + L"\\summary.md", summary);
         Log("  samples and summary written to %s", Utf8(g_soak.out).c_str());
     }
     std::printf("\n%s\n", summary.c_str());
