@@ -188,7 +188,7 @@ int DpiOf(HWND h) {
     return dpi;
 }
 
-// ---------------------------------------------------------------- input through the X server
+// ---------------------------------------------------------------- the Unix side
 
 bool RunUnix(const std::string& command, std::string* output, int timeoutMs) {
     // Wine starts a program given by its Unix path as a Unix process but gives

@@ -97,7 +97,7 @@ HWND FocusOf(HWND top);
 std::pair<int, int> Selection(HWND edit);
 int DpiOf(HWND h);
 
-// ---------------------------------------------------------------- input through the X server
+// ---------------------------------------------------------------- the Unix side
 
 // Runs a shell command on the Unix side (Wine passes on its environment, the
 // display among it) and waits for it; its standard output goes to *output
