@@ -1,4 +1,4 @@
-.PHONY: test run bench dist format fuzz
+.PHONY: test run bench dist format fuzz soak
 test:
 	bash tools/test.sh
 run:
@@ -7,6 +7,8 @@ dist:
 	bash tools/dist.sh
 bench:
 	bash tools/bench.sh
+soak:
+	bash tools/soak.sh
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 fuzz:

@@ -12,9 +12,14 @@ namespace kibbo::win32 {
 namespace {
 
 // Reading another window's text: each of the two messages may take this long,
-// so one read of a chat window is over within about half a second even when
-// its program has stopped answering.
+// so one read of a chat window is over within about half a second when its
+// program has stopped answering. Copying a long text takes its program longer
+// (a chat of 20 million characters: 0.2 to 0.4 s under Wine), so the text
+// itself gets 0.1 ms more per thousand characters.
 constexpr UINT kReadTimeoutMs = 250;
+constexpr UINT ReadTextTimeoutMs(std::int32_t chars) {
+    return kReadTimeoutMs + static_cast<UINT>(std::min<std::int32_t>(chars, 100'000'000) / 10'000);
+}
 // Activation completes in the target's thread; this is how long we wait for it.
 constexpr DWORD kActivateWaitMs = 300;
 // Typing: one character may take this long to be taken by the target's
@@ -47,12 +52,104 @@ bool WaitFor(DWORD timeoutMs, Done done) {
     }
 }
 
+// A thread that waits on other programs for us. Such a wait may take much
+// longer than its timeouts: under Wine a WM_GETTEXT that the other program has
+// begun to answer is waited for to its end, which for a chat of many megabytes
+// takes more than a second, and a summary is typed one character after the
+// other into a program that may be busy. Meanwhile our thread keeps taking its
+// own messages, so that our window still answers the user.
+class Helper {
+public:
+    // Runs job on the helper thread and returns when it is done; `own` is our
+    // main window (for the dialog keys, as in the message loop).
+    void RunAndPump(const std::function<void()>& job, HWND own) {
+        if (busy_ || !Started()) return job();  // a wait from inside the pump: wait here
+        busy_ = true;
+        job_ = &job;
+        SetEvent(request_);
+        Pump(own);
+        busy_ = false;
+    }
+
+private:
+    bool Started() {
+        if (thread_) return true;
+        request_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+        done_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+        if (request_ && done_) thread_ = CreateThread(nullptr, 0, Main, this, 0, nullptr);
+        return thread_ != nullptr;
+    }
+
+    static DWORD WINAPI Main(void* self) {
+        auto* helper = static_cast<Helper*>(self);
+        for (;;) {
+            WaitForSingleObject(helper->request_, INFINITE);
+            (*helper->job_)();
+            SetEvent(helper->done_);
+        }
+    }
+
+    // Takes this thread's messages until the job is done. A timer message
+    // finds the tick still running and is dropped there, as it would be if it
+    // came later; a quit message is posted again for the main loop.
+    void Pump(HWND own) {
+        bool quit = false;
+        int quitCode = 0;
+        while (MsgWaitForMultipleObjectsEx(1, &done_, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE) !=
+               WAIT_OBJECT_0) {
+            MSG msg;
+            while (!quit && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (msg.message == WM_QUIT) {
+                    quit = true;
+                    quitCode = static_cast<int>(msg.wParam);
+                } else if (!(own && IsWindow(own) && IsDialogMessageW(own, &msg))) {
+                    TranslateMessage(&msg);
+                    DispatchMessageW(&msg);
+                }
+            }
+            if (quit) {
+                WaitForSingleObject(done_, INFINITE);
+                break;
+            }
+        }
+        if (quit) PostQuitMessage(quitCode);
+    }
+
+    HANDLE thread_ = nullptr, request_ = nullptr, done_ = nullptr;
+    const std::function<void()>* job_ = nullptr;
+    bool busy_ = false;
+};
+
+void RunAndPump(const std::function<void()>& job, HWND own) {
+    static Helper helper;
+    helper.RunAndPump(job, own);
+}
+
 // SendMessageTimeout that gives up on a thread that is hung or too slow.
 // false when the message was not answered.
 bool SendBounded(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT timeoutMs, DWORD_PTR& result) {
     result = 0;
     return SendMessageTimeoutW(hwnd, msg, wp, lp, SMTO_ABORTIFHUNG | SMTO_NORMAL, timeoutMs,
                                &result) != 0;
+}
+
+// Types text into the control, each character handed over and taken before
+// the next one goes; the whole text shares one deadline.
+bool TypeInto(HWND focus, std::u16string_view text) {
+    const ULONGLONG deadline = GetTickCount64() + KeysWaitMs(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char16_t ch = text[i];
+        if (ch == u'\n') {
+            if (i > 0 && text[i - 1] == u'\r') continue;  // CR LF is one new line
+            ch = u'\r';                                   // an EDIT's new line
+        }
+        const ULONGLONG now = GetTickCount64();
+        if (now >= deadline) return false;
+        const UINT wait = static_cast<UINT>(std::min<ULONGLONG>(deadline - now, kKeyTimeoutMs));
+        DWORD_PTR ignored = 0;
+        if (!SendBounded(focus, WM_CHAR, static_cast<WPARAM>(ch), 1, wait, ignored)) return false;
+    }
+    return true;
 }
 
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
@@ -280,7 +377,10 @@ std::optional<std::int32_t> Win32Platform::WindowTextLength(WindowHandle hWnd) {
     HWND h = ToHwnd(hWnd);
     if (!h || !IsWindow(h)) return 0;
     DWORD_PTR length = 0;
-    if (!SendBounded(h, WM_GETTEXTLENGTH, 0, 0, kReadTimeoutMs, length)) {
+    bool answered = false;
+    RunAndPump([&] { answered = SendBounded(h, WM_GETTEXTLENGTH, 0, 0, kReadTimeoutMs, length); },
+               window_);
+    if (!answered) {
         if (!IsWindow(h)) return 0;  // gone meanwhile: like an invalid handle
         return std::nullopt;
     }
@@ -293,8 +393,15 @@ std::optional<std::u16string> Win32Platform::WindowText(WindowHandle hWnd,
     if (!h || bufferChars <= 0 || !IsWindow(h)) return std::u16string();
     std::vector<wchar_t> buffer(static_cast<std::size_t>(bufferChars), L'\0');
     DWORD_PTR copied = 0;
-    if (!SendBounded(h, WM_GETTEXT, static_cast<WPARAM>(bufferChars),
-                     reinterpret_cast<LPARAM>(buffer.data()), kReadTimeoutMs, copied)) {
+    bool answered = false;
+    RunAndPump(
+        [&] {
+            answered = SendBounded(h, WM_GETTEXT, static_cast<WPARAM>(bufferChars),
+                                   reinterpret_cast<LPARAM>(buffer.data()),
+                                   ReadTextTimeoutMs(bufferChars), copied);
+        },
+        window_);
+    if (!answered) {
         if (!IsWindow(h)) return std::u16string();
         return std::nullopt;
     }
@@ -385,21 +492,9 @@ bool Win32Platform::SendKeys(WindowHandle targetHandle, std::u16string_view text
 
     // Each character is handed to that control and taken before the next one
     // goes, so nothing stays queued that a later activation could misdirect.
-    // The whole text shares one deadline.
-    const ULONGLONG deadline = GetTickCount64() + KeysWaitMs(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char16_t ch = text[i];
-        if (ch == u'\n') {
-            if (i > 0 && text[i - 1] == u'\r') continue;  // CR LF is one new line
-            ch = u'\r';                                   // an EDIT's new line
-        }
-        const ULONGLONG now = GetTickCount64();
-        if (now >= deadline) return false;
-        const UINT wait = static_cast<UINT>(std::min<ULONGLONG>(deadline - now, kKeyTimeoutMs));
-        DWORD_PTR ignored = 0;
-        if (!SendBounded(focus, WM_CHAR, static_cast<WPARAM>(ch), 1, wait, ignored)) return false;
-    }
-    return true;
+    bool typed = false;
+    RunAndPump([&] { typed = TypeInto(focus, text); }, window_);
+    return typed;
 }
 
 }  // namespace kibbo::win32

@@ -2,10 +2,13 @@
 # End-to-end tests: the real kibbo.exe beside the demo table, under Wine on a
 # private Xvfb display, with a Wine prefix of their own.
 #
-#   run_e2e.sh setup   STATE   build the windows configuration, start Xvfb,
-#                              create a fresh Wine prefix
-#   run_e2e.sh run     STATE SCENARIO...   run scenarios of the driver
-#   run_e2e.sh cleanup STATE   stop Wine and Xvfb, remove the prefix
+#   run_e2e.sh setup   STATE [--bare]   build the windows configuration, start
+#                              Xvfb and the window manager (openbox; none with
+#                              --bare), create a fresh Wine prefix
+#   run_e2e.sh run     STATE SCENARIO... [DRIVER OPTION...]   run scenarios of
+#                              the driver
+#   run_e2e.sh cleanup STATE   stop Wine, the window manager and Xvfb, remove
+#                              the prefix
 #
 # STATE is a folder that holds the display number, the prefix and the logs.
 set -euo pipefail
@@ -35,6 +38,20 @@ poll() {
     done
 }
 
+# A window manager decides about focus and stacking as on a desktop; it runs
+# before any Wine program starts. Ready once it has announced its desktops.
+start_wm() {
+    setsid openbox --sm-disable >"$state/wm.log" 2>&1 </dev/null &
+    local pid=$!
+    if poll 20 xdotool get_num_desktops >/dev/null 2>&1 && kill -0 "$pid" 2>/dev/null; then
+        echo "$pid" >"$state/wm.pid"
+        return 0
+    fi
+    echo "the window manager did not start (see $state/wm.log)" >&2
+    kill "$pid" 2>/dev/null || true
+    return 1
+}
+
 start_xvfb() {
     local n
     for n in $(seq 91 140); do
@@ -59,7 +76,10 @@ use_env() {
 
 case $cmd in
 setup)
-    for tool in cmake x86_64-w64-mingw32-g++ wine wineboot wineserver Xvfb; do need "$tool"; done
+    bare=false
+    [ "${1:-}" = --bare ] && bare=true
+    for tool in cmake x86_64-w64-mingw32-g++ wine wineboot wineserver Xvfb xdotool; do need "$tool"; done
+    $bare || need openbox
     "$0" cleanup "$state" >/dev/null 2>&1 || true  # leftovers of an interrupted run
     (cd "$src" && cmake --preset windows >/dev/null && cmake --build --preset windows -j "$(nproc)")
     for f in dist/kibbo.exe dist/169.txt e2e/demotable.exe e2e/kibbo_e2e.exe; do
@@ -67,22 +87,23 @@ setup)
     done
     start_xvfb
     use_env
+    $bare || start_wm
     started=$SECONDS
     # No Mono or Gecko: their installers would ask on a fresh prefix.
     WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >"$state/wineboot.log" 2>&1
     wineserver -w
-    echo "Xvfb on $DISPLAY, Wine prefix $WINEPREFIX ready in $((SECONDS - started)) s"
+    echo "Xvfb on $DISPLAY ($($bare && echo "no window manager" || echo openbox)), Wine prefix $WINEPREFIX ready in $((SECONDS - started)) s"
     ;;
 run)
     use_env
     cd "$win/e2e"
     status=0
-    timeout 300 wine kibbo_e2e.exe --keep-on-failure "$@" \
+    timeout "${KIBBO_E2E_TIMEOUT:-300}" wine kibbo_e2e.exe --keep-on-failure "$@" \
         2> >(grep -v -e wine32 -e multiarch -e 'dpkg --add' -e 'apt-get install wine32' >&2) ||
         status=$?
     if [ "$status" -ne 0 ]; then
         # The driver left the programs open: show the screen, then end them.
-        shot=$state/failed-$(IFS=-; echo "$*").png
+        shot=$state/failed-$(IFS=-; echo "$*" | tr -c 'A-Za-z0-9.\n-' _).png
         import -window root -display "$DISPLAY" "$shot" 2>/dev/null && echo "screen at the failure: $shot"
         wineserver -k 2>/dev/null || true
     fi
@@ -93,6 +114,10 @@ cleanup)
     if [ -f "$state/display" ]; then
         use_env
         wineserver -k 2>/dev/null || true
+    fi
+    if [ -f "$state/wm.pid" ]; then
+        kill "$(cat "$state/wm.pid")" 2>/dev/null || true
+        rm -f "$state/wm.pid"
     fi
     if [ -f "$state/xvfb.pid" ]; then
         kill "$(cat "$state/xvfb.pid")" 2>/dev/null || true

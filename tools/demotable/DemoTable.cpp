@@ -8,8 +8,9 @@
 //     chat        EDIT, id 100, multi-line, read-only; counts WM_GETTEXT it answers
 //     bet box     EDIT, id 101, single-line; gets the focus whenever the table is
 //                 activated; counts every character it receives
-//     status      STATIC, id 102: "lines=N hands=N reads=N betchars=N state=S"
-//                 (S: waiting, dealing, done, hung)
+//     status      STATIC, id 102: "lines=N hands=N reads=N readms=N betchars=N
+//                 state=S" (readms: time the chat took to copy its text for
+//                 the last WM_GETTEXT; S: waiting, dealing, done, hung)
 //   notes window  class "KibboDemoNotes", title as given
 //     notes       EDIT, id 200, multi-line; takes the focus on WM_ACTIVATE
 //     status      STATIC, id 201: "activations=N chars=N"
@@ -20,6 +21,8 @@
 //   WM_APP + 1  deal: wParam = number of hands to deal now, 0 = all (scripted)
 //               or endless (generated)
 //   WM_APP + 2  hang: stop pumping messages for wParam seconds
+//   WM_APP + 5  stop: deal no further line, open every notes window that the
+//               cycle has closed and stop the cycle
 // Posted to a notes window:
 //   WM_APP + 3  clear its text and counters
 // Ctrl+Alt+H hangs the table for 8 seconds.
@@ -33,6 +36,19 @@
 //   --pace MS        milliseconds between two chat lines (default 400)
 //   --hands N        deal N hands, then stop (default: endless / whole script)
 //   --wait           deal nothing until a deal command arrives
+//   --prefill MB     the chat already holds about MB megabytes (million
+//                    characters) of earlier generated play when the table opens
+//   --log FILE       write every dealt line to FILE (UTF-8), after the street,
+//                    player and action word that the generator meant by it:
+//                    "street<TAB>player<TAB>action<TAB>line" (empty fields for
+//                    lines that are no action, and for scripted lines); and
+//                    every WM_GETTEXT of the chat: "read<TAB>buffer
+//                    size<TAB>characters copied<TAB>N ms"
+//   --catch-up       deal by the clock: a tick deals every line that is due
+//                    since the deal started, in one edit of the chat (a chat
+//                    of many megabytes is slow to edit under Wine)
+//   --notes-cycle MS every MS milliseconds the next notes window in turn
+//                    closes, or opens again when the cycle had closed it
 #include <windows.h>
 
 #include <algorithm>
@@ -56,12 +72,14 @@ constexpr int kNotesStatusId = 201;
 constexpr UINT kMsgDeal = WM_APP + 1;
 constexpr UINT kMsgHang = WM_APP + 2;
 constexpr UINT kMsgClear = WM_APP + 3;
+constexpr UINT kMsgStop = WM_APP + 5;
 
 constexpr UINT kMsgDealLine = WM_APP + 4;  // from the pace thread
 constexpr int kHotKeyHang = 1;
 constexpr int kMenuDeal = 1001;
 constexpr int kMenuHang = 1002;
 constexpr int kDefaultHangSeconds = 8;
+constexpr UINT_PTR kTimerNotesCycle = 1;
 
 const wchar_t kTableClass[] = L"KibboDemoTable";
 const wchar_t kNotesClass[] = L"KibboDemoNotes";
@@ -76,6 +94,10 @@ struct Options {
     int paceMs = 400;
     int hands = 0;  // 0: endless or the whole script
     bool wait = false;
+    int prefillMb = 0;
+    std::wstring log;
+    int notesCycleMs = 0;
+    bool catchUp = false;
 };
 
 std::wstring Utf8ToWide(const std::string& s) {
@@ -117,6 +139,14 @@ bool ParseOptions(Options& o, std::wstring& error) {
             o.hands = std::max(0, _wtoi(v.c_str()));
         } else if (a == L"--wait") {
             o.wait = true;
+        } else if (a == L"--prefill" && value(v)) {
+            o.prefillMb = std::max(0, _wtoi(v.c_str()));
+        } else if (a == L"--log" && value(v)) {
+            o.log = v;
+        } else if (a == L"--catch-up") {
+            o.catchUp = true;
+        } else if (a == L"--notes-cycle" && value(v)) {
+            o.notesCycleMs = std::max(0, _wtoi(v.c_str()));
         } else if (ok) {
             error = L"unknown option " + a;
             ok = false;
@@ -128,14 +158,27 @@ bool ParseOptions(Options& o, std::wstring& error) {
 
 // ---------------------------------------------------------------- hands
 
+// One chat line, with what the generator meant by it when it is an action.
+struct ChatLine {
+    std::wstring text;
+    std::wstring street, player, action;  // empty for other lines
+};
+
 // Plays hold'em hands between six players and writes them as the dealer's
 // chat lines. Only the lines matter: who wins is decided by a coin.
 class HandGenerator {
 public:
     explicit HandGenerator(std::uint32_t seed) : rng_(seed) {}
 
-    std::vector<std::wstring> NextHand() {
-        std::vector<std::wstring> out;
+    std::vector<ChatLine> NextHand() {
+        std::vector<ChatLine> out;
+        std::wstring street;
+        auto say = [&](const std::wstring& text) { out.push_back({text, L"", L"", L""}); };
+        auto act = [&](const std::wstring& p, const std::wstring& action,
+                       const std::wstring& rest = L"") {
+            out.push_back({L"Dealer: " + p + L" " + action + (rest.empty() ? L"" : L" " + rest),
+                           street, p, action});
+        };
         ++handNo_;
         const int n = static_cast<int>(std::size(kNames));
         const int button = handNo_ % n;
@@ -143,10 +186,11 @@ public:
         wchar_t buf[128];
         swprintf(buf, 128, L"Dealer: Hand #%d, %ls has the button", 4100 + handNo_,
                  seat(0).c_str());
-        out.push_back(buf);
-        out.push_back(L"Dealer: " + seat(1) + L" posts small blind 0.25");
-        out.push_back(L"Dealer: " + seat(2) + L" posts big blind 0.50");
-        out.push_back(L"Dealer: ** Dealing down cards **");
+        say(buf);
+        say(L"Dealer: " + seat(1) + L" posts small blind 0.25");
+        say(L"Dealer: " + seat(2) + L" posts big blind 0.50");
+        say(L"Dealer: ** Dealing down cards **");
+        street = L"preflop";
 
         std::vector<std::wstring> in;
         for (int k = 3; k < 3 + n; ++k) in.push_back(seat(k));
@@ -156,53 +200,53 @@ public:
         for (auto& p : in) {
             int r = Roll(100);
             if (r < 45) {
-                out.push_back(L"Dealer: " + p + L" folds");
+                act(p, L"folds");
             } else if (r < 80 || raised) {
                 if (bet == 0.50 && p == seat(2)) {
-                    out.push_back(L"Dealer: " + p + L" checks");
+                    act(p, L"checks");
                 } else {
-                    out.push_back(L"Dealer: " + p + L" calls " + Money(bet));
+                    act(p, L"calls", Money(bet));
                 }
                 stay.push_back(p);
             } else {
                 bet *= 3;
                 raised = true;
-                out.push_back(L"Dealer: " + p + L" raises to " + Money(bet));
+                act(p, L"raises", L"to " + Money(bet));
                 stay.push_back(p);
             }
-            if (Roll(100) < 4) out.push_back(p + L": " + kChat[Roll(std::size(kChat))]);
+            if (Roll(100) < 4) say(p + L": " + kChat[Roll(std::size(kChat))]);
         }
         if (stay.size() < 2) {
-            out.push_back(L"Dealer: " + (stay.empty() ? seat(2) : stay[0]) + L" wins " +
-                          Money(bet + 0.75));
+            say(L"Dealer: " + (stay.empty() ? seat(2) : stay[0]) + L" wins " + Money(bet + 0.75));
             return out;
         }
         const wchar_t* streets[] = {L"Flop", L"Turn", L"River"};
+        const wchar_t* streetNames[] = {L"flop", L"turn", L"river"};
         std::wstring board;
         for (int s = 0; s < 3; ++s) {
             int cards = s == 0 ? 3 : 1;
             for (int c = 0; c < cards; ++c) board += (board.empty() ? L"" : L" ") + Card();
-            out.push_back(std::wstring(L"Dealer: ** Dealing ") + streets[s] + L" ** [" + board +
-                          L"]");
+            say(std::wstring(L"Dealer: ** Dealing ") + streets[s] + L" ** [" + board + L"]");
+            street = streetNames[s];
             bool betMade = false;
             std::vector<std::wstring> next;
             for (auto& p : stay) {
                 int r = Roll(100);
                 if (!betMade) {
                     if (r < 60) {
-                        out.push_back(L"Dealer: " + p + L" checks");
+                        act(p, L"checks");
                     } else {
                         betMade = true;
-                        out.push_back(L"Dealer: " + p + L" bets " + Money(1 + Roll(8)));
+                        act(p, L"bets", Money(1 + Roll(8)));
                     }
                     next.push_back(p);
                 } else if (r < 40) {
-                    out.push_back(L"Dealer: " + p + L" folds");
+                    act(p, L"folds");
                 } else if (r < 85) {
-                    out.push_back(L"Dealer: " + p + L" calls");
+                    act(p, L"calls");
                     next.push_back(p);
                 } else {
-                    out.push_back(L"Dealer: " + p + L" raises to " + Money(4 + Roll(12)));
+                    act(p, L"raises", L"to " + Money(4 + Roll(12)));
                     next.push_back(p);
                 }
             }
@@ -210,8 +254,8 @@ public:
             if (stay.size() < 2) break;
         }
         const std::wstring& winner = stay[Roll(stay.size())];
-        out.push_back(L"Dealer: " + winner + L" shows [" + Card() + L" " + Card() + L"]");
-        out.push_back(L"Dealer: " + winner + L" wins the pot");
+        say(L"Dealer: " + winner + L" shows [" + Card() + L" " + Card() + L"]");
+        say(L"Dealer: " + winner + L" wins the pot");
         return out;
     }
 
@@ -239,7 +283,9 @@ private:
 // ---------------------------------------------------------------- state
 
 struct NotesWindow {
-    HWND hwnd = nullptr;
+    std::wstring title;
+    int top = 0;
+    HWND hwnd = nullptr;  // null while the notes cycle has it closed
     HWND edit = nullptr;
     HWND status = nullptr;
     int activations = 0;
@@ -257,14 +303,19 @@ struct Table {
     WNDPROC notesEditProc = nullptr;
     std::vector<NotesWindow> notes;
 
-    std::deque<std::wstring> pending;  // lines still to be dealt; "" ends a hand
+    std::deque<ChatLine> pending;  // lines still to be dealt; an empty one ends a hand
     std::vector<std::vector<std::wstring>> scriptHands;
+    FILE* log = nullptr;
+    ULONGLONG dealStart = 0;  // for --catch-up
+    long long slotsDealt = 0;
+    size_t nextCycled = 0;  // the notes window that the cycle takes next
     size_t nextScriptHand = 0;
     HandGenerator* generator = nullptr;
     int handsLeft = 0;  // hands still to be queued; -1: endless
     int lines = 0;
     int handsDealt = 0;
     int reads = 0;
+    int readMs = 0;  // how long the chat took to copy its text for the last read
     int betChars = 0;
     const wchar_t* state = L"waiting";
     bool dealing = false;
@@ -275,8 +326,8 @@ Table g;
 
 void UpdateTableStatus() {
     wchar_t buf[160];
-    swprintf(buf, 160, L"lines=%d hands=%d reads=%d betchars=%d state=%ls", g.lines, g.handsDealt,
-             g.reads, g.betChars, g.state);
+    swprintf(buf, 160, L"lines=%d hands=%d reads=%d readms=%d betchars=%d state=%ls", g.lines,
+             g.handsDealt, g.reads, g.readMs, g.betChars, g.state);
     SetWindowTextW(g.status, buf);
 }
 
@@ -288,31 +339,64 @@ void UpdateNotesStatus(NotesWindow& n) {
 
 NotesWindow* FindNotes(HWND hwnd) {
     for (auto& n : g.notes)
-        if (n.hwnd == hwnd || n.edit == hwnd) return &n;
+        if (hwnd && (n.hwnd == hwnd || n.edit == hwnd)) return &n;
     return nullptr;
 }
 
-void AppendChat(const std::wstring& line) {
+// Appends lines, each ending in CR LF, in one edit of the chat.
+void AppendChat(const std::vector<std::wstring>& lines) {
+    if (lines.empty()) return;
+    std::wstring text;
+    for (auto& l : lines) text += l + L"\r\n";
     int len = GetWindowTextLengthW(g.chat);
     SendMessageW(g.chat, EM_SETSEL, len, len);
-    std::wstring text = line + L"\r\n";
     SendMessageW(g.chat, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
-    ++g.lines;
+    g.lines += static_cast<int>(lines.size());
+}
+
+void AppendChat(const std::wstring& line) { AppendChat(std::vector<std::wstring>{line}); }
+
+std::string WideToUtf8(const std::wstring& w) {
+    if (w.empty()) return {};
+    int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0,
+                                nullptr, nullptr);
+    std::string s(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr,
+                        nullptr);
+    return s;
+}
+
+void LogLine(const ChatLine& l) {
+    if (!g.log) return;
+    std::string row = WideToUtf8(l.street + L"\t" + l.player + L"\t" + l.action + L"\t" + l.text);
+    std::fprintf(g.log, "%s\n", row.c_str());
+    std::fflush(g.log);
+}
+
+// Earlier play from a generator of its own: whole hands until the text holds
+// at least `chars` characters, set in one go before the table opens.
+void PrefillChat(size_t chars, std::uint32_t seed) {
+    HandGenerator earlier(seed);
+    std::wstring text;
+    text.reserve(chars + 4096);
+    while (text.size() < chars)
+        for (const ChatLine& l : earlier.NextHand()) text += l.text + L"\r\n";
+    SetWindowTextW(g.chat, text.c_str());
 }
 
 // Queues the next hand; false when there is none left.
 bool QueueHand() {
     if (g.handsLeft == 0) return false;
-    std::vector<std::wstring> hand;
+    std::vector<ChatLine> hand;
     if (!g.opt.script.empty()) {
         if (g.nextScriptHand >= g.scriptHands.size()) return false;
-        hand = g.scriptHands[g.nextScriptHand++];
+        for (auto& text : g.scriptHands[g.nextScriptHand++]) hand.push_back({text, L"", L"", L""});
     } else {
         hand = g.generator->NextHand();
     }
     if (g.handsLeft > 0) --g.handsLeft;
     for (auto& l : hand) g.pending.push_back(l);
-    g.pending.push_back(L"");
+    g.pending.push_back({});
     return true;
 }
 
@@ -323,22 +407,62 @@ void StartDealing(int hands) {
     g.state = L"dealing";
     UpdateTableStatus();
     g.dealing = true;
+    g.dealStart = GetTickCount64();
+    g.slotsDealt = 0;
 }
 
-void DealOneLine() {
-    if (g.pending.empty() && !QueueHand()) {
-        g.dealing = false;
-        g.state = L"done";
-        UpdateTableStatus();
-        return;
+// Deals the next `slots` lines (a pause between hands takes one slot too) in
+// one edit of the chat.
+void DealLines(int slots) {
+    std::vector<std::wstring> lines;
+    for (int i = 0; i < slots; ++i) {
+        if (g.pending.empty() && !QueueHand()) {
+            g.dealing = false;
+            g.state = L"done";
+            break;
+        }
+        ChatLine line = g.pending.front();
+        g.pending.pop_front();
+        if (line.text.empty()) {
+            ++g.handsDealt;
+        } else {
+            lines.push_back(line.text);
+            LogLine(line);
+        }
     }
-    std::wstring line = g.pending.front();
-    g.pending.pop_front();
-    if (line.empty())
-        ++g.handsDealt;  // a pause between hands
-    else
-        AppendChat(line);
+    AppendChat(lines);
     UpdateTableStatus();
+}
+
+// With --catch-up, a tick deals every line that is due by the clock since the
+// deal started, so that the pace holds while the chat is slow to edit.
+int SlotsDue() {
+    if (!g.opt.catchUp) return 1;
+    const long long due = static_cast<long long>(GetTickCount64() - g.dealStart) / g.opt.paceMs;
+    return static_cast<int>(std::clamp<long long>(due - g.slotsDealt, 0, 200));
+}
+
+void OpenNotes(NotesWindow& n);
+
+void Stop() {
+    g.dealing = false;
+    g.pending.clear();
+    g.handsLeft = 0;
+    g.state = L"done";
+    UpdateTableStatus();
+    KillTimer(g.hwnd, kTimerNotesCycle);
+    for (auto& n : g.notes)
+        if (!n.hwnd) OpenNotes(n);
+}
+
+// The notes cycle: the next window in turn closes, or opens again.
+void CycleNotes() {
+    if (g.notes.empty()) return;
+    NotesWindow& n = g.notes[g.nextCycled++ % g.notes.size()];
+    if (n.hwnd)
+        DestroyWindow(n.hwnd);
+    else
+        OpenNotes(n);
 }
 
 // Deals at the pace with posted messages rather than WM_TIMER: a timer message
@@ -365,8 +489,15 @@ void Hang(int seconds) {
 
 LRESULT CALLBACK ChatProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_GETTEXT) {
+        const ULONGLONG start = GetTickCount64();
         LRESULT r = CallWindowProcW(g.chatProc, hwnd, msg, wp, lp);
+        g.readMs = static_cast<int>(GetTickCount64() - start);
         ++g.reads;
+        if (g.log) {
+            std::fprintf(g.log, "read\t%llu\t%lld\t%d ms\n", static_cast<unsigned long long>(wp),
+                         static_cast<long long>(r), g.readMs);
+            std::fflush(g.log);
+        }
         UpdateTableStatus();
         return r;
     }
@@ -426,7 +557,11 @@ LRESULT CALLBACK TableProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case kMsgDealLine:
             g.tickPosted = false;
-            if (g.dealing) DealOneLine();
+            if (g.dealing) {
+                int slots = SlotsDue();
+                g.slotsDealt += slots;
+                if (slots > 0) DealLines(slots);
+            }
             return 0;
         case WM_COMMAND:
             if (LOWORD(wp) == kMenuDeal) StartDealing(0);
@@ -440,6 +575,12 @@ LRESULT CALLBACK TableProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case kMsgHang:
             Hang(static_cast<int>(wp));
+            return 0;
+        case kMsgStop:
+            Stop();
+            return 0;
+        case WM_TIMER:
+            if (wp == kTimerNotesCycle) CycleNotes();
             return 0;
         case WM_DESTROY:
             PostQuitMessage(0);
@@ -477,8 +618,32 @@ LRESULT CALLBACK NotesProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_CLOSE:
             DestroyWindow(hwnd);
             return 0;
+        case WM_NCDESTROY:
+            if (n) n->hwnd = n->edit = n->status = nullptr;
+            break;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+void OpenNotes(NotesWindow& n) {
+    HINSTANCE inst = GetModuleHandleW(nullptr);
+    n.activations = n.chars = 0;
+    n.hwnd = CreateWindowExW(0, kNotesClass, n.title.c_str(), WS_OVERLAPPEDWINDOW, 900, n.top, 320,
+                             200, nullptr, nullptr, inst, nullptr);
+    // No scroll bar: under Wine its update per typed character costs
+    // milliseconds, and the keys would then hold up the whole table.
+    n.edit = Child(n.hwnd, L"EDIT", L"", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, 0, 0, 100,
+                   100, kNotesEditId);
+    n.status = Child(n.hwnd, L"STATIC", L"", SS_LEFT, 0, 0, 100, 18, kNotesStatusId);
+    SendMessageW(n.edit, EM_SETLIMITTEXT, 0, 0);
+    if (!g.notesEditProc)
+        g.notesEditProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(n.edit, GWLP_WNDPROC));
+    SetWindowLongPtrW(n.edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NotesEditProc));
+    RECT rc;
+    GetClientRect(n.hwnd, &rc);
+    SendMessageW(n.hwnd, WM_SIZE, 0, MAKELPARAM(rc.right, rc.bottom));
+    UpdateNotesStatus(n);
+    ShowWindow(n.hwnd, SW_SHOWNOACTIVATE);
 }
 
 bool LoadScript(const std::wstring& path, std::wstring& error) {
@@ -551,6 +716,12 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int show) {
                              nullptr, menu, inst, nullptr);
     RegisterHotKey(g.hwnd, kHotKeyHang, MOD_CONTROL | MOD_ALT, 'H');
 
+    if (g.opt.prefillMb > 0)
+        PrefillChat(static_cast<size_t>(g.opt.prefillMb) * 1000000, g.opt.seed + 1);
+    if (!g.opt.log.empty() && !(g.log = _wfopen(g.opt.log.c_str(), L"wb"))) {
+        MessageBoxW(nullptr, (L"cannot write " + g.opt.log).c_str(), L"Demo table", MB_OK);
+        return 2;
+    }
     AppendChat(L"Dealer: Welcome to demo table 1, No Limit Hold'em 0.25/0.50");
     AppendChat(L"Dealer: Seated: Ann, Boris, Chen, Dagny, Emeka, Farah");
     g.lines = 0;
@@ -559,30 +730,17 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int show) {
     int y = 40;
     for (auto& title : g.opt.notesTitles) {
         NotesWindow n;
-        n.hwnd = CreateWindowExW(0, kNotesClass, title.c_str(), WS_OVERLAPPEDWINDOW, 900, y, 320,
-                                 200, nullptr, nullptr, inst, nullptr);
-        // No scroll bar: under Wine its update per typed character costs
-        // milliseconds, and the keys would then hold up the whole table.
-        n.edit = Child(n.hwnd, L"EDIT", L"", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, 0, 0,
-                       100, 100, kNotesEditId);
-        n.status = Child(n.hwnd, L"STATIC", L"", SS_LEFT, 0, 0, 100, 18, kNotesStatusId);
-        SendMessageW(n.edit, EM_SETLIMITTEXT, 0, 0);
+        n.title = title;
+        n.top = y;
         g.notes.push_back(n);
         y += 230;
     }
-    for (auto& n : g.notes) {
-        if (!g.notesEditProc)
-            g.notesEditProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(n.edit, GWLP_WNDPROC));
-        SetWindowLongPtrW(n.edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NotesEditProc));
-        RECT rc;
-        GetClientRect(n.hwnd, &rc);
-        SendMessageW(n.hwnd, WM_SIZE, 0, MAKELPARAM(rc.right, rc.bottom));
-        UpdateNotesStatus(n);
-        ShowWindow(n.hwnd, SW_SHOWNOACTIVATE);
-    }
+    for (auto& n : g.notes) OpenNotes(n);
     ShowWindow(g.hwnd, show);
     SetForegroundWindow(g.hwnd);
     if (!g.opt.wait) StartDealing(g.opt.hands);
+    if (g.opt.notesCycleMs > 0)
+        SetTimer(g.hwnd, kTimerNotesCycle, static_cast<UINT>(g.opt.notesCycleMs), nullptr);
     CloseHandle(CreateThread(nullptr, 0, PaceThread, nullptr, 0, nullptr));
 
     MSG m;

@@ -188,27 +188,70 @@ int DpiOf(HWND h) {
     return dpi;
 }
 
-// ---------------------------------------------------------------- input from inside Wine
+// ---------------------------------------------------------------- the Unix side
 
-void TypeKeys(const std::wstring& keys) {
-    for (wchar_t ch : keys) {
-        SHORT vk = VkKeyScanW(ch);
-        INPUT in[2] = {};
-        in[0].type = in[1].type = INPUT_KEYBOARD;
-        in[0].ki.wVk = in[1].ki.wVk = static_cast<WORD>(LOBYTE(vk));
-        in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-        SendInput(2, in, sizeof(INPUT));
+bool RunUnix(const std::string& command, std::string* output, int timeoutMs) {
+    // Wine starts a program given by its Unix path as a Unix process but gives
+    // back no handle to wait on: the shell leaves the command's output and exit
+    // status in files, the status file last.
+    static int calls = 0;
+    std::string base = "/tmp/kibbo-e2e-unix-" + std::to_string(GetCurrentProcessId()) + "-" +
+                       std::to_string(GetTickCount()) + "-" + std::to_string(++calls);
+    std::string script = "(" + command + ") >" + base + ".out 2>/dev/null; echo $? >" + base +
+                         ".tmp; mv " + base + ".tmp " + base + ".status";
+    std::wstring cmd = L"/bin/sh -c \"" + std::wstring(script.begin(), script.end()) + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                        &pi)) {
+        Log("  cannot start /bin/sh (error %lu)", GetLastError());
+        return false;
     }
+    if (pi.hProcess) CloseHandle(pi.hProcess);
+    if (pi.hThread) CloseHandle(pi.hThread);
+    auto dosPath = [](const std::string& unix) {
+        std::wstring w = L"Z:" + std::wstring(unix.begin(), unix.end());
+        std::replace(w.begin(), w.end(), L'/', L'\\');
+        return w;
+    };
+    std::string status;
+    bool done =
+        WaitFor(timeoutMs, [&] { return ReadUnixFile(dosPath(base + ".status"), &status); });
+    if (output) ReadUnixFile(dosPath(base + ".out"), output);
+    DeleteFileW(dosPath(base + ".status").c_str());
+    DeleteFileW(dosPath(base + ".out").c_str());
+    while (!status.empty() && (status.back() == '\n' || status.back() == '\r')) status.pop_back();
+    if (!done || status != "0")
+        Log("  %s: %s", command.c_str(), done ? ("exit " + status).c_str() : "no answer");
+    return done && status == "0";
 }
 
-void ClickAt(POINT p) {
-    SetCursorPos(p.x, p.y);
-    INPUT in[2] = {};
-    in[0].type = in[1].type = INPUT_MOUSE;
-    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, in, sizeof(INPUT));
+bool ReadUnixFile(const std::wstring& path, std::string* bytes) {
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    bytes->clear();
+    char buf[4096];
+    DWORD got = 0;
+    while (ReadFile(f, buf, sizeof buf, &got, nullptr) && got) bytes->append(buf, got);
+    CloseHandle(f);
+    return true;
 }
+
+bool XdoTool(const std::string& args) { return RunUnix("xdotool " + args, nullptr, 10000); }
+
+bool XMove(POINT p) {
+    return XdoTool("mousemove --sync " + std::to_string(p.x) + " " + std::to_string(p.y));
+}
+
+bool XClick(POINT p) {
+    return XdoTool("mousemove --sync " + std::to_string(p.x) + " " + std::to_string(p.y) +
+                   " click 1");
+}
+
+bool XType(const std::string& keys) { return XdoTool("type --delay 150 " + keys); }
 
 std::wstring WriteTemp(const std::wstring& name, const std::wstring& text) {
     wchar_t dir[MAX_PATH];

@@ -97,9 +97,21 @@ HWND FocusOf(HWND top);
 std::pair<int, int> Selection(HWND edit);
 int DpiOf(HWND h);
 
-// ---------------------------------------------------------------- input from inside Wine
+// ---------------------------------------------------------------- the Unix side
 
-void TypeKeys(const std::wstring& keys);
-void ClickAt(POINT p);
+// Runs a shell command on the Unix side (Wine passes on its environment, the
+// display among it) and waits for it; its standard output goes to *output
+// when given. True when it exited with 0 in time.
+bool RunUnix(const std::string& command, std::string* output, int timeoutMs);
+// A whole file, also one of /proc that reports no size.
+bool ReadUnixFile(const std::wstring& path, std::string* bytes);
+
+// Runs `xdotool ARGS` on the display the driver runs on, as a person's input
+// would arrive: through the X server, to whatever window the pointer or the
+// focus is on. True when xdotool exited with 0.
+bool XdoTool(const std::string& args);
+bool XMove(POINT p);                  // the pointer to screen point p
+bool XClick(POINT p);                 // there, then a click of the left button
+bool XType(const std::string& keys);  // keys typed into the X focus
 
 }  // namespace e2e

@@ -152,6 +152,18 @@ bool HoldsSummaries(const std::wstring& text, const Counts& final, size_t repeat
     return true;
 }
 
+bool EndsInSummary(const std::wstring& raw, const Counts& c, size_t times) {
+    std::wstring t;  // typed new lines come back as CR LF
+    for (size_t i = 0; i < raw.size(); ++i)
+        if (!(raw[i] == L'\r' && i + 1 < raw.size() && raw[i + 1] == L'\n')) t += raw[i];
+    std::wstring want;
+    for (size_t i = 0; i < times; ++i) want += Summary(c);
+    if (t.size() < want.size() || t.compare(t.size() - want.size(), want.size(), want) != 0)
+        return false;
+    // Whole summaries: what comes before is nothing or the end of a line.
+    return t.size() == want.size() || t[t.size() - want.size() - 1] == L'\n';
+}
+
 // ---------------------------------------------------------------- scripted hands
 
 Script MakeScript(unsigned seed, int handCount) {

@@ -72,6 +72,9 @@ bool AtMost(const Counts& a, const Counts& b);
 // `final`, and the last `repeats` of them are `final` itself.
 bool HoldsSummaries(const std::wstring& text, const Counts& final, size_t repeats,
                     bool mayStartInside, std::string* why);
+// True when the text ends in `times` copies of the summary of c, typed on
+// ticks in a row, whatever came before them.
+bool EndsInSummary(const std::wstring& text, const Counts& c, size_t times);
 Script MakeScript(unsigned seed, int handCount);
 
 }  // namespace e2e

@@ -29,24 +29,30 @@ struct NotesView {
 
 class DemoTable {
 public:
-    bool Start(const Paths& paths, const std::wstring& args,
-               const std::vector<std::wstring>& notes) {
+    // appearMs: how long the table may take to open its window.
+    bool Start(const Paths& paths, const std::wstring& args, const std::vector<std::wstring>& notes,
+               int appearMs = 20000) {
         if (!proc_.Start(paths.table, args)) return Check(false, "demo table starts");
-        hwnd = WaitTop(proc_.Pid(), L"KibboDemoTable", nullptr);
+        hwnd = WaitTop(proc_.Pid(), L"KibboDemoTable", nullptr, appearMs);
         if (!Check(hwnd != nullptr, "demo table window appears")) return false;
         chat = GetDlgItem(hwnd, 100);
         bet = GetDlgItem(hwnd, 101);
         status = GetDlgItem(hwnd, 102);
         for (auto& title : notes) {
-            NotesView n;
-            n.title = title;
-            n.hwnd = WaitTop(proc_.Pid(), L"KibboDemoNotes", title.c_str(), 10000);
+            NotesView n = FindNotes(title, 10000);
             if (!Check(n.hwnd != nullptr, "notes window " + Utf8(title) + " appears")) return false;
-            n.edit = GetDlgItem(n.hwnd, 200);
-            n.status = GetDlgItem(n.hwnd, 201);
             this->notes.push_back(n);
         }
         return true;
+    }
+    // The notes window with this title as it is now (windows that close and
+    // open again are new windows); hwnd is null when none appears in time.
+    NotesView FindNotes(const std::wstring& title, int ms) const {
+        NotesView n;
+        n.title = title;
+        n.hwnd = WaitTop(proc_.Pid(), L"KibboDemoNotes", title.c_str(), ms);
+        if (n.hwnd) n.edit = GetDlgItem(n.hwnd, 200), n.status = GetDlgItem(n.hwnd, 201);
+        return n;
     }
     std::map<std::wstring, std::wstring> Status() const { return ParseStatus(Caption(status)); }
     int Get(const wchar_t* key) const { return _wtoi(Status()[key].c_str()); }
@@ -54,6 +60,7 @@ public:
     void Deal(int hands) { PostMessageW(hwnd, WM_APP + 1, static_cast<WPARAM>(hands), 0); }
     void Hang(int seconds) { PostMessageW(hwnd, WM_APP + 2, static_cast<WPARAM>(seconds), 0); }
     void Clear(const NotesView& n) { PostMessageW(n.hwnd, WM_APP + 3, 0, 0); }
+    void Stop() { PostMessageW(hwnd, WM_APP + 5, 0, 0); }
     DWORD Pid() const { return proc_.Pid(); }
     void Detach() { proc_.Detach(); }
 

@@ -7,6 +7,7 @@
 #include "Desktop.h"
 #include "Expected.h"
 #include "Programs.h"
+#include "Soak.h"
 
 namespace e2e {
 namespace {
@@ -82,8 +83,9 @@ bool ScenarioStartup(const Paths& paths) {
           "Kibbo is in front with AA selected in the pair box (selection " +
               std::to_string(sel.first) + ".." + std::to_string(sel.second) + ")");
 
-    // Typed keys: "qj" becomes QJ, selected, with the percentiles of 169.txt.
-    TypeKeys(L"qj");
+    // Keys typed through the X server: "qj" becomes QJ, selected, with the
+    // percentiles of 169.txt.
+    XType("qj");
     auto [qjU, qjS] = ranking.Lookup("QJ");
     std::wstring p, s, u;
     auto reads = [&] {
@@ -97,16 +99,17 @@ bool ScenarioStartup(const Paths& paths) {
               Shown(p) + ", " + Shown(u) + ", " + Shown(s) + ", selection " +
               std::to_string(sel.first) + ".." + std::to_string(sel.second) + ")");
 
-    // Two clicks, K then A: the pair in click order, the results of AK.
+    // Two clicks of the real pointer, K then A: the pair in click order, the
+    // results of AK.
     if (byCaption.count(L"K") && byCaption.count(L"A")) {
-        ClickAt(Center(byCaption[L"K"]));
+        XClick(Center(byCaption[L"K"]));
         bool first = WaitFor(5000, [&] {
             p = TextOr(k.txtPair), s = TextOr(k.txtSuited), u = TextOr(k.txtUnSuited);
             return p == L"K" && s.empty() && u.empty();
         });
         Check(first, "a click on K shows K with both results empty (saw " + Shown(p) + ", " +
                          Shown(u) + ", " + Shown(s) + ")");
-        ClickAt(Center(byCaption[L"A"]));
+        XClick(Center(byCaption[L"A"]));
         auto [kaU, kaS] = ranking.Lookup("KA");
         bool second = WaitFor(5000, [&] {
             p = TextOr(k.txtPair), s = TextOr(k.txtSuited), u = TextOr(k.txtUnSuited);
@@ -119,6 +122,20 @@ bool ScenarioStartup(const Paths& paths) {
                   ", selection " + std::to_string(sel.first) + ".." + std::to_string(sel.second) +
                   ")");
     }
+
+    // The real pointer moved onto the table's chat sets the watch point: Kibbo
+    // reads the chat, and keeps reading it when the pointer has moved on.
+    XMove(Center(table.chat));
+    WaitFirstRead(table);
+    RECT tr{};
+    GetWindowRect(table.hwnd, &tr);
+    XMove(
+        {(tr.right + 900) / 2, std::min<LONG>(tr.bottom + 60, GetSystemMetrics(SM_CYSCREEN) - 5)});
+    int readsBefore = table.Get(L"reads");
+    bool stays = WaitFor(8000, [&] { return table.Get(L"reads") >= readsBefore + 2; });
+    Check(stays, "with the pointer off the table, Kibbo keeps reading the chat (reads " +
+                     std::to_string(readsBefore) + ", then " + std::to_string(table.Get(L"reads")) +
+                     ")");
 
     // Another program in front: Kibbo still stands above it.
     SetForegroundWindow(table.hwnd);
@@ -189,17 +206,22 @@ bool ScenarioUnknownAndFourWords(const Paths& paths) {
     if (!StartWatching(paths, table, k, script,
                        {L"Notes for Ann", L"Notes for Zed", L"Notes for Ann Lee"}, 25))
         return false;
+    const NotesView &ann = table.notes[0], &zed = table.notes[1], &annLee = table.notes[2];
+    // Under a window manager this window was seen activated once before Kibbo's
+    // first read, not by Kibbo (it skips four-word titles); from then on only
+    // Kibbo activates windows.
+    const int annLeeActivations = annLee.Get(L"activations");
     table.Deal(0);
     if (!WaitDealt(table, 2)) return false;
-    const NotesView &ann = table.notes[0], &zed = table.notes[1], &annLee = table.notes[2];
     ExpectNotes(ann, script.Final().at(L"Ann"));
     Check(zed.Get(L"activations") >= 2 && zed.Get(L"chars") == 0 && TextOr(zed.edit).empty(),
           "Notes for Zed is brought to the front but receives nothing (" +
               Utf8(Caption(zed.status)) + ", text " + Shown(TextOr(zed.edit)) + ")");
-    Check(
-        annLee.Get(L"activations") == 0 && annLee.Get(L"chars") == 0 && TextOr(annLee.edit).empty(),
-        "Notes for Ann Lee is left alone (" + Utf8(Caption(annLee.status)) + ", text " +
-            Shown(TextOr(annLee.edit)) + ")");
+    Check(annLee.Get(L"activations") == annLeeActivations && annLee.Get(L"chars") == 0 &&
+              TextOr(annLee.edit).empty(),
+          "Notes for Ann Lee is left alone (" + Utf8(Caption(annLee.status)) + ", " +
+              std::to_string(annLeeActivations) + " activations at Kibbo's first read, text " +
+              Shown(TextOr(annLee.edit)) + ")");
     table.CheckBetBoxUntouched();
     return g_failures == 0;
 }
@@ -323,6 +345,7 @@ const std::map<std::wstring, Scenario>& Scenarios() {
         {L"startup", ScenarioStartup},    {L"capture", ScenarioCapture},
         {L"two-notes", ScenarioTwoNotes}, {L"unknown-and-four-words", ScenarioUnknownAndFourWords},
         {L"hung-chat", ScenarioHungChat}, {L"missing-ranking", ScenarioMissingRanking},
+        {L"soak", ScenarioSoak},
     };
     return all;
 }

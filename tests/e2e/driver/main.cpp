@@ -3,6 +3,7 @@
 // positions, focus, and what the demo table's windows report they received.
 //
 //   kibbo_e2e.exe <scenario...|all> [--kibbo PATH] [--table PATH] [--keep-on-failure]
+//   kibbo_e2e.exe soak [--minutes N] [--out DIR]   (for `make soak`)
 //   kibbo_e2e.exe demo SECONDS       (for `make run`: see RunDemo)
 //
 // kibbo.exe defaults to ..\dist\kibbo.exe beside this program, the demo table
@@ -10,12 +11,14 @@
 // Prints what it saw and exits 0 when every check of the scenario passed.
 #include <windows.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "Desktop.h"
 #include "Scenarios.h"
+#include "Soak.h"
 
 using namespace e2e;
 
@@ -40,12 +43,18 @@ int wmain(int argc, wchar_t** argv) {
             paths.kibbo = argv[++i];
         else if (a == L"--table" && i + 1 < argc)
             paths.table = argv[++i];
+        else if (a == L"--minutes" && i + 1 < argc)
+            g_soak.minutes = std::max(1, _wtoi(argv[++i]));
+        else if (a == L"--out" && i + 1 < argc)
+            g_soak.out = argv[++i];
         else if (a == L"--keep-on-failure")
             g_keepOnFailure = true;
         else if (a == L"demo" && i + 1 < argc)
             demoSeconds = _wtoi(argv[++i]);
-        else if (a == L"all")
-            for (auto& [name, fn] : scenarios) run.push_back(name);
+        else if (a == L"all")  // the scenarios of the test command, not the soak
+            for (auto& [name, fn] : scenarios) {
+                if (name != L"soak") run.push_back(name);
+            }
         else if (scenarios.count(a))
             run.push_back(a);
         else {
