@@ -158,8 +158,11 @@ bool StartWatching(const Paths& paths, DemoTable& table, Kibbo& k, const Script&
         L"--wait --pace " + std::to_wstring(paceMs) + L" --script \"" + file + L"\"";
     for (auto& n : notes) args += L" --notes-title \"" + n + L"\"";
     if (!table.Start(paths, args, notes)) return false;
+    // The real pointer, as a player moves it. Under a window manager, after
+    // earlier real input in this run, Wine's own SetCursorPos was seen to be
+    // undone by the pointer's last X position; it is only the fallback.
     POINT c = Center(table.chat);
-    SetCursorPos(c.x, c.y);
+    if (!XMove(c)) SetCursorPos(c.x, c.y);
     if (!k.Start(paths.kibbo)) return false;
     return WaitFirstRead(table);
 }
