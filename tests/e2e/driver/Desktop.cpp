@@ -217,8 +217,8 @@ bool RunUnix(const std::string& command, std::string* output, int timeoutMs) {
     };
     std::string status;
     bool done =
-        WaitFor(timeoutMs, [&] { return ReadUnixFile(dosPath(base + ".status"), &status); });
-    if (output) ReadUnixFile(dosPath(base + ".out"), output);
+        WaitFor(timeoutMs, [&] { return ReadWholeFile(dosPath(base + ".status"), &status); });
+    if (output) ReadWholeFile(dosPath(base + ".out"), output);
     DeleteFileW(dosPath(base + ".status").c_str());
     DeleteFileW(dosPath(base + ".out").c_str());
     while (!status.empty() && (status.back() == '\n' || status.back() == '\r')) status.pop_back();
@@ -227,7 +227,7 @@ bool RunUnix(const std::string& command, std::string* output, int timeoutMs) {
     return done && status == "0";
 }
 
-bool ReadUnixFile(const std::wstring& path, std::string* bytes) {
+bool ReadWholeFile(const std::wstring& path, std::string* bytes) {
     HANDLE f = CreateFileW(path.c_str(), GENERIC_READ,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, 0, nullptr);

@@ -104,7 +104,7 @@ int DpiOf(HWND h);
 // when given. True when it exited with 0 in time.
 bool RunUnix(const std::string& command, std::string* output, int timeoutMs);
 // A whole file, also one of /proc that reports no size.
-bool ReadUnixFile(const std::wstring& path, std::string* bytes);
+bool ReadWholeFile(const std::wstring& path, std::string* bytes);
 
 // Runs `xdotool ARGS` on the display the driver runs on, as a person's input
 // would arrive: through the X server, to whatever window the pointer or the

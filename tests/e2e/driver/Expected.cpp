@@ -3,19 +3,15 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "Desktop.h"
+
 namespace e2e {
 
 // ---------------------------------------------------------------- the ranking
 
 bool Ranking::Load(const std::wstring& path) {
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                           nullptr);
-    if (f == INVALID_HANDLE_VALUE) return false;
     std::string bytes;
-    char buf[4096];
-    DWORD got = 0;
-    while (ReadFile(f, buf, sizeof buf, &got, nullptr) && got) bytes.append(buf, got);
-    CloseHandle(f);
+    if (!ReadWholeFile(path, &bytes)) return false;
     std::string cur;
     for (size_t i = 0; i < bytes.size(); ++i) {
         char c = bytes[i];

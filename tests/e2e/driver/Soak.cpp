@@ -73,7 +73,7 @@ long WindowsOf(DWORD pid) {
 // Under Wine, PrivateUsage of GetProcessMemoryInfo reads 0. -1 when unknown.
 double AnonMb(const std::wstring& statusPath) {
     std::string status;
-    if (statusPath.empty() || !ReadUnixFile(statusPath, &status)) return -1;
+    if (statusPath.empty() || !ReadWholeFile(statusPath, &status)) return -1;
     size_t at = status.find("RssAnon:");
     if (at == std::string::npos) return -1;
     return std::strtod(status.c_str() + at + 8, nullptr) / 1024.0;  // kB
@@ -139,14 +139,8 @@ double RisePercent(const std::vector<Sample>& samples, Getter get) {
 std::map<std::wstring, Counts> CountsFromLog(const std::wstring& path, int* actions) {
     std::map<std::wstring, Counts> counts;
     *actions = 0;
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return counts;
     std::string bytes;
-    char buf[65536];
-    DWORD got = 0;
-    while (ReadFile(f, buf, sizeof buf, &got, nullptr) && got) bytes.append(buf, got);
-    CloseHandle(f);
+    if (!ReadWholeFile(path, &bytes)) return counts;
     size_t pos = 0;
     while (pos < bytes.size()) {
         size_t nl = bytes.find('\n', pos);
