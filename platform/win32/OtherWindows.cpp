@@ -1,0 +1,156 @@
+// The platform operations on other programs' windows: reading a chat, the
+// list of top-level windows and their titles, activating a notes window and
+// typing into it. Every wait on another program is bounded, and the long ones
+// run on the helper thread while our window keeps answering.
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "platform/win32/BoundedMessages.h"
+#include "platform/win32/Foreground.h"
+#include "platform/win32/MessagePump.h"
+#include "platform/win32/Typing.h"
+#include "platform/win32/Win32Platform.h"
+
+namespace kibbo::win32 {
+
+namespace {
+
+// Activation completes in the target's thread; this is how long we wait for it.
+constexpr DWORD kActivateWaitMs = 300;
+
+HWND ToHwnd(WindowHandle h) { return reinterpret_cast<HWND>(h); }
+WindowHandle FromHwnd(HWND h) { return reinterpret_cast<WindowHandle>(h); }
+
+}  // namespace
+
+bool Win32Platform::GetCursorPos(Point& pt) {
+    POINT p{};
+    if (!::GetCursorPos(&p)) return false;
+    pt = {p.x, p.y};
+    return true;
+}
+
+WindowHandle Win32Platform::WindowFromPoint(Point pt) {
+    return FromHwnd(::WindowFromPoint(POINT{pt.x, pt.y}));
+}
+
+std::optional<std::int32_t> Win32Platform::WindowTextLength(WindowHandle hWnd) {
+    HWND h = ToHwnd(hWnd);
+    if (!h || !IsWindow(h)) return 0;
+    DWORD_PTR length = 0;
+    bool answered = false;
+    RunAndPump([&] { answered = SendBounded(h, WM_GETTEXTLENGTH, 0, 0, kReadTimeoutMs, length); },
+               window_);
+    if (!answered) {
+        if (!IsWindow(h)) return 0;  // gone meanwhile: like an invalid handle
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(std::min<DWORD_PTR>(length, INT_MAX - 1));
+}
+
+std::optional<std::u16string> Win32Platform::WindowText(WindowHandle hWnd,
+                                                        std::int32_t bufferChars) {
+    HWND h = ToHwnd(hWnd);
+    if (!h || bufferChars <= 0 || !IsWindow(h)) return std::u16string();
+    std::vector<wchar_t> buffer(static_cast<std::size_t>(bufferChars), L'\0');
+    DWORD_PTR copied = 0;
+    bool answered = false;
+    RunAndPump(
+        [&] {
+            answered = SendBounded(h, WM_GETTEXT, static_cast<WPARAM>(bufferChars),
+                                   reinterpret_cast<LPARAM>(buffer.data()),
+                                   ReadTextTimeoutMs(bufferChars), copied);
+        },
+        window_);
+    if (!answered) {
+        if (!IsWindow(h)) return std::u16string();
+        return std::nullopt;
+    }
+    // The text ends at its NUL; the reply is only trusted as an upper bound.
+    std::size_t n = std::min<std::size_t>(copied, static_cast<std::size_t>(bufferChars) - 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (buffer[i] == L'\0') {
+            n = i;
+            break;
+        }
+    }
+    return FromWide(buffer.data(), n);
+}
+
+void Win32Platform::EnumTopLevelWindows(const std::function<bool(WindowHandle)>& visit) {
+    // Take the list first, then visit: the visitor activates windows and types
+    // into them, and its errors must not unwind through the system's callback.
+    std::vector<HWND> windows;
+    EnumWindows(
+        [](HWND h, LPARAM lp) -> BOOL {
+            reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    for (HWND h : windows) {
+        if (!visit(FromHwnd(h))) break;
+    }
+}
+
+std::u16string Win32Platform::WindowTitle(WindowHandle hWnd, std::int32_t maxChars) {
+    HWND h = ToHwnd(hWnd);
+    if (!h || maxChars <= 0) return {};
+    std::vector<wchar_t> buffer(static_cast<std::size_t>(maxChars), L'\0');
+    const int n = GetWindowTextW(h, buffer.data(), maxChars);
+    return FromWide(buffer.data(), static_cast<std::size_t>(n > 0 ? n : 0));
+}
+
+bool Win32Platform::ActivateWindow(WindowHandle hWnd) {
+    HWND target = ToHwnd(hWnd);
+    if (!target || !IsWindow(target)) return false;
+    // A window whose thread does not answer cannot complete an activation, and
+    // asking for one may block us until that thread runs again (seen under
+    // Wine): such a window counts as one that could not be activated.
+    DWORD_PTR ignored = 0;
+    if (!SendBounded(target, WM_NULL, 0, 0, kReadTimeoutMs, ignored)) return false;
+    // An elevated program's window would take the focus but never our keys.
+    if (RunsAboveUs(target)) return false;
+    if (IsIconic(target)) ShowWindowAsync(target, SW_RESTORE);
+
+    if (GetForegroundWindow() != target) {
+        // A background process may not take the foreground for another window.
+        // Sharing the input state of the thread that holds the foreground for
+        // the length of the call lets the request count as that thread's own.
+        // A hung foreground thread is left alone: its input state would hang us.
+        HWND foreground = GetForegroundWindow();
+        const DWORD self = GetCurrentThreadId();
+        const DWORD foregroundThread =
+            foreground ? GetWindowThreadProcessId(foreground, nullptr) : 0;
+        bool attached = false;
+        if (foregroundThread != 0 && foregroundThread != self && !IsHungAppWindow(foreground))
+            attached = AttachThreadInput(self, foregroundThread, TRUE) != 0;
+        SetForegroundWindow(target);
+        if (attached) AttachThreadInput(self, foregroundThread, FALSE);
+    }
+
+    // The target's thread completes the activation on its own time: wait until
+    // it is the foreground window and its thread has made it the active one.
+    return WaitFor(kActivateWaitMs, [&] { return IsActiveForeground(target); });
+}
+
+WindowHandle Win32Platform::ForegroundWindow() { return FromHwnd(GetForegroundWindow()); }
+
+bool Win32Platform::SendKeys(WindowHandle targetHandle, std::u16string_view text) {
+    HWND target = ToHwnd(targetHandle);
+    if (!target || !IsWindow(target) || GetForegroundWindow() != target) return false;
+
+    // The control that has the keyboard focus inside the target; the target's
+    // thread may still be moving the focus there after its activation.
+    HWND focus = nullptr;
+    WaitFor(kActivateWaitMs, [&] { return (focus = FocusInside(target)) != nullptr; });
+    if (!focus || GetForegroundWindow() != target) return false;
+
+    // Each character is handed to that control and taken before the next one
+    // goes, so nothing stays queued that a later activation could misdirect.
+    bool typed = false;
+    RunAndPump([&] { typed = TypeInto(focus, text); }, window_);
+    return typed;
+}
+
+}  // namespace kibbo::win32

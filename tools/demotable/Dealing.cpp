@@ -1,0 +1,193 @@
+// The table's play: the chat that grows line by line, the log of what was
+// dealt, the notes cycle and the hang.
+#include <algorithm>
+#include <cwchar>
+
+#include "Table.h"
+#include "Text.h"
+
+namespace demotable {
+
+Table g;
+
+void UpdateTableStatus() {
+    wchar_t buf[160];
+    swprintf(buf, 160, L"lines=%d hands=%d reads=%d readms=%d betchars=%d state=%ls", g.lines,
+             g.handsDealt, g.reads, g.readMs, g.betChars, g.state);
+    SetWindowTextW(g.status, buf);
+}
+
+void UpdateNotesStatus(NotesWindow& n) {
+    wchar_t buf[80];
+    swprintf(buf, 80, L"activations=%d chars=%d", n.activations, n.chars);
+    SetWindowTextW(n.status, buf);
+}
+
+NotesWindow* FindNotes(HWND hwnd) {
+    for (auto& n : g.notes)
+        if (hwnd && (n.hwnd == hwnd || n.edit == hwnd)) return &n;
+    return nullptr;
+}
+
+// Appends lines, each ending in CR LF, in one edit of the chat.
+void AppendChat(const std::vector<std::wstring>& lines) {
+    if (lines.empty()) return;
+    std::wstring text;
+    for (auto& l : lines) text += l + L"\r\n";
+    int len = GetWindowTextLengthW(g.chat);
+    SendMessageW(g.chat, EM_SETSEL, len, len);
+    SendMessageW(g.chat, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+    g.lines += static_cast<int>(lines.size());
+}
+
+void AppendChat(const std::wstring& line) { AppendChat(std::vector<std::wstring>{line}); }
+
+void LogLine(const ChatLine& l) {
+    if (!g.log) return;
+    std::string row = WideToUtf8(l.street + L"\t" + l.player + L"\t" + l.action + L"\t" + l.text);
+    std::fprintf(g.log, "%s\n", row.c_str());
+    std::fflush(g.log);
+}
+
+// Earlier play from a generator of its own: whole hands until the text holds
+// at least `chars` characters, set in one go before the table opens.
+void PrefillChat(size_t chars, std::uint32_t seed) {
+    HandGenerator earlier(seed);
+    std::wstring text;
+    text.reserve(chars + 4096);
+    while (text.size() < chars)
+        for (const ChatLine& l : earlier.NextHand()) text += l.text + L"\r\n";
+    SetWindowTextW(g.chat, text.c_str());
+}
+
+// Queues the next hand; false when there is none left.
+bool QueueHand() {
+    if (g.handsLeft == 0) return false;
+    std::vector<ChatLine> hand;
+    if (!g.opt.script.empty()) {
+        if (g.nextScriptHand >= g.scriptHands.size()) return false;
+        for (auto& text : g.scriptHands[g.nextScriptHand++]) hand.push_back({text, L"", L"", L""});
+    } else {
+        hand = g.generator->NextHand();
+    }
+    if (g.handsLeft > 0) --g.handsLeft;
+    for (auto& l : hand) g.pending.push_back(l);
+    g.pending.push_back({});
+    return true;
+}
+
+void StartDealing(int hands) {
+    g.handsLeft = hands > 0 ? hands : -1;
+    if (!g.opt.script.empty() && hands <= 0)
+        g.handsLeft = static_cast<int>(g.scriptHands.size() - g.nextScriptHand);
+    g.state = L"dealing";
+    UpdateTableStatus();
+    g.dealing = true;
+    g.dealStart = GetTickCount64();
+    g.slotsDealt = 0;
+}
+
+// Deals the next `slots` lines (a pause between hands takes one slot too) in
+// one edit of the chat.
+void DealLines(int slots) {
+    std::vector<std::wstring> lines;
+    for (int i = 0; i < slots; ++i) {
+        if (g.pending.empty() && !QueueHand()) {
+            g.dealing = false;
+            g.state = L"done";
+            break;
+        }
+        ChatLine line = g.pending.front();
+        g.pending.pop_front();
+        if (line.text.empty()) {
+            ++g.handsDealt;
+        } else {
+            lines.push_back(line.text);
+            LogLine(line);
+        }
+    }
+    AppendChat(lines);
+    UpdateTableStatus();
+}
+
+// With --catch-up, a tick deals every line that is due by the clock since the
+// deal started, so that the pace holds while the chat is slow to edit.
+int SlotsDue() {
+    if (!g.opt.catchUp) return 1;
+    const long long due = static_cast<long long>(GetTickCount64() - g.dealStart) / g.opt.paceMs;
+    return static_cast<int>(std::clamp<long long>(due - g.slotsDealt, 0, 200));
+}
+
+void Stop() {
+    g.dealing = false;
+    g.pending.clear();
+    g.handsLeft = 0;
+    g.state = L"done";
+    UpdateTableStatus();
+    KillTimer(g.hwnd, kTimerNotesCycle);
+    for (auto& n : g.notes)
+        if (!n.hwnd) OpenNotes(n);
+}
+
+// The notes cycle: the next window in turn closes, or opens again.
+void CycleNotes() {
+    if (g.notes.empty()) return;
+    NotesWindow& n = g.notes[g.nextCycled++ % g.notes.size()];
+    if (n.hwnd)
+        DestroyWindow(n.hwnd);
+    else
+        OpenNotes(n);
+}
+
+// Deals at the pace with posted messages rather than WM_TIMER: a timer message
+// is made only when the queue is idle, so a program that keeps sending keys to
+// the notes windows would slow the table down. One tick at a time is queued,
+// so a table that hung does not deal a burst afterwards.
+DWORD WINAPI PaceThread(void*) {
+    for (;;) {
+        Sleep(static_cast<DWORD>(g.opt.paceMs));
+        if (!g.tickPosted.exchange(true)) PostMessageW(g.hwnd, kMsgDealLine, 0, 0);
+    }
+}
+
+void Hang(int seconds) {
+    const wchar_t* before = g.state;
+    g.state = L"hung";
+    UpdateTableStatus();
+    Sleep(static_cast<DWORD>(seconds) * 1000);
+    g.state = before;
+    UpdateTableStatus();
+}
+
+bool LoadScript(const std::wstring& path, std::wstring& error) {
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                           nullptr);
+    if (f == INVALID_HANDLE_VALUE) {
+        error = L"cannot read " + path;
+        return false;
+    }
+    std::string bytes;
+    char buf[4096];
+    DWORD got = 0;
+    while (ReadFile(f, buf, sizeof buf, &got, nullptr) && got) bytes.append(buf, got);
+    CloseHandle(f);
+    std::vector<std::wstring> hand;
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        size_t nl = bytes.find('\n', pos);
+        if (nl == std::string::npos) nl = bytes.size();
+        std::string line = bytes.substr(pos, nl - pos);
+        pos = nl + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) {
+            if (!hand.empty()) g.scriptHands.push_back(hand);
+            hand.clear();
+        } else {
+            hand.push_back(Utf8ToWide(line));
+        }
+    }
+    if (!hand.empty()) g.scriptHands.push_back(hand);
+    return true;
+}
+
+}  // namespace demotable

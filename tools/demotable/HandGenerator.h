@@ -1,0 +1,133 @@
+// Generated hold'em hands, written as the dealer's chat lines.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace demotable {
+
+// One chat line, with what the generator meant by it when it is an action.
+struct ChatLine {
+    std::wstring text;
+    std::wstring street, player, action;  // empty for other lines
+};
+
+// Plays hold'em hands between six players and writes them as the dealer's
+// chat lines. Only the lines matter: who wins is decided by a coin.
+class HandGenerator {
+public:
+    explicit HandGenerator(std::uint32_t seed) : rng_(seed) {}
+
+    std::vector<ChatLine> NextHand() {
+        std::vector<ChatLine> out;
+        std::wstring street;
+        auto say = [&](const std::wstring& text) { out.push_back({text, L"", L"", L""}); };
+        auto act = [&](const std::wstring& p, const std::wstring& action,
+                       const std::wstring& rest = L"") {
+            out.push_back({L"Dealer: " + p + L" " + action + (rest.empty() ? L"" : L" " + rest),
+                           street, p, action});
+        };
+        ++handNo_;
+        const int n = static_cast<int>(std::size(kNames));
+        const int button = handNo_ % n;
+        auto seat = [&](int k) { return std::wstring(kNames[(button + k) % n]); };
+        wchar_t buf[128];
+        swprintf(buf, 128, L"Dealer: Hand #%d, %ls has the button", 4100 + handNo_,
+                 seat(0).c_str());
+        say(buf);
+        say(L"Dealer: " + seat(1) + L" posts small blind 0.25");
+        say(L"Dealer: " + seat(2) + L" posts big blind 0.50");
+        say(L"Dealer: ** Dealing down cards **");
+        street = L"preflop";
+
+        std::vector<std::wstring> in;
+        for (int k = 3; k < 3 + n; ++k) in.push_back(seat(k));
+        double bet = 0.50;
+        bool raised = false;
+        std::vector<std::wstring> stay;
+        for (auto& p : in) {
+            int r = Roll(100);
+            if (r < 45) {
+                act(p, L"folds");
+            } else if (r < 80 || raised) {
+                if (bet == 0.50 && p == seat(2)) {
+                    act(p, L"checks");
+                } else {
+                    act(p, L"calls", Money(bet));
+                }
+                stay.push_back(p);
+            } else {
+                bet *= 3;
+                raised = true;
+                act(p, L"raises", L"to " + Money(bet));
+                stay.push_back(p);
+            }
+            if (Roll(100) < 4) say(p + L": " + kChat[Roll(std::size(kChat))]);
+        }
+        if (stay.size() < 2) {
+            say(L"Dealer: " + (stay.empty() ? seat(2) : stay[0]) + L" wins " + Money(bet + 0.75));
+            return out;
+        }
+        const wchar_t* streets[] = {L"Flop", L"Turn", L"River"};
+        const wchar_t* streetNames[] = {L"flop", L"turn", L"river"};
+        std::wstring board;
+        for (int s = 0; s < 3; ++s) {
+            int cards = s == 0 ? 3 : 1;
+            for (int c = 0; c < cards; ++c) board += (board.empty() ? L"" : L" ") + Card();
+            say(std::wstring(L"Dealer: ** Dealing ") + streets[s] + L" ** [" + board + L"]");
+            street = streetNames[s];
+            bool betMade = false;
+            std::vector<std::wstring> next;
+            for (auto& p : stay) {
+                int r = Roll(100);
+                if (!betMade) {
+                    if (r < 60) {
+                        act(p, L"checks");
+                    } else {
+                        betMade = true;
+                        act(p, L"bets", Money(1 + Roll(8)));
+                    }
+                    next.push_back(p);
+                } else if (r < 40) {
+                    act(p, L"folds");
+                } else if (r < 85) {
+                    act(p, L"calls");
+                    next.push_back(p);
+                } else {
+                    act(p, L"raises", L"to " + Money(4 + Roll(12)));
+                    next.push_back(p);
+                }
+            }
+            stay = next;
+            if (stay.size() < 2) break;
+        }
+        const std::wstring& winner = stay[Roll(stay.size())];
+        say(L"Dealer: " + winner + L" shows [" + Card() + L" " + Card() + L"]");
+        say(L"Dealer: " + winner + L" wins the pot");
+        return out;
+    }
+
+private:
+    static constexpr const wchar_t* kNames[] = {L"Ann",   L"Boris", L"Chen",
+                                                L"Dagny", L"Emeka", L"Farah"};
+    static constexpr const wchar_t* kChat[] = {L"gl all", L"nice hand", L"ty", L"lol", L"so lucky"};
+
+    int Roll(size_t n) { return static_cast<int>(rng_() % n); }
+    std::wstring Card() {
+        const wchar_t ranks[] = L"23456789TJQKA";
+        const wchar_t suits[] = L"cdhs";
+        return {ranks[Roll(13)], suits[Roll(4)]};
+    }
+    static std::wstring Money(double v) {
+        wchar_t buf[32];
+        swprintf(buf, 32, L"%.2f", v);
+        return buf;
+    }
+
+    std::mt19937 rng_;
+    int handNo_ = 0;
+};
+
+}  // namespace demotable

@@ -1,0 +1,58 @@
+#include "Options.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cwchar>
+
+namespace demotable {
+
+bool ParseOptions(Options& o, std::wstring& error) {
+    int argc = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (!argv) return true;
+    bool ok = true;
+    for (int i = 1; i < argc && ok; ++i) {
+        std::wstring a = argv[i];
+        auto value = [&](std::wstring& out) {
+            if (i + 1 >= argc) {
+                error = a + L" needs a value";
+                return ok = false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::wstring v;
+        if (a == L"--seed" && value(v)) {
+            o.seed = static_cast<std::uint32_t>(wcstoul(v.c_str(), nullptr, 10));
+            o.seedGiven = true;
+        } else if (a == L"--script" && value(v)) {
+            o.script = v;
+        } else if (a == L"--notes" && value(v)) {
+            o.notesTitles.push_back(L"Notes for " + v);
+        } else if (a == L"--notes-title" && value(v)) {
+            o.notesTitles.push_back(v);
+        } else if (a == L"--pace" && value(v)) {
+            o.paceMs = std::max(1, _wtoi(v.c_str()));
+        } else if (a == L"--hands" && value(v)) {
+            o.hands = std::max(0, _wtoi(v.c_str()));
+        } else if (a == L"--wait") {
+            o.wait = true;
+        } else if (a == L"--prefill" && value(v)) {
+            o.prefillMb = std::max(0, _wtoi(v.c_str()));
+        } else if (a == L"--log" && value(v)) {
+            o.log = v;
+        } else if (a == L"--catch-up") {
+            o.catchUp = true;
+        } else if (a == L"--notes-cycle" && value(v)) {
+            o.notesCycleMs = std::max(0, _wtoi(v.c_str()));
+        } else if (ok) {
+            error = L"unknown option " + a;
+            ok = false;
+        }
+    }
+    LocalFree(argv);
+    return ok;
+}
+
+}  // namespace demotable

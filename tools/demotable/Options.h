@@ -1,0 +1,28 @@
+// The demo table's command line (see DemoTable.cpp for the options).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace demotable {
+
+struct Options {
+    std::uint32_t seed = 0;
+    bool seedGiven = false;
+    std::wstring script;
+    std::vector<std::wstring> notesTitles;
+    int paceMs = 400;
+    int hands = 0;  // 0: endless or the whole script
+    bool wait = false;
+    int prefillMb = 0;
+    std::wstring log;
+    int notesCycleMs = 0;
+    bool catchUp = false;
+};
+
+// Reads the program's command line into o; false with a message in error for
+// an unknown option or a missing value.
+bool ParseOptions(Options& o, std::wstring& error);
+
+}  // namespace demotable

@@ -1,0 +1,102 @@
+// The demo table's state, the ids of its controls and messages, and the
+// operations that its window procedures and its start share.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "HandGenerator.h"
+#include "Options.h"
+
+namespace demotable {
+
+constexpr int kChatId = 100;
+constexpr int kBetId = 101;
+constexpr int kTableStatusId = 102;
+constexpr int kNotesEditId = 200;
+constexpr int kNotesStatusId = 201;
+
+constexpr UINT kMsgDeal = WM_APP + 1;
+constexpr UINT kMsgHang = WM_APP + 2;
+constexpr UINT kMsgClear = WM_APP + 3;
+constexpr UINT kMsgStop = WM_APP + 5;
+
+constexpr UINT kMsgDealLine = WM_APP + 4;  // from the pace thread
+constexpr int kHotKeyHang = 1;
+constexpr int kMenuDeal = 1001;
+constexpr int kMenuHang = 1002;
+constexpr int kDefaultHangSeconds = 8;
+constexpr UINT_PTR kTimerNotesCycle = 1;
+
+const wchar_t kTableClass[] = L"KibboDemoTable";
+const wchar_t kNotesClass[] = L"KibboDemoNotes";
+
+struct NotesWindow {
+    std::wstring title;
+    int top = 0;
+    HWND hwnd = nullptr;  // null while the notes cycle has it closed
+    HWND edit = nullptr;
+    HWND status = nullptr;
+    int activations = 0;
+    int chars = 0;
+};
+
+struct Table {
+    Options opt;
+    HWND hwnd = nullptr;
+    HWND chat = nullptr;
+    HWND bet = nullptr;
+    HWND status = nullptr;
+    WNDPROC chatProc = nullptr;
+    WNDPROC betProc = nullptr;
+    WNDPROC notesEditProc = nullptr;
+    std::vector<NotesWindow> notes;
+
+    std::deque<ChatLine> pending;  // lines still to be dealt; an empty one ends a hand
+    std::vector<std::vector<std::wstring>> scriptHands;
+    FILE* log = nullptr;
+    ULONGLONG dealStart = 0;  // for --catch-up
+    long long slotsDealt = 0;
+    size_t nextCycled = 0;  // the notes window that the cycle takes next
+    size_t nextScriptHand = 0;
+    HandGenerator* generator = nullptr;
+    int handsLeft = 0;  // hands still to be queued; -1: endless
+    int lines = 0;
+    int handsDealt = 0;
+    int reads = 0;
+    int readMs = 0;  // how long the chat took to copy its text for the last read
+    int betChars = 0;
+    const wchar_t* state = L"waiting";
+    bool dealing = false;
+    std::atomic<bool> tickPosted{false};
+};
+
+extern Table g;
+
+// Dealing (Dealing.cpp).
+void UpdateTableStatus();
+void UpdateNotesStatus(NotesWindow& n);
+NotesWindow* FindNotes(HWND hwnd);
+void AppendChat(const std::wstring& line);
+void PrefillChat(size_t chars, std::uint32_t seed);
+void StartDealing(int hands);
+void DealLines(int slots);
+int SlotsDue();
+void Stop();
+void CycleNotes();
+DWORD WINAPI PaceThread(void*);
+void Hang(int seconds);
+// Reads a script of hands (UTF-8; an empty line ends a hand) into g.scriptHands.
+bool LoadScript(const std::wstring& path, std::wstring& error);
+
+// Windows (Windows.cpp).
+LRESULT CALLBACK TableProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT CALLBACK NotesProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+void OpenNotes(NotesWindow& n);
+
+}  // namespace demotable

@@ -1,0 +1,168 @@
+// The window procedures of the table, its chat and bet box, and the notes
+// windows, each counting what it receives for the status lines.
+#include <cstdio>
+
+#include "Table.h"
+
+namespace demotable {
+
+LRESULT CALLBACK ChatProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_GETTEXT) {
+        const ULONGLONG start = GetTickCount64();
+        LRESULT r = CallWindowProcW(g.chatProc, hwnd, msg, wp, lp);
+        g.readMs = static_cast<int>(GetTickCount64() - start);
+        ++g.reads;
+        if (g.log) {
+            std::fprintf(g.log, "read\t%llu\t%lld\t%d ms\n", static_cast<unsigned long long>(wp),
+                         static_cast<long long>(r), g.readMs);
+            std::fflush(g.log);
+        }
+        UpdateTableStatus();
+        return r;
+    }
+    return CallWindowProcW(g.chatProc, hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK BetProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_CHAR) {
+        ++g.betChars;
+        UpdateTableStatus();
+    }
+    return CallWindowProcW(g.betProc, hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK NotesEditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_CHAR) {
+        if (NotesWindow* n = FindNotes(hwnd)) {
+            ++n->chars;
+            UpdateNotesStatus(*n);
+        }
+    }
+    return CallWindowProcW(g.notesEditProc, hwnd, msg, wp, lp);
+}
+
+HFONT UiFont() {
+    static HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    return font;
+}
+
+HWND Child(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w,
+           int h, int id) {
+    HWND c = CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                             GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(UiFont()), FALSE);
+    return c;
+}
+
+LRESULT CALLBACK TableProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_CREATE:
+            g.chat = Child(hwnd, L"EDIT", L"",
+                           WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 10,
+                           10, 570, 300, kChatId);
+            g.bet = Child(hwnd, L"EDIT", L"", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 10, 322, 160,
+                          24, kBetId);
+            g.status = Child(hwnd, L"STATIC", L"", SS_LEFT, 180, 326, 400, 20, kTableStatusId);
+            SendMessageW(g.chat, EM_SETLIMITTEXT, 0, 0);
+            g.chatProc = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrW(g.chat, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ChatProc)));
+            g.betProc = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrW(g.bet, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BetProc)));
+            return 0;
+        case WM_ACTIVATE:
+            // Like a client's chat input: the focus goes to the bet box.
+            if (LOWORD(wp) != WA_INACTIVE) SetFocus(g.bet);
+            return 0;
+        case kMsgDealLine:
+            g.tickPosted = false;
+            if (g.dealing) {
+                int slots = SlotsDue();
+                g.slotsDealt += slots;
+                if (slots > 0) DealLines(slots);
+            }
+            return 0;
+        case WM_COMMAND:
+            if (LOWORD(wp) == kMenuDeal) StartDealing(0);
+            if (LOWORD(wp) == kMenuHang) Hang(kDefaultHangSeconds);
+            return 0;
+        case WM_HOTKEY:
+            if (wp == kHotKeyHang) Hang(kDefaultHangSeconds);
+            return 0;
+        case kMsgDeal:
+            StartDealing(static_cast<int>(wp));
+            return 0;
+        case kMsgHang:
+            Hang(static_cast<int>(wp));
+            return 0;
+        case kMsgStop:
+            Stop();
+            return 0;
+        case WM_TIMER:
+            if (wp == kTimerNotesCycle) CycleNotes();
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK NotesProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    NotesWindow* n = FindNotes(hwnd);
+    switch (msg) {
+        case WM_ACTIVATE:
+            // The typed keys must reach the edit control, not the frame.
+            if (n && LOWORD(wp) != WA_INACTIVE) {
+                ++n->activations;
+                UpdateNotesStatus(*n);
+                SetFocus(n->edit);
+            }
+            return 0;
+        case WM_SIZE:
+            if (n && n->edit) {
+                int w = LOWORD(lp), h = HIWORD(lp);
+                MoveWindow(n->edit, 0, 0, w, h - 22, TRUE);
+                MoveWindow(n->status, 4, h - 20, w - 8, 18, TRUE);
+            }
+            return 0;
+        case kMsgClear:
+            if (n) {
+                SetWindowTextW(n->edit, L"");
+                n->activations = 0;
+                n->chars = 0;
+                UpdateNotesStatus(*n);
+            }
+            return 0;
+        case WM_CLOSE:
+            DestroyWindow(hwnd);
+            return 0;
+        case WM_NCDESTROY:
+            if (n) n->hwnd = n->edit = n->status = nullptr;
+            break;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+void OpenNotes(NotesWindow& n) {
+    HINSTANCE inst = GetModuleHandleW(nullptr);
+    n.activations = n.chars = 0;
+    n.hwnd = CreateWindowExW(0, kNotesClass, n.title.c_str(), WS_OVERLAPPEDWINDOW, 900, n.top, 320,
+                             200, nullptr, nullptr, inst, nullptr);
+    // No scroll bar: under Wine its update per typed character costs
+    // milliseconds, and the keys would then hold up the whole table.
+    n.edit = Child(n.hwnd, L"EDIT", L"", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, 0, 0, 100,
+                   100, kNotesEditId);
+    n.status = Child(n.hwnd, L"STATIC", L"", SS_LEFT, 0, 0, 100, 18, kNotesStatusId);
+    SendMessageW(n.edit, EM_SETLIMITTEXT, 0, 0);
+    if (!g.notesEditProc)
+        g.notesEditProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(n.edit, GWLP_WNDPROC));
+    SetWindowLongPtrW(n.edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NotesEditProc));
+    RECT rc;
+    GetClientRect(n.hwnd, &rc);
+    SendMessageW(n.hwnd, WM_SIZE, 0, MAKELPARAM(rc.right, rc.bottom));
+    UpdateNotesStatus(n);
+    ShowWindow(n.hwnd, SW_SHOWNOACTIVATE);
+}
+
+}  // namespace demotable
