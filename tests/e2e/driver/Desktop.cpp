@@ -56,6 +56,13 @@ bool Check(bool ok, const std::string& what) {
     return ok;
 }
 
+bool Setup(bool ok, const std::string& what) {
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - g_scenarioStart);
+    Log("  %s %6.1f s  setup: %s", ok ? "ok  " : "FAIL", ms.count() / 1000.0, what.c_str());
+    if (!ok) ++g_failures;
+    return ok;
+}
+
 // Polls until done() holds or the deadline passes; never a fixed sleep as a check.
 bool WaitFor(int ms, const std::function<bool()>& done, DWORD stepMs) {
     auto end = Clock::now() + std::chrono::milliseconds(ms);
@@ -252,6 +259,23 @@ bool XClick(POINT p) {
 }
 
 bool XType(const std::string& keys) { return XdoTool("type --delay 150 " + keys); }
+
+bool XActivate(HWND h, int ms) {
+    const std::string name = Shown(Caption(h), 80);
+    // Wine's X11 driver keeps the X window of every top-level window it shows.
+    const auto xid = reinterpret_cast<ULONG_PTR>(GetPropW(h, L"__wine_x11_whole_window"));
+    if (!Setup(xid != 0, "the X window of " + name + " is known")) return false;
+    // Without a window manager nobody answers an activation request: there
+    // the X focus itself is what a click would give.
+    const std::string x = std::to_string(xid);
+    const bool asked = XdoTool("windowactivate --sync " + x) ||
+                       XdoTool("windowraise " + x + " windowfocus --sync " + x);
+    const bool front = WaitFor(ms, [&] { return GetForegroundWindow() == h; });
+    HWND now = GetForegroundWindow();
+    return Setup(asked && front, name + " brought to the front through the X server (" +
+                                     (asked ? "" : "xdotool failed; ") + "in front: " +
+                                     Shown(now ? Caption(now) : L"nothing", 80) + ")");
+}
 
 std::wstring WriteTemp(const std::wstring& name, const std::wstring& text) {
     wchar_t dir[MAX_PATH];

@@ -28,6 +28,11 @@ extern Clock::time_point g_scenarioStart;
 
 // Logs one check with the time since the scenario started; counts failures.
 bool Check(bool ok, const std::string& what);
+// A precondition that the scenario sets up for itself (a window in front, a
+// program started): logged as "setup: ..." when it does not hold, so that a
+// desktop that did not do what the driver asked is not taken for a fault of
+// Kibbo. It still fails the scenario.
+bool Setup(bool ok, const std::string& what);
 // Polls until done() holds or the deadline passes; never a fixed sleep as a check.
 bool WaitFor(int ms, const std::function<bool()>& done, DWORD stepMs = 20);
 long long MsSince(Clock::time_point t);
@@ -113,5 +118,11 @@ bool XdoTool(const std::string& args);
 bool XMove(POINT p);                  // the pointer to screen point p
 bool XClick(POINT p);                 // there, then a click of the left button
 bool XType(const std::string& keys);  // keys typed into the X focus
+// Brings the top-level window h to the front as a person does: through the X
+// server (xdotool windowactivate --sync on its X window), then waits until the
+// window system reports it as the foreground window. The X window comes from
+// Wine's own record on h, so titles with any characters work. Checked with
+// Setup(): false, with what was in front instead, when it did not come.
+bool XActivate(HWND h, int ms = 5000);
 
 }  // namespace e2e
