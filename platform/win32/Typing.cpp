@@ -9,10 +9,15 @@ namespace kibbo::win32 {
 namespace {
 
 // One character may take this long to be taken by the target's thread, and
-// the whole text gets a deadline that grows with its length.
-constexpr UINT kKeyTimeoutMs = 250;
+// the whole text gets a deadline that grows with its length. They tell a
+// program that has stopped answering from one that is only slow: on a busy
+// machine (both cores loaded) a cross-process character under Wine was seen
+// to take 20 ms and more on average, and a tighter deadline then cut
+// summaries in half, leaving a broken summary in the notes window. Typing
+// runs on the helper thread, so our window answers meanwhile.
+constexpr UINT kKeyTimeoutMs = 1000;
 constexpr DWORD KeysWaitMs(std::size_t chars) {
-    return 1000 + static_cast<DWORD>(std::min<std::size_t>(chars, 10000) * 10);
+    return 2000 + static_cast<DWORD>(std::min<std::size_t>(chars, 10000) * 100);
 }
 
 }  // namespace
