@@ -167,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t startCode = in.ConsumeIntegral<std::uint8_t>();
     static const StartTable empty;
     const StartTable& start = startCode < 224   ? empty
-                              : startCode < 248 ? NearCounterLimit()
+                              : startCode < 255 ? NearCounterLimit()
                                                 : NearlyFull();
     // One table for all inputs, assigned afresh: a copy into the storage it
     // already has, not a new one of some 3 MB for the nearly full table.

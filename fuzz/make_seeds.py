@@ -87,8 +87,8 @@ def split_string():
 
 
 def chat_stats():
-    # The start table (below 224 empty, below 248 counters near the limit,
-    # else nearly full), then ops (0-9 raw slice, 10-22 dealer lines, 23-29
+    # The start table (below 224 empty, below 255 counters near the limit,
+    # 255 nearly full), then ops (0-9 raw slice, 10-22 dealer lines, 23-29
     # summary, 30 burst, 31 long line), each with its data.
     hand = ("Dealer: ** Dealing down cards **\r\nDealer: Ann posts small blind 1\r\n"
             "Dealer: Bob folds\r\nDealer: Cy raises to 4.50\r\nDealer: ** Dealing Flop **\r\n"
@@ -103,7 +103,7 @@ def chat_stats():
           .pick(23).string("Ann").byte(1).data())
     # From a nearly full table, 64 new players fill it.
     write("chat_stats", "full-table",
-          Input().byte(248).pick(0).string("** Dealing Turn **\n").byte(0)
+          Input().byte(255).pick(0).string("** Dealing Turn **\n").byte(0)
           .pick(30).pick(63).pick(0).pick(23).string("P1").byte(1).data())
     # One line of 32,767 words, counted; and the same with two breaks after
     # its last word, which the parser takes whole.
