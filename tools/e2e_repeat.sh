@@ -51,7 +51,14 @@ for run in $(seq 1 "$repeat"); do
   start=$SECONDS
   KIBBO_E2E_WM=$wm ctest --preset native -L e2e --output-on-failure >"$log" 2>&1 || true
   names=$(grep -oE 'Test +#[0-9]+: [A-Za-z0-9_.-]+ \.+ *(\*\*\*)?[A-Za-z]+' "$log" |
-    sed -E 's/Test +#[0-9]+: ([^ ]+) \.+ *(\*\*\*)?([A-Za-z]+)/\1 \3/')
+    sed -E 's/Test +#[0-9]+: ([^ ]+) \.+ *(\*\*\*)?([A-Za-z]+)/\1 \3/' || true)
+  if [ -z "$names" ]; then
+    echo "run $run/$repeat: ctest ran no test; the end of $log:"
+    tail -n 20 "$log"
+    failures[ctest]=$((${failures[ctest]:-0} + 1))
+    seen[ctest]=1
+    continue
+  fi
   passed=0 failed=()
   while read -r name result; do
     [ -n "$name" ] || continue
