@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <functional>
-
 #include "text/Error.h"
+#include <functional>
 #include "text/TokenList.h"
 #include "text/Utf.h"
+
+#include <gtest/gtest.h>
 
 namespace kibbo {
 namespace {
@@ -50,9 +49,7 @@ TEST(TokenList, RemovingShiftsPositionsAndFreesTheKey) {
 TEST(Utf, RoundTripsAndReplacesBadSequences) {
     EXPECT_EQ(Utf8ToU16("Ann \xC3\xA9\xF0\x9F\x82\xA1"), u"Ann \u00E9\U0001F0A1");
     EXPECT_EQ(U16ToUtf8(u"Ann \u00E9\U0001F0A1"), "Ann \xC3\xA9\xF0\x9F\x82\xA1");
-    EXPECT_EQ(Utf8ToU16("\xFF"
-                        "a\xC3"),
-              u"\uFFFDa\uFFFD");
+    EXPECT_EQ(Utf8ToU16("\xFF" "a\xC3"), u"\uFFFDa\uFFFD");
     EXPECT_EQ(U16ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
 }
 
