@@ -28,11 +28,34 @@ bool Differ(const Ranking& a, const Ranking& b, const std::string& pair) {
     return a.Lookup(pair) != b.Lookup(pair);
 }
 
+// Brings Kibbo to the front and waits until its pair box has the keyboard
+// focus, which Kibbo gives it on activation: keys sent before would reach no
+// box.
+bool Front(Kibbo& k) {
+    if (!XActivate(k.hwnd)) return false;
+    // Wine reports a window it has just shown as the foreground window before
+    // the window manager has given it the X focus (about half a second later
+    // here); keys typed through the X server in between are lost.
+    const std::string xid =
+        std::to_string(reinterpret_cast<ULONG_PTR>(GetPropW(k.hwnd, L"__wine_x11_whole_window")));
+    std::string focus;
+    const bool xFocus = WaitFor(5000, [&] {
+        focus.clear();
+        RunUnix("xdotool getwindowfocus", &focus, 5000);
+        focus = focus.substr(0, focus.find_first_of("\r\n"));
+        return focus == xid;
+    });
+    if (!Setup(xFocus, "the X focus is on Kibbo's X window " + xid + " (on " + focus + ")"))
+        return false;
+    return Check(WaitFor(5000, [&] { return FocusOf(k.hwnd) == k.txtPair; }),
+                 "the pair box has the keyboard focus");
+}
+
 // Brings Kibbo to the front, types the pair through the X server and waits for
 // the results that `ranking` gives it.
 bool TypedPairShows(Kibbo& k, const Ranking& ranking, const std::string& pair,
                     const std::string& which) {
-    if (!XActivate(k.hwnd)) return false;
+    if (!Front(k)) return false;
     std::string lower = pair;
     std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
     XType(lower);
@@ -113,18 +136,33 @@ bool ScenarioMenuChoice(const Paths& paths) {
                        Utf8(wantU) + ", suited " + Utf8(wantS) + " (saw " + Shown(p) + ", " +
                        Shown(u) + ", " + Shown(s) + ")");
 
-    // Shift+F10 from the pair box opens the same menu; Escape closes it and
-    // nothing changes.
-    if (!XActivate(k.hwnd)) return false;
+    // From the keyboard, with the focus in the pair box: Shift+F10 opens the
+    // same menu (not the box's edit menu: "5 opponents" is chosen from it),
+    // and the menu key too, which Escape closes without a choice.
+    Ranking vs5;
+    if (!Check(vs5.Load(RankingFor(paths, 5)), "rankings\\169-vs5.txt beside kibbo.exe"))
+        return false;
+    if (!Front(k)) return false;
     XdoTool("key shift+F10");
-    if (Check(WaitMenu(k.proc.Pid()), "Shift+F10 opens the menu")) {
-        XdoTool("key Escape");
-        Check(MenuGone(k.proc.Pid()), "Escape closes it without a choice");
-        Check(TextOr(k.txtUnSuited) == wantU && TextOr(k.txtSuited) == wantS,
-              "the results stay those of vs8");
+    if (Check(WaitMenu(k.proc.Pid()), "Shift+F10 opens a menu")) {
+        XdoTool("key --delay 80 Down Down Down Down Down Down Return");  // "5 opponents"
+        auto [u5, s5] = vs5.Lookup(pair);
+        const bool fives = WaitFor(5000, [&] {
+            p = TextOr(k.txtPair), u = TextOr(k.txtUnSuited), s = TextOr(k.txtSuited);
+            return p == L"76" && u == u5 && s == s5;
+        });
+        Check(fives, "it is the menu of rankings: choosing \"5 opponents\" shows the vs5 figures " +
+                         Utf8(u5) + ", " + Utf8(s5) + " for 76 (saw " + Shown(p) + ", " + Shown(u) +
+                         ", " + Shown(s) + ")");
     }
-    // The next pair typed uses vs8 too.
-    TypedPairShows(k, vs8, "A2", "vs8");
+    if (!Front(k)) return false;
+    XdoTool("key Menu");
+    if (Check(WaitMenu(k.proc.Pid()), "the menu key opens a menu")) {
+        XdoTool("key Escape");
+        Check(MenuGone(k.proc.Pid()), "Escape closes it");
+    }
+    // Nothing chosen: the next pair typed uses vs5.
+    TypedPairShows(k, vs5, "A2", "vs5");
     return g_failures == 0;
 }
 
@@ -154,7 +192,7 @@ bool ScenarioRankingFile(const Paths& paths) {
             for (const char* pair : {"T9", "55", "A2"}) TypedPairShows(k, vs3, pair, "vs3");
             // The menu: 169.txt is the second item, the file the first.
             auto choose = [&](const char* keys, const Ranking& r, const std::string& which) {
-                if (!XActivate(k.hwnd)) return false;
+                if (!Front(k)) return false;
                 if (!Check(RightClickKibbo(k) && WaitMenu(k.proc.Pid()), "the menu opens"))
                     return false;
                 XdoTool(std::string("key --delay 80 ") + keys);
