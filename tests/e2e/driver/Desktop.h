@@ -49,9 +49,10 @@ public:
     Child& operator=(const Child&) = delete;
     ~Child() { Stop(); }
 
-    bool Start(const std::wstring& exe, const std::wstring& args) {
+    // Runs in the exe's folder unless cwd names another.
+    bool Start(const std::wstring& exe, const std::wstring& args, const std::wstring& cwd = {}) {
         std::wstring cmd = L"\"" + exe + L"\" " + args;
-        std::wstring dir = exe.substr(0, exe.find_last_of(L"\\/"));
+        std::wstring dir = cwd.empty() ? exe.substr(0, exe.find_last_of(L"\\/")) : cwd;
         STARTUPINFOW si{};
         si.cb = sizeof si;
         if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,

@@ -7,6 +7,7 @@
 #include "Desktop.h"
 #include "Expected.h"
 #include "Programs.h"
+#include "RankingScenarios.h"
 #include "Soak.h"
 
 namespace e2e {
@@ -352,12 +353,19 @@ bool ScenarioMissingRanking(const Paths& paths) {
 }  // namespace
 
 const std::map<std::wstring, Scenario>& Scenarios() {
-    static const std::map<std::wstring, Scenario> all = {
-        {L"startup", ScenarioStartup},    {L"capture", ScenarioCapture},
-        {L"two-notes", ScenarioTwoNotes}, {L"unknown-and-four-words", ScenarioUnknownAndFourWords},
-        {L"hung-chat", ScenarioHungChat}, {L"missing-ranking", ScenarioMissingRanking},
-        {L"soak", ScenarioSoak},
-    };
+    static const std::map<std::wstring, Scenario> all = [] {
+        std::map<std::wstring, Scenario> table = {
+            {L"startup", ScenarioStartup},
+            {L"capture", ScenarioCapture},
+            {L"two-notes", ScenarioTwoNotes},
+            {L"unknown-and-four-words", ScenarioUnknownAndFourWords},
+            {L"hung-chat", ScenarioHungChat},
+            {L"missing-ranking", ScenarioMissingRanking},
+            {L"soak", ScenarioSoak},
+        };
+        AddRankingScenarios(table);
+        return table;
+    }();
     return all;
 }
 
