@@ -316,11 +316,23 @@ bool XActivate(HWND h, int ms) {
         if (!Setup(spot.has_value(), "a free spot of " + name + " to click on")) return false;
         asked = XClick(*spot);
     }
-    const bool front = WaitFor(ms, [&] { return GetForegroundWindow() == h; });
+    // Wine reports a window as the foreground one before the window manager
+    // has given it the X focus (about half a second later, seen under
+    // openbox); keys typed through the X server in between would be lost.
+    const bool front = WaitFor(
+        ms, [&] { return GetForegroundWindow() == h && XFocusOn(h); }, 100);
     HWND now = GetForegroundWindow();
     return Setup(asked && front, name + " brought to the front through the X server (" +
-                                     (asked ? "" : "xdotool failed; ") + "in front: " +
-                                     Shown(now ? Caption(now) : L"nothing", 80) + ")");
+                                     (asked ? "" : "xdotool failed; ") +
+                                     "in front: " + Shown(now ? Caption(now) : L"nothing", 80) +
+                                     (XFocusOn(h) ? "" : "; the X focus is elsewhere") + ")");
+}
+
+bool XFocusOn(HWND h) {
+    const auto xid = reinterpret_cast<ULONG_PTR>(GetPropW(h, L"__wine_x11_whole_window"));
+    std::string focus;
+    if (xid == 0 || !RunUnix("xdotool getwindowfocus", &focus, 5000)) return false;
+    return focus.substr(0, focus.find_first_of("\r\n")) == std::to_string(xid);
 }
 
 std::wstring WriteTemp(const std::wstring& name, const std::wstring& text) {

@@ -33,20 +33,6 @@ bool Differ(const Ranking& a, const Ranking& b, const std::string& pair) {
 // box.
 bool Front(Kibbo& k) {
     if (!XActivate(k.hwnd)) return false;
-    // Wine reports a window it has just shown as the foreground window before
-    // the window manager has given it the X focus (about half a second later
-    // here); keys typed through the X server in between are lost.
-    const std::string xid =
-        std::to_string(reinterpret_cast<ULONG_PTR>(GetPropW(k.hwnd, L"__wine_x11_whole_window")));
-    std::string focus;
-    const bool xFocus = WaitFor(5000, [&] {
-        focus.clear();
-        RunUnix("xdotool getwindowfocus", &focus, 5000);
-        focus = focus.substr(0, focus.find_first_of("\r\n"));
-        return focus == xid;
-    });
-    if (!Setup(xFocus, "the X focus is on Kibbo's X window " + xid + " (on " + focus + ")"))
-        return false;
     return Check(WaitFor(5000, [&] { return FocusOf(k.hwnd) == k.txtPair; }),
                  "the pair box has the keyboard focus");
 }

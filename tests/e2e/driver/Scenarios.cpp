@@ -81,7 +81,8 @@ bool ScenarioStartup(const Paths& paths) {
     // weighs it against the last real input); then Kibbo is activated as a
     // player would do it. Either way its first activation must put the focus
     // into the pair box with AA selected.
-    if (!WaitFor(5000, [&] { return GetForegroundWindow() == k.hwnd; })) {
+    if (!WaitFor(
+            5000, [&] { return GetForegroundWindow() == k.hwnd && XFocusOn(k.hwnd); }, 100)) {
         Log("  Kibbo did not come to the front by itself: activating it through the X server");
         if (!XActivate(k.hwnd)) return false;
     }
