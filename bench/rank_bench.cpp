@@ -25,6 +25,7 @@
 #include <numeric>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "RatioReporter.h"
@@ -117,9 +118,15 @@ template <class Eval>
 void BM_BuildTables(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const Eval ev;
-        bytes = ev.TableBytes();
-        benchmark::DoNotOptimize(bytes);
+        if constexpr (std::is_same_v<Eval, Evaluator>) {
+            const Evaluator::Tables tables = Evaluator::BuildTables();
+            benchmark::DoNotOptimize(tables.seven.Slots());
+            bytes = Evaluator::kTableBytes;
+        } else {
+            const Eval ev;
+            bytes = ev.TableBytes();
+            benchmark::DoNotOptimize(bytes);
+        }
     }
     state.counters["table_bytes"] = static_cast<double>(bytes);
 }

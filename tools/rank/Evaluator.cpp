@@ -231,12 +231,24 @@ RankTable LargerTable(const RankTable& smaller, int n) {
 
 }  // namespace
 
-Evaluator::Evaluator()
-    : codes_(AllCodes()),
-      flush_(FlushTable(codes_)),
-      five_(FiveCardTable(codes_)),
-      six_(LargerTable(five_, 6)),
-      seven_(LargerTable(six_, 7)) {}
+Evaluator::Tables Evaluator::BuildTables() {
+    std::vector<std::uint32_t> codes = AllCodes();
+    std::vector<HandValue> flush = FlushTable(codes);
+    RankTable five = FiveCardTable(codes);
+    RankTable six = LargerTable(five, 6);
+    RankTable seven = LargerTable(six, 7);
+    return {std::move(codes), std::move(flush), std::move(five), std::move(six), std::move(seven)};
+}
+
+Evaluator::Evaluator() : tables_(BuildTables()) {
+    const RankTable& seven = tables_.seven;
+    if (seven.Rows() != kSevenRows || seven.Slots() > kSevenSlots) {
+        throw std::logic_error("the seven-card table has changed size");
+    }
+    for (std::size_t r = 0; r < kSevenRows; ++r) sevenRowStart_[r] = seven.RowStart(r);
+    for (std::size_t i = 0; i < seven.Slots(); ++i) sevenValues_[i] = seven.Slot(i);
+    std::copy(tables_.flush.begin(), tables_.flush.end(), flushValues_.begin());
+}
 
 const Evaluator& Evaluator::Get() {
     static const Evaluator evaluator;
@@ -252,16 +264,16 @@ HandValue Evaluator::Evaluate(std::span<const Card> cards) const {
     auto counts = static_cast<std::uint32_t>(key.counts);
     switch (cards.size()) {
         case 5:
-            return five_.Lookup(counts);
+            return tables_.five.Lookup(counts);
         case 6:
-            return six_.Lookup(counts);
+            return tables_.six.Lookup(counts);
         case 7:
-            return seven_.Lookup(counts);
+            return tables_.seven.Lookup(counts);
         default:
             throw std::invalid_argument("a hand has five to seven cards");
     }
 }
 
-HandValue Evaluator::ValueOfCode(std::uint32_t code) const { return ValueIn(codes_, code); }
+HandValue Evaluator::ValueOfCode(std::uint32_t code) const { return ValueIn(tables_.codes, code); }
 
 }  // namespace kibbo::rank

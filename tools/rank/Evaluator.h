@@ -101,6 +101,8 @@ public:
     }
     std::size_t Rows() const { return rowStart_.size(); }
     std::size_t Slots() const { return values_.size(); }
+    std::uint32_t RowStart(std::size_t row) const { return rowStart_[row]; }
+    HandValue Slot(std::size_t i) const { return values_[i]; }
 
 private:
     std::vector<std::uint32_t> rowStart_;
@@ -109,10 +111,16 @@ private:
 
 class Evaluator {
 public:
-    // Builds the tables (a few milliseconds); Get() shares one, built on
-    // first use.
-    Evaluator();
+    // The one evaluator, whose tables are built on first use.
     static const Evaluator& Get();
+
+    // The tables, as Get() builds them (some tens of milliseconds).
+    struct Tables {
+        std::vector<std::uint32_t> codes;  // sorted distinct reference codes; value = index + 1
+        std::vector<HandValue> flush;      // by the 13-bit ranks of a suit with 5 to 7 cards
+        RankTable five, six, seven;
+    };
+    static Tables BuildTables();
 
     static HandKey KeyOf(Card c) { return kCardKeys[c]; }
     static HandKey KeyOf(std::span<const Card> cards) {
@@ -125,7 +133,9 @@ public:
     HandValue Evaluate7(HandKey key) const {
         if (key.counts & kFlushBits) [[unlikely]]
             return FlushValue(key);
-        return seven_.Lookup(static_cast<std::uint32_t>(key.counts));
+        const auto k = static_cast<std::uint32_t>(key.counts);
+        return sevenValues_[static_cast<std::uint32_t>(sevenRowStart_[k >> RankTable::kRowBits] +
+                                                       k)];
     }
     HandValue Evaluate7(std::span<const Card, 7> cards) const { return Evaluate7(KeyOf7(cards)); }
     // The key of seven cards: both halves of the keys added at once, in a
@@ -143,26 +153,39 @@ public:
     // Five, six or seven distinct cards.
     HandValue Evaluate(std::span<const Card> cards) const;
 
-    Category CategoryOf(HandValue v) const { return static_cast<Category>(codes_[v - 1] >> 20); }
+    Category CategoryOf(HandValue v) const {
+        return static_cast<Category>(tables_.codes[v - 1] >> 20);
+    }
     // Value of a five-card reference code.
     HandValue ValueOfCode(std::uint32_t code) const;
     // Number of distinct five-card hand values; the best value.
-    int DistinctValues() const { return static_cast<int>(codes_.size()); }
+    int DistinctValues() const { return static_cast<int>(tables_.codes.size()); }
 
-    const RankTable& SevenCardTable() const { return seven_; }
+    // The seven-card table: rows, and cells (what the packing of its rows
+    // yields, checked when it is built).
+    static constexpr std::size_t kSevenRows =
+        ((4 * kRankKeys[12] + 3 * kRankKeys[11]) >> RankTable::kRowBits) + 1;
+    static constexpr std::size_t kSevenSlots = 108831;
     // Bytes of the tables that seven-card evaluations read.
-    std::size_t TableBytes() const { return flush_.size() * sizeof(HandValue) + seven_.Bytes(); }
+    static constexpr std::size_t kTableBytes =
+        sizeof(std::uint32_t) * kSevenRows + sizeof(HandValue) * (kSevenSlots + (1 << kRanks));
 
 private:
+    Evaluator();
+
     // Value of a key with the flush bit of one suit set: that suit's ranks.
     HandValue FlushValue(HandKey key) const {
         const int shift = 2 * (std::countr_zero(key.counts & kFlushBits) - 36);  // 16 * suit
-        return flush_[(key.cards >> shift) & 0x1FFF];
+        return flushValues_[(key.cards >> shift) & 0x1FFF];
     }
 
-    std::vector<std::uint32_t> codes_;  // sorted distinct reference codes; value = index + 1
-    std::vector<HandValue> flush_;      // by the 13-bit ranks of a suit with 5 to 7 cards
-    RankTable five_, six_, seven_;
+    Tables tables_;
+    // Copies of the tables that seven-card evaluations read, at fixed
+    // addresses: the compiler keeps no pointer to them in a register or
+    // reloads one from the evaluator, it computes their address.
+    alignas(64) static inline std::array<std::uint32_t, kSevenRows> sevenRowStart_{};
+    alignas(64) static inline std::array<HandValue, kSevenSlots> sevenValues_{};
+    alignas(64) static inline std::array<HandValue, 1 << kRanks> flushValues_{};
 };
 
 }  // namespace kibbo::rank
