@@ -82,8 +82,8 @@ std::uint32_t ReferenceCode(std::span<const Card, 5> cards) {
     return ReferenceCodeOfRanks(ranks, flush);
 }
 
-RankTable::RankTable(const std::vector<std::uint32_t>& keys, const std::vector<HandValue>& values) {
-    const std::uint32_t maxKey = keys.empty() ? 0 : *std::max_element(keys.begin(), keys.end());
+RankTable::RankTable(const std::vector<std::uint32_t>& keys, const std::vector<HandValue>& values,
+                     std::uint32_t maxKey) {
     const std::size_t rows = (maxKey >> kRowBits) + 1;
     struct Cell {
         std::uint32_t column;
@@ -139,6 +139,10 @@ RankTable::RankTable(const std::vector<std::uint32_t>& keys, const std::vector<H
             firstEmpty += static_cast<std::size_t>(std::countr_one(filledFrom(firstEmpty)));
         }
         rowStart_[r] = static_cast<std::uint32_t>(start - (r << kRowBits));
+        // Every column of the row within the table, filled or not.
+        if (values_.size() < start + (std::size_t{1} << kRowBits)) {
+            values_.resize(start + (std::size_t{1} << kRowBits), 0);
+        }
     }
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (Lookup(keys[i]) != values[i]) throw std::logic_error("rank keys that clash");
@@ -210,7 +214,7 @@ RankTable FiveCardTable(const std::vector<std::uint32_t>& codes) {
         keys.push_back(RankKey(counts));
         values.push_back(ValueIn(codes, ReferenceCodeOfRanks(ranks, false)));
     });
-    return RankTable(keys, values);
+    return RankTable(keys, values, 5 * kRankKeys.back());
 }
 
 // The values of the rank multisets of n cards: the best of the multisets
@@ -226,7 +230,7 @@ RankTable LargerTable(const RankTable& smaller, int n) {
         keys.push_back(key);
         values.push_back(best);
     });
-    return RankTable(keys, values);
+    return RankTable(keys, values, static_cast<std::uint32_t>(n) * kRankKeys.back());
 }
 
 }  // namespace

@@ -91,8 +91,12 @@ class RankTable {
 public:
     static constexpr int kRowBits = 10;
 
-    // keys: distinct rank keys; values in the same order.
-    RankTable(const std::vector<std::uint32_t>& keys, const std::vector<HandValue>& values);
+    // keys: distinct rank keys; values in the same order. Any key up to
+    // maxKey can be looked up (and gives some value): sums of cards that
+    // are not distinct, which callers evaluate and then discard, stay in
+    // the table.
+    RankTable(const std::vector<std::uint32_t>& keys, const std::vector<HandValue>& values,
+              std::uint32_t maxKey);
     HandValue Lookup(std::uint32_t key) const {
         return values_[static_cast<std::uint32_t>(rowStart_[key >> kRowBits] + key)];
     }
@@ -163,9 +167,8 @@ public:
 
     // The seven-card table: rows, and cells (what the packing of its rows
     // yields, checked when it is built).
-    static constexpr std::size_t kSevenRows =
-        ((4 * kRankKeys[12] + 3 * kRankKeys[11]) >> RankTable::kRowBits) + 1;
-    static constexpr std::size_t kSevenSlots = 108831;
+    static constexpr std::size_t kSevenRows = ((7 * kRankKeys[12]) >> RankTable::kRowBits) + 1;
+    static constexpr std::size_t kSevenSlots = 108896;
     // Bytes of the tables that seven-card evaluations read.
     static constexpr std::size_t kTableBytes =
         sizeof(std::uint32_t) * kSevenRows + sizeof(HandValue) * (kSevenSlots + (1 << kRanks));
