@@ -112,14 +112,20 @@ RankTable::RankTable(const std::vector<std::uint32_t>& keys, const std::vector<H
         return b == 0 ? low : (low >> b) | (high << (64 - b));
     };
     std::size_t firstEmpty = 0;  // every cell below is filled
+    // Where the last row of each number of cells went: a row of as many
+    // cells starts its search there, not at firstEmpty (a few more cells,
+    // a build several times faster).
+    std::vector<std::size_t> lastStart((std::size_t{1} << kRowBits) + 1, 0);
     for (std::size_t r : order) {
         const auto& row = cells[r];
         std::size_t start = 0;
         if (!row.empty()) {
             // First fit, 64 places at a time: the places where every cell of
-            // the row meets an empty one, from the first empty cell on.
+            // the row meets an empty one, from the first empty cell or the
+            // previous row of as many cells on.
             const std::size_t first = row.front().column;
-            for (start = firstEmpty > first ? firstEmpty - first : 0;; start += 64) {
+            start = std::max(firstEmpty > first ? firstEmpty - first : 0, lastStart[row.size()]);
+            for (;; start += 64) {
                 std::uint64_t fits = ~std::uint64_t{0};
                 for (std::size_t i = 0; i < row.size() && fits != 0; ++i)
                     fits &= ~filledFrom(start + row[i].column);
@@ -128,6 +134,7 @@ RankTable::RankTable(const std::vector<std::uint32_t>& keys, const std::vector<H
                     break;
                 }
             }
+            lastStart[row.size()] = start;
             for (const Cell& cell : row) {
                 const std::size_t at = start + cell.column;
                 if (at / 64 >= filled.size()) filled.resize(at / 64 + 1, 0);

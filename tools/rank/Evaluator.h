@@ -43,9 +43,12 @@ enum class Category : std::uint8_t {
 inline constexpr int kCategories = 9;
 const char* CategoryName(Category c);
 
-// The constant of each rank in the rank key.
+// The constant of each rank in the rank key: each the smallest above the
+// previous one that keeps multisets of the same size apart, as found by
+// tools/rank/find_rank_keys.cpp. The smaller they are, the fewer the rows
+// of the tables.
 inline constexpr std::array<std::uint32_t, kRanks> kRankKeys = {
-    0, 1, 5, 22, 98, 453, 2031, 8698, 22854, 83661, 262349, 1300380, 5988568};
+    0, 1, 5, 22, 98, 453, 2031, 8698, 22854, 83661, 262349, 636345, 1479181};
 
 // Sum of the keys of distinct cards.
 struct HandKey {
@@ -86,7 +89,8 @@ std::uint32_t ReferenceCodeOfRanks(std::span<const int, 5> ranks, bool flush);
 // r = key >> kRowBits starts at table index rowStart[r] + (r << kRowBits),
 // and rowStart holds that start less the row's first key, so that the index
 // is a single sum. Rows are placed first-fit, fullest first, where each of
-// their filled cells meets an empty cell.
+// their filled cells meets an empty cell, searching from where the previous
+// row of as many cells went.
 class RankTable {
 public:
     static constexpr int kRowBits = 10;
@@ -168,7 +172,7 @@ public:
     // The seven-card table: rows, and cells (what the packing of its rows
     // yields, checked when it is built).
     static constexpr std::size_t kSevenRows = ((7 * kRankKeys[12]) >> RankTable::kRowBits) + 1;
-    static constexpr std::size_t kSevenSlots = 108896;
+    static constexpr std::size_t kSevenSlots = 115872;
     // Bytes of the tables that seven-card evaluations read.
     static constexpr std::size_t kTableBytes =
         sizeof(std::uint32_t) * kSevenRows + sizeof(HandValue) * (kSevenSlots + (1 << kRanks));
