@@ -1,11 +1,14 @@
 // Speed of the hand evaluator and of the exact equity computation.
 //
-// Evaluator: every one of the 133,784,560 seven-card hands in enumeration
+// Evaluator, and HashEvaluator (the previous evaluator) for reference, with
+// the repetitions of the two interleaved in random order so that both see the
+// same load: every one of the 133,784,560 seven-card hands in enumeration
 // order (the keys summed incrementally, as table-driven evaluators are
-// usually measured), and random seven-card hands from a table of 2^20
-// (seven card keys summed per hand). Items per second = evaluations per second.
-// The two halves of a random evaluation are also timed alone: summing the
-// seven card keys, and the table lookups on keys summed beforehand.
+// usually measured), and 20 M random seven-card hands dealt beforehand
+// (seven card keys summed per hand). Items per second = evaluations per
+// second; the ratios new / previous of the medians are printed. Also timed:
+// building each evaluator's tables, summing the seven card keys alone, and
+// the table lookups alone on keys summed beforehand.
 //
 // Monte Carlo equities against 2, 5 and 9 opponents on two threads: one
 // deal shared by all 169 hands against every hand dealt its own cards.
@@ -22,33 +25,41 @@
 #include <numeric>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "RatioReporter.h"
 #include "tools/rank/Equity.h"
 #include "tools/rank/Evaluator.h"
+#include "tools/rank/HashEvaluator.h"
 
 namespace {
 
 using namespace kibbo::rank;
 
+constexpr int kEvaluatorRepetitions = 7;
+constexpr const char* kRepeats = "/repeats:7";  // in the names of repeated benchmarks
+constexpr std::uint64_t kAllHands = 133784560;
+
+template <class Eval>
 void BM_EvaluateSequential(benchmark::State& state) {
-    const Evaluator& ev = Evaluator::Get();
-    std::array<HandKey, kDeckSize> key{};
-    for (int c = 0; c < kDeckSize; ++c) key[c] = Evaluator::KeyOf(static_cast<Card>(c));
+    const Eval& ev = Eval::Get();
+    using Key = decltype(Eval::KeyOf(Card{0}));
+    std::array<Key, kDeckSize> key{};
+    for (int c = 0; c < kDeckSize; ++c) key[c] = Eval::KeyOf(static_cast<Card>(c));
     for (auto _ : state) {
         std::uint64_t sum = 0;
         for (int a = 0; a < kDeckSize; ++a)
             for (int b = a + 1; b < kDeckSize; ++b) {
-                const HandKey kb = key[a] + key[b];
+                const Key kb = key[a] + key[b];
                 for (int c = b + 1; c < kDeckSize; ++c) {
-                    const HandKey kc = kb + key[c];
+                    const Key kc = kb + key[c];
                     for (int d = c + 1; d < kDeckSize; ++d) {
-                        const HandKey kd = kc + key[d];
+                        const Key kd = kc + key[d];
                         for (int e = d + 1; e < kDeckSize; ++e) {
-                            const HandKey ke = kd + key[e];
+                            const Key ke = kd + key[e];
                             for (int f = e + 1; f < kDeckSize; ++f) {
-                                const HandKey kf = ke + key[f];
+                                const Key kf = ke + key[f];
                                 for (int g = f + 1; g < kDeckSize; ++g)
                                     sum += ev.Evaluate7(kf + key[g]);
                             }
@@ -58,11 +69,16 @@ void BM_EvaluateSequential(benchmark::State& state) {
             }
         benchmark::DoNotOptimize(sum);
     }
-    state.SetItemsProcessed(state.iterations() * 133784560);
+    state.SetItemsProcessed(state.iterations() * kAllHands);
 }
-BENCHMARK(BM_EvaluateSequential)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EvaluateSequential<Evaluator>)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kEvaluatorRepetitions);
+BENCHMARK(BM_EvaluateSequential<HashEvaluator>)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kEvaluatorRepetitions);
 
-constexpr std::size_t kRandomHands = 1 << 20;
+constexpr std::size_t kRandomHands = 20'000'000;
 
 const std::vector<std::array<Card, 7>>& RandomHands() {
     static const auto hands = [] {
@@ -79,8 +95,9 @@ const std::vector<std::array<Card, 7>>& RandomHands() {
     return hands;
 }
 
+template <class Eval>
 void BM_EvaluateRandom(benchmark::State& state) {
-    const Evaluator& ev = Evaluator::Get();
+    const Eval& ev = Eval::Get();
     const auto& hands = RandomHands();
     for (auto _ : state) {
         std::uint64_t sum = 0;
@@ -89,7 +106,32 @@ void BM_EvaluateRandom(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kRandomHands);
 }
-BENCHMARK(BM_EvaluateRandom)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EvaluateRandom<Evaluator>)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kEvaluatorRepetitions);
+BENCHMARK(BM_EvaluateRandom<HashEvaluator>)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kEvaluatorRepetitions);
+
+// Building the tables, as the first use of an evaluator does.
+template <class Eval>
+void BM_BuildTables(benchmark::State& state) {
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        if constexpr (std::is_same_v<Eval, Evaluator>) {
+            const Evaluator::Tables tables = Evaluator::BuildTables();
+            benchmark::DoNotOptimize(tables.seven.Slots());
+            bytes = Evaluator::kTableBytes;
+        } else {
+            const Eval ev;
+            bytes = ev.TableBytes();
+            benchmark::DoNotOptimize(bytes);
+        }
+    }
+    state.counters["table_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_BuildTables<Evaluator>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildTables<HashEvaluator>)->Unit(benchmark::kMillisecond);
 
 // The key sums of random hands alone, as BM_EvaluateRandom forms them.
 void BM_SumKeysRandom(benchmark::State& state) {
@@ -107,18 +149,22 @@ void BM_SumKeysRandom(benchmark::State& state) {
 BENCHMARK(BM_SumKeysRandom)->Unit(benchmark::kMillisecond);
 
 // The table lookups alone, on the keys of the random hands summed beforehand.
+template <class Eval>
 void BM_LookupRandomKeys(benchmark::State& state) {
-    const Evaluator& ev = Evaluator::Get();
-    std::vector<HandKey> keys;
-    for (const auto& h : RandomHands()) keys.push_back(Evaluator::KeyOf(h));
+    const Eval& ev = Eval::Get();
+    using Key = decltype(Eval::KeyOf(Card{0}));
+    std::vector<Key> keys;
+    keys.reserve(kRandomHands);
+    for (const auto& h : RandomHands()) keys.push_back(Eval::KeyOf7(h));
     for (auto _ : state) {
         std::uint64_t sum = 0;
-        for (const HandKey& k : keys) sum += ev.Evaluate7(k);
+        for (const Key& k : keys) sum += ev.Evaluate7(k);
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * kRandomHands);
 }
-BENCHMARK(BM_LookupRandomKeys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LookupRandomKeys<Evaluator>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LookupRandomKeys<HashEvaluator>)->Unit(benchmark::kMillisecond);
 
 void BM_ScoreBoard(benchmark::State& state) {
     const auto boards = CanonicalBoards();
@@ -172,31 +218,58 @@ BENCHMARK(BM_MonteCarlo)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
+// Google Benchmark's flags, with the repetitions of all benchmarks interleaved
+// in random order unless the command line says otherwise.
+std::vector<char*> WithInterleaving(int argc, char** argv) {
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args(argv, argv + argc);
+    const bool given = std::any_of(args.begin(), args.end(), [](const char* a) {
+        return std::string(a).starts_with("--benchmark_enable_random_interleaving");
+    });
+    if (!given) args.insert(args.begin() + 1, interleave);
+    args.push_back(nullptr);
+    return args;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    return kibbo::bench::RunAndPrintRatios(argc, argv, [](const kibbo::bench::RatioReporter& r) {
-        // Evaluations per second in random order over those in enumeration
-        // order (times per iteration scaled by the hands in an iteration).
-        const double sequential = r.Median("BM_EvaluateSequential") / 133784560.0;
-        const double random = r.Median("BM_EvaluateRandom") / kRandomHands;
-        if (sequential > 0 && random > 0) {
-            std::printf(
-                "ratio evaluation speed, random order / enumeration order = %.2f "
-                "(no bound)\n",
-                sequential / random);
-        }
-        // How much faster taking one board per suit pattern is than every board.
-        r.PrintRatio("exact equities, every board / one board per suit pattern",
-                     "BM_ExactEquities/all_boards:1/iterations:1/process_time/real_time",
-                     "BM_ExactEquities/all_boards:0/iterations:1/process_time/real_time", 0);
-        // How much faster one deal shared by all hands is than a deal per hand.
-        for (const char* n : {"2", "5", "9"}) {
-            const std::string base = std::string("BM_MonteCarlo/opponents:") + n;
-            const std::string label =
-                std::string("Monte Carlo against ") + n + ", a deal per hand / one shared deal";
-            r.PrintRatio(label.c_str(), base + "/shared:0/process_time/real_time",
-                         base + "/shared:1/process_time/real_time", 0);
-        }
-    });
+    std::vector<char*> args = WithInterleaving(argc, argv);
+    int count = static_cast<int>(args.size()) - 1;
+    return kibbo::bench::RunAndPrintRatios(
+        count, args.data(), [](const kibbo::bench::RatioReporter& r) {
+            // Evaluations per second of Evaluator over those of the previous
+            // evaluator, medians of the interleaved repetitions; and the
+            // evaluations per second of each (CPU time).
+            for (const char* order : {"Sequential", "Random"}) {
+                const std::string name = std::string("BM_Evaluate") + order;
+                const double hands =
+                    order[0] == 'S' ? static_cast<double>(kAllHands) : kRandomHands;
+                const std::string now_name = name + "<Evaluator>" + kRepeats;
+                const std::string before_name = name + "<HashEvaluator>" + kRepeats;
+                const double now = r.Median(now_name);
+                const double before = r.Median(before_name);
+                if (now <= 0 || before <= 0) continue;
+                // Times are in the benchmarks' unit, milliseconds.
+                std::printf("%s order: %.0f M evaluations/s, previous evaluator %.0f M/s\n",
+                            order[0] == 'S' ? "enumeration" : "random", hands / now / 1e3,
+                            hands / before / 1e3);
+                r.PrintRatio(order[0] == 'S'
+                                 ? "evaluation speed in enumeration order, new / previous"
+                                 : "evaluation speed in random order, new / previous",
+                             before_name, now_name, 0);
+            }
+            // How much faster taking one board per suit pattern is than every board.
+            r.PrintRatio("exact equities, every board / one board per suit pattern",
+                         "BM_ExactEquities/all_boards:1/iterations:1/process_time/real_time",
+                         "BM_ExactEquities/all_boards:0/iterations:1/process_time/real_time", 0);
+            // How much faster one deal shared by all hands is than a deal per hand.
+            for (const char* n : {"2", "5", "9"}) {
+                const std::string base = std::string("BM_MonteCarlo/opponents:") + n;
+                const std::string label =
+                    std::string("Monte Carlo against ") + n + ", a deal per hand / one shared deal";
+                r.PrintRatio(label.c_str(), base + "/shared:0/process_time/real_time",
+                             base + "/shared:1/process_time/real_time", 0);
+            }
+        });
 }

@@ -11,6 +11,7 @@
 
 #include "support/Sanitized.h"
 #include "tools/rank/Evaluator.h"
+#include "tools/rank/HashEvaluator.h"
 
 namespace kibbo::rank {
 namespace {
@@ -125,6 +126,56 @@ TEST(Evaluator, EverySevenCardHandMatchesPublishedCounts) {
             << CategoryName(f.category);
     }
     EXPECT_EQ(distinct, 4824);  // five-card values that can be the best of seven cards
+}
+
+// Every seven-card hand is ordered as the previous evaluator orders it, ties
+// included: the map from its values to Evaluator's values is a function (a
+// tie stays a tie) and strictly increasing (no two values merge, no order
+// flips). Natively every one of the 133,784,560 hands (a second or two);
+// under the sanitizers the hands of the 26 lowest cards (deuces to eights,
+// every suit).
+TEST(Evaluator, OrdersEverySevenCardHandAsThePreviousEvaluator) {
+    const int deck = kSanitized ? 26 : kDeckSize;
+    const Evaluator& ev = Eval();
+    const HashEvaluator& previous = HashEvaluator::Get();
+    std::array<HandKey, kDeckSize> key{};
+    std::array<HashKey, kDeckSize> oldKey{};
+    for (int c = 0; c < kDeckSize; ++c) {
+        key[c] = Evaluator::KeyOf(static_cast<Card>(c));
+        oldKey[c] = HashEvaluator::KeyOf(static_cast<Card>(c));
+    }
+    std::vector<int> newOfOld(ev.DistinctValues() + 1, -1);
+    std::uint64_t hands = 0, split = 0;
+    std::array<int, 7> c{};
+    auto check = [&](const HandKey& k, const HashKey& o) {
+        const HandValue now = ev.Evaluate7(k), before = previous.Evaluate7(o);
+        int& seen = newOfOld[before];
+        if (seen < 0) seen = now;
+        split += seen != now;
+        ++hands;
+    };
+    for (c[0] = 0; c[0] < deck; ++c[0])
+        for (c[1] = c[0] + 1; c[1] < deck; ++c[1])
+            for (c[2] = c[1] + 1; c[2] < deck; ++c[2])
+                for (c[3] = c[2] + 1; c[3] < deck; ++c[3])
+                    for (c[4] = c[3] + 1; c[4] < deck; ++c[4]) {
+                        const HandKey k5 =
+                            key[c[0]] + key[c[1]] + key[c[2]] + key[c[3]] + key[c[4]];
+                        const HashKey o5 = oldKey[c[0]] + oldKey[c[1]] + oldKey[c[2]] +
+                                           oldKey[c[3]] + oldKey[c[4]];
+                        for (c[5] = c[4] + 1; c[5] < deck; ++c[5])
+                            for (c[6] = c[5] + 1; c[6] < deck; ++c[6])
+                                check(k5 + key[c[5]] + key[c[6]], o5 + oldKey[c[5]] + oldKey[c[6]]);
+                    }
+    EXPECT_EQ(hands, kSanitized ? 657800u : 133784560u);
+    EXPECT_EQ(split, 0u) << "hands that tie before and not now";
+    int last = -1, flips = 0;
+    for (int v : newOfOld) {
+        if (v < 0) continue;
+        flips += v <= last;
+        last = v;
+    }
+    EXPECT_EQ(flips, 0) << "values out of order or merged";
 }
 
 // Random hands from the whole deck, and from two suits only (flushes and

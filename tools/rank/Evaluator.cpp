@@ -20,20 +20,6 @@ std::uint32_t Code(Category category, std::initializer_list<int> ranks) {
     return code;
 }
 
-// Calls f(ranks) for every choice of five of the n ranks (n = 5..7).
-template <class F>
-void ForEachFive(const int* ranks, int n, F&& f) {
-    std::array<int, 5> pick{};
-    for (int a = 0; a < n; ++a)
-        for (int b = a + 1; b < n; ++b)
-            for (int c = b + 1; c < n; ++c)
-                for (int d = c + 1; d < n; ++d)
-                    for (int e = d + 1; e < n; ++e) {
-                        pick = {ranks[a], ranks[b], ranks[c], ranks[d], ranks[e]};
-                        f(std::span<const int, 5>(pick));
-                    }
-}
-
 // Calls f(counts) for every way of spreading n cards over the 13 ranks
 // with at most four of a rank.
 void ForEachRankCount(int n, const std::function<void(const std::array<int, kRanks>&)>& f) {
@@ -50,19 +36,6 @@ void ForEachRankCount(int n, const std::function<void(const std::array<int, kRan
         counts[rank] = 0;
     };
     place(0, n);
-}
-
-std::uint32_t Base5(const std::array<int, kRanks>& counts) {
-    std::uint32_t key = 0;
-    for (int r = kRanks - 1; r >= 0; --r) key = key * 5 + static_cast<std::uint32_t>(counts[r]);
-    return key;
-}
-
-std::uint64_t SplitMix(std::uint64_t& state) {
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
 }
 
 }  // namespace
@@ -109,69 +82,78 @@ std::uint32_t ReferenceCode(std::span<const Card, 5> cards) {
     return ReferenceCodeOfRanks(ranks, flush);
 }
 
-RankHash::RankHash(const std::vector<std::uint32_t>& keys, const std::vector<HandValue>& values) {
-    if (!TryBuild(keys, values)) throw std::logic_error("no perfect hash for the rank counts");
-}
-
-// Hash and displace: the top bits of key * multiplier pick a bucket, the
-// next bits a home slot, and each bucket has a displacement XORed into the
-// home slots of its keys, chosen (largest buckets first) so that every key
-// lands in a slot of its own. Multipliers are tried in a fixed sequence.
-bool RankHash::TryBuild(const std::vector<std::uint32_t>& keys,
-                        const std::vector<HandValue>& values) {
-    int slotBits = 1;
-    while ((std::size_t{1} << slotBits) < keys.size() + keys.size() / 4) ++slotBits;
-    const int bucketBits = slotBits - 2;
-    const std::size_t slots = std::size_t{1} << slotBits;
-    const std::size_t buckets = std::size_t{1} << bucketBits;
-    bucketShift_ = 64 - bucketBits;
-    slotMask_ = static_cast<std::uint32_t>(slots - 1);
-
-    std::uint64_t seed = 0x6B69626F;
-    for (int attempt = 0; attempt < 64; ++attempt) {
-        multiplier_ = SplitMix(seed) | 1;
-        std::vector<std::vector<std::uint32_t>> bucketKeys(buckets);  // home slots, key index
-        std::vector<std::vector<std::size_t>> bucketIndex(buckets);
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            std::uint64_t h = keys[i] * multiplier_;
-            bucketKeys[h >> bucketShift_].push_back(static_cast<std::uint32_t>(h >> 32) &
-                                                    slotMask_);
-            bucketIndex[h >> bucketShift_].push_back(i);
-        }
-        std::vector<std::size_t> order(buckets);
-        std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
-            return bucketKeys[x].size() > bucketKeys[y].size();
-        });
-        std::vector<bool> used(slots, false);
-        displace_.assign(buckets, 0);
-        values_.assign(slots, 0);
-        bool ok = true;
-        for (std::size_t b : order) {
-            const auto& home = bucketKeys[b];
-            if (home.empty()) break;
-            bool clash = false;  // two keys of the bucket share a home slot
-            for (std::size_t i = 0; i < home.size(); ++i)
-                for (std::size_t j = 0; j < i; ++j) clash = clash || home[i] == home[j];
-            std::uint32_t d = 0;
-            for (; d < 256 && !clash; ++d) {
-                bool fits = true;
-                for (std::size_t i = 0; i < home.size() && fits; ++i) fits = !used[home[i] ^ d];
-                if (fits) break;
-            }
-            if (clash || d == 256) {
-                ok = false;
-                break;
-            }
-            displace_[b] = static_cast<std::uint8_t>(d);
-            for (std::size_t i = 0; i < home.size(); ++i) {
-                used[home[i] ^ d] = true;
-                values_[home[i] ^ d] = values[bucketIndex[b][i]];
-            }
-        }
-        if (ok) return true;
+RankTable::RankTable(const std::vector<std::uint32_t>& keys, const std::vector<HandValue>& values,
+                     std::uint32_t maxKey) {
+    const std::size_t rows = (maxKey >> kRowBits) + 1;
+    struct Cell {
+        std::uint32_t column;
+        HandValue value;
+    };
+    std::vector<std::vector<Cell>> cells(rows);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        cells[keys[i] >> kRowBits].push_back(
+            {keys[i] & ((std::uint32_t{1} << kRowBits) - 1), values[i]});
     }
-    return false;
+    for (auto& row : cells) {
+        std::sort(row.begin(), row.end(),
+                  [](const Cell& x, const Cell& y) { return x.column < y.column; });
+    }
+    std::vector<std::size_t> order(rows);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+        return cells[x].size() > cells[y].size();
+    });
+    rowStart_.assign(rows, 0);
+    std::vector<std::uint64_t> filled;       // a bit per table cell
+    auto filledFrom = [&](std::size_t at) {  // the bits of the 64 cells from at on
+        const std::size_t w = at / 64, b = at % 64;
+        const std::uint64_t low = w < filled.size() ? filled[w] : 0;
+        const std::uint64_t high = w + 1 < filled.size() ? filled[w + 1] : 0;
+        return b == 0 ? low : (low >> b) | (high << (64 - b));
+    };
+    std::size_t firstEmpty = 0;  // every cell below is filled
+    // Where the last row of each number of cells went: a row of as many
+    // cells starts its search there, not at firstEmpty (a few more cells,
+    // a build several times faster).
+    std::vector<std::size_t> lastStart((std::size_t{1} << kRowBits) + 1, 0);
+    for (std::size_t r : order) {
+        const auto& row = cells[r];
+        std::size_t start = 0;
+        if (!row.empty()) {
+            // First fit, 64 places at a time: the places where every cell of
+            // the row meets an empty one, from the first empty cell or the
+            // previous row of as many cells on.
+            const std::size_t first = row.front().column;
+            start = std::max(firstEmpty > first ? firstEmpty - first : 0, lastStart[row.size()]);
+            for (;; start += 64) {
+                std::uint64_t fits = ~std::uint64_t{0};
+                for (std::size_t i = 0; i < row.size() && fits != 0; ++i)
+                    fits &= ~filledFrom(start + row[i].column);
+                if (fits != 0) {
+                    start += static_cast<std::size_t>(std::countr_zero(fits));
+                    break;
+                }
+            }
+            lastStart[row.size()] = start;
+            for (const Cell& cell : row) {
+                const std::size_t at = start + cell.column;
+                if (at / 64 >= filled.size()) filled.resize(at / 64 + 1, 0);
+                filled[at / 64] |= std::uint64_t{1} << (at % 64);
+                if (at >= values_.size()) values_.resize(at + 1, 0);
+                values_[at] = cell.value;
+            }
+            while (filledFrom(firstEmpty) == ~std::uint64_t{0}) firstEmpty += 64;
+            firstEmpty += static_cast<std::size_t>(std::countr_one(filledFrom(firstEmpty)));
+        }
+        rowStart_[r] = static_cast<std::uint32_t>(start - (r << kRowBits));
+        // Every column of the row within the table, filled or not.
+        if (values_.size() < start + (std::size_t{1} << kRowBits)) {
+            values_.resize(start + (std::size_t{1} << kRowBits), 0);
+        }
+    }
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (Lookup(keys[i]) != values[i]) throw std::logic_error("rank keys that clash");
+    }
 }
 
 namespace {
@@ -199,50 +181,85 @@ HandValue ValueIn(const std::vector<std::uint32_t>& codes, std::uint32_t code) {
     return static_cast<HandValue>(it - codes.begin() + 1);
 }
 
+// The best flush of every set of 5 to 7 ranks of one suit: for five ranks
+// by the reference code, for more the best of the sets one rank smaller.
 std::vector<HandValue> FlushTable(const std::vector<std::uint32_t>& codes) {
     std::vector<HandValue> table(1 << kRanks, 0);
-    for (int mask = 0; mask < (1 << kRanks); ++mask) {
-        int n = std::popcount(static_cast<unsigned>(mask));
-        if (n < 5 || n > 7) continue;
-        std::array<int, 7> ranks{};
-        int k = 0;
-        for (int r = 0; r < kRanks; ++r)
-            if (mask & (1 << r)) ranks[k++] = r;
-        HandValue best = 0;
-        ForEachFive(ranks.data(), n, [&](std::span<const int, 5> five) {
-            best = std::max(best, ValueIn(codes, ReferenceCodeOfRanks(five, true)));
-        });
-        table[mask] = best;
+    for (unsigned mask = 0; mask < (1u << kRanks); ++mask) {
+        const int n = std::popcount(mask);
+        if (n == 5) {
+            std::array<int, 5> ranks{};
+            int k = 0;
+            for (int r = 0; r < kRanks; ++r)
+                if (mask & (1u << r)) ranks[k++] = r;
+            table[mask] = ValueIn(codes, ReferenceCodeOfRanks(ranks, true));
+        } else if (n == 6 || n == 7) {
+            for (unsigned rest = mask; rest != 0; rest &= rest - 1) {
+                table[mask] = std::max(table[mask], table[mask & ~(rest & -rest)]);
+            }
+        }
     }
     return table;
 }
 
-RankHash RankTable(const std::vector<std::uint32_t>& codes, int n) {
+std::uint32_t RankKey(const std::array<int, kRanks>& counts) {
+    std::uint32_t key = 0;
+    for (int r = 0; r < kRanks; ++r) key += static_cast<std::uint32_t>(counts[r]) * kRankKeys[r];
+    return key;
+}
+
+// The values of the rank multisets of five cards without a flush, by the
+// reference code.
+RankTable FiveCardTable(const std::vector<std::uint32_t>& codes) {
+    std::vector<std::uint32_t> keys;
+    std::vector<HandValue> values;
+    ForEachRankCount(5, [&](const std::array<int, kRanks>& counts) {
+        std::array<int, 5> ranks{};
+        int n = 0;
+        for (int r = 0; r < kRanks; ++r)
+            for (int k = 0; k < counts[r]; ++k) ranks[n++] = r;
+        keys.push_back(RankKey(counts));
+        values.push_back(ValueIn(codes, ReferenceCodeOfRanks(ranks, false)));
+    });
+    return RankTable(keys, values, 5 * kRankKeys.back());
+}
+
+// The values of the rank multisets of n cards: the best of the multisets
+// one card smaller, whose values are in `smaller`.
+RankTable LargerTable(const RankTable& smaller, int n) {
     std::vector<std::uint32_t> keys;
     std::vector<HandValue> values;
     ForEachRankCount(n, [&](const std::array<int, kRanks>& counts) {
-        std::array<int, 7> ranks{};
-        int k = 0;
-        for (int r = 0; r < kRanks; ++r)
-            for (int j = 0; j < counts[r]; ++j) ranks[k++] = r;
+        const std::uint32_t key = RankKey(counts);
         HandValue best = 0;
-        ForEachFive(ranks.data(), n, [&](std::span<const int, 5> five) {
-            best = std::max(best, ValueIn(codes, ReferenceCodeOfRanks(five, false)));
-        });
-        keys.push_back(Base5(counts));
+        for (int r = 0; r < kRanks; ++r)
+            if (counts[r] > 0) best = std::max(best, smaller.Lookup(key - kRankKeys[r]));
+        keys.push_back(key);
         values.push_back(best);
     });
-    return RankHash(keys, values);
+    return RankTable(keys, values, static_cast<std::uint32_t>(n) * kRankKeys.back());
 }
 
 }  // namespace
 
-Evaluator::Evaluator()
-    : codes_(AllCodes()),
-      flush_(FlushTable(codes_)),
-      five_(RankTable(codes_, 5)),
-      six_(RankTable(codes_, 6)),
-      seven_(RankTable(codes_, 7)) {}
+Evaluator::Tables Evaluator::BuildTables() {
+    std::vector<std::uint32_t> codes = AllCodes();
+    std::vector<HandValue> flush = FlushTable(codes);
+    RankTable five = FiveCardTable(codes);
+    RankTable six = LargerTable(five, 6);
+    RankTable seven = LargerTable(six, 7);
+    return {std::move(codes), std::move(flush), std::move(five), std::move(six), std::move(seven)};
+}
+
+Evaluator::Evaluator() : tables_(BuildTables()) {
+    const RankTable& seven = tables_.seven;
+    if (seven.Rows() != kSevenRows || seven.Slots() > kSevenSlots) {
+        throw std::logic_error("the seven-card table has changed size");
+    }
+    for (std::size_t r = 0; r < kSevenRows; ++r) sevenRowStart_[r] = seven.RowStart(r);
+    for (std::size_t i = 0; i < seven.Slots(); ++i) sevenValues_[i] = seven.Slot(i);
+    std::copy(tables_.flush.begin(), tables_.flush.end(), flushValues_.begin());
+}
 
 const Evaluator& Evaluator::Get() {
     static const Evaluator evaluator;
@@ -250,22 +267,24 @@ const Evaluator& Evaluator::Get() {
 }
 
 HandValue Evaluator::Evaluate(std::span<const Card> cards) const {
+    if (cards.size() < 5 || cards.size() > 7)
+        throw std::invalid_argument("a hand has five to seven cards");
     HandKey key = KeyOf(cards);
-    std::uint64_t flush = ((key.counts >> 32) + 0x3333) & 0x8888;
-    if (flush != 0) return flush_[(key.cards >> (std::countr_zero(flush) / 4 * 16)) & 0x1FFF];
+    if (cards.size() < 7) key.counts += (7 - cards.size()) * kEverySuit;  // bias as for seven
+    if (key.counts & kFlushBits) return FlushValue(key);
     auto counts = static_cast<std::uint32_t>(key.counts);
     switch (cards.size()) {
         case 5:
-            return five_.Lookup(counts);
+            return tables_.five.Lookup(counts);
         case 6:
-            return six_.Lookup(counts);
+            return tables_.six.Lookup(counts);
         case 7:
-            return seven_.Lookup(counts);
+            return tables_.seven.Lookup(counts);
         default:
             throw std::invalid_argument("a hand has five to seven cards");
     }
 }
 
-HandValue Evaluator::ValueOfCode(std::uint32_t code) const { return ValueIn(codes_, code); }
+HandValue Evaluator::ValueOfCode(std::uint32_t code) const { return ValueIn(tables_.codes, code); }
 
 }  // namespace kibbo::rank

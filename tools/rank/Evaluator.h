@@ -4,10 +4,16 @@
 // hand) up to the royal flush; a higher value wins, equal values tie. Every
 // card has a key, and the key of a hand is the sum of its cards' keys, so a
 // board's key can be computed once and extended by each pair of hole cards.
-// The key holds a base-5 count of every rank, one nibble per suit counting
-// its cards, and a bit per card. Without a flush the value depends only on
-// the rank counts and is read from a perfect hash of them; with one it is
-// read from a table indexed by the flush suit's ranks.
+//
+// The key holds a rank key: the sum of a constant per rank, chosen so that
+// every multiset of five, six or seven ranks (at most four of a rank) sums to
+// a different number for each size. Without a flush the value depends only
+// on the ranks and is read from a table by the rank key: the rank key's high
+// bits pick a row, whose start in the table is added to it (rows overlap
+// where their filled cells do not clash), with no hash arithmetic at all.
+// The key also holds a field per suit that starts biased, so that a single
+// mask on a seven-card key tells whether it holds a flush; the flush suit's
+// ranks, a bit per card, then index a table of flush values.
 #pragma once
 
 #include <array>
@@ -37,10 +43,20 @@ enum class Category : std::uint8_t {
 inline constexpr int kCategories = 9;
 const char* CategoryName(Category c);
 
+// The constant of each rank in the rank key: each the smallest above the
+// previous one that keeps multisets of the same size apart, as found by
+// tools/rank/find_rank_keys.cpp. The smaller they are, the fewer the rows
+// of the tables.
+inline constexpr std::array<std::uint32_t, kRanks> kRankKeys = {
+    0, 1, 5, 22, 98, 453, 2031, 8698, 22854, 83661, 262349, 636345, 1479181};
+
 // Sum of the keys of distinct cards.
 struct HandKey {
-    std::uint64_t counts = 0;  // bits 0-31: sum of 5^rank; bits 32-47: a nibble per suit
-    std::uint64_t cards = 0;   // bit 16 * suit + rank for every card
+    // bits 0-31: the rank key; bits 32-63: a byte per suit, 2 for each card
+    // of the suit and 1 for every card, so a seven-card hand has a flush in
+    // suit s exactly when bit 4 of byte s is set (7 + 2 * 5 = 17 > 16 > 15).
+    std::uint64_t counts = 0;
+    std::uint64_t cards = 0;  // bit 16 * suit + rank for every card
 
     friend HandKey operator+(HandKey a, HandKey b) {
         return {a.counts + b.counts, a.cards + b.cards};
@@ -48,13 +64,15 @@ struct HandKey {
     HandKey& operator+=(HandKey b) { return *this = *this + b; }
 };
 
+// The flush bits of a seven-card key, and what every card adds to each suit.
+inline constexpr std::uint64_t kFlushBits = std::uint64_t{0x10101010} << 32;
+inline constexpr std::uint64_t kEverySuit = std::uint64_t{0x01010101} << 32;
+
 // The key of every card.
 inline constexpr std::array<HandKey, kDeckSize> kCardKeys = [] {
     std::array<HandKey, kDeckSize> keys{};
     for (int c = 0; c < kDeckSize; ++c) {
-        std::uint32_t pow5 = 1;
-        for (int r = 0; r < c / 4; ++r) pow5 *= 5;
-        keys[c] = {pow5 | (std::uint64_t{1} << (32 + 4 * (c % 4))),
+        keys[c] = {kRankKeys[c / 4] + kEverySuit + (std::uint64_t{2} << (32 + 8 * (c % 4))),
                    std::uint64_t{1} << (16 * (c % 4) + c / 4)};
     }
     return keys;
@@ -67,32 +85,50 @@ std::uint32_t ReferenceCode(std::span<const Card, 5> cards);
 // The same for five ranks, with or without a flush.
 std::uint32_t ReferenceCodeOfRanks(std::span<const int, 5> ranks, bool flush);
 
-// Maps the rank counts of the hands without a flush to their values.
-class RankHash {
+// Hand values by rank key, for the rank multisets of one size: row
+// r = key >> kRowBits starts at table index rowStart[r] + (r << kRowBits),
+// and rowStart holds that start less the row's first key, so that the index
+// is a single sum. Rows are placed first-fit, fullest first, where each of
+// their filled cells meets an empty cell, searching from where the previous
+// row of as many cells went.
+class RankTable {
 public:
-    // keys: distinct base-5 rank counts; values in the same order.
-    RankHash(const std::vector<std::uint32_t>& keys, const std::vector<HandValue>& values);
+    static constexpr int kRowBits = 10;
+
+    // keys: distinct rank keys; values in the same order. Any key up to
+    // maxKey can be looked up (and gives some value): sums of cards that
+    // are not distinct, which callers evaluate and then discard, stay in
+    // the table.
+    RankTable(const std::vector<std::uint32_t>& keys, const std::vector<HandValue>& values,
+              std::uint32_t maxKey);
     HandValue Lookup(std::uint32_t key) const {
-        std::uint64_t h = key * multiplier_;
-        return values_[(static_cast<std::uint32_t>(h >> 32) ^ displace_[h >> bucketShift_]) &
-                       slotMask_];
+        return values_[static_cast<std::uint32_t>(rowStart_[key >> kRowBits] + key)];
     }
+    std::size_t Bytes() const {
+        return rowStart_.size() * sizeof(std::uint32_t) + values_.size() * sizeof(HandValue);
+    }
+    std::size_t Rows() const { return rowStart_.size(); }
     std::size_t Slots() const { return values_.size(); }
+    std::uint32_t RowStart(std::size_t row) const { return rowStart_[row]; }
+    HandValue Slot(std::size_t i) const { return values_[i]; }
 
 private:
-    bool TryBuild(const std::vector<std::uint32_t>& keys, const std::vector<HandValue>& values);
-
-    std::uint64_t multiplier_ = 0;
-    int bucketShift_ = 0;
-    std::uint32_t slotMask_ = 0;
-    std::vector<std::uint8_t> displace_;  // small enough to stay in the first-level cache
+    std::vector<std::uint32_t> rowStart_;
     std::vector<HandValue> values_;
 };
 
 class Evaluator {
 public:
-    // The tables are built on first use (some tens of milliseconds).
+    // The one evaluator, whose tables are built on first use.
     static const Evaluator& Get();
+
+    // The tables, as Get() builds them (some tens of milliseconds).
+    struct Tables {
+        std::vector<std::uint32_t> codes;  // sorted distinct reference codes; value = index + 1
+        std::vector<HandValue> flush;      // by the 13-bit ranks of a suit with 5 to 7 cards
+        RankTable five, six, seven;
+    };
+    static Tables BuildTables();
 
     static HandKey KeyOf(Card c) { return kCardKeys[c]; }
     static HandKey KeyOf(std::span<const Card> cards) {
@@ -103,12 +139,11 @@ public:
 
     // Value of the seven distinct cards whose keys were summed into key.
     HandValue Evaluate7(HandKey key) const {
-        std::uint64_t flush = ((key.counts >> 32) + 0x3333) & 0x8888;
-        if (flush != 0) {
-            int shift = std::countr_zero(flush) / 4 * 16;
-            return flush_[(key.cards >> shift) & 0x1FFF];
-        }
-        return seven_.Lookup(static_cast<std::uint32_t>(key.counts));
+        if (key.counts & kFlushBits) [[unlikely]]
+            return FlushValue(key);
+        const auto k = static_cast<std::uint32_t>(key.counts);
+        return sevenValues_[static_cast<std::uint32_t>(sevenRowStart_[k >> RankTable::kRowBits] +
+                                                       k)];
     }
     HandValue Evaluate7(std::span<const Card, 7> cards) const { return Evaluate7(KeyOf7(cards)); }
     // The key of seven cards: both halves of the keys added at once, in a
@@ -126,18 +161,38 @@ public:
     // Five, six or seven distinct cards.
     HandValue Evaluate(std::span<const Card> cards) const;
 
-    Category CategoryOf(HandValue v) const { return static_cast<Category>(codes_[v - 1] >> 20); }
+    Category CategoryOf(HandValue v) const {
+        return static_cast<Category>(tables_.codes[v - 1] >> 20);
+    }
     // Value of a five-card reference code.
     HandValue ValueOfCode(std::uint32_t code) const;
     // Number of distinct five-card hand values; the best value.
-    int DistinctValues() const { return static_cast<int>(codes_.size()); }
+    int DistinctValues() const { return static_cast<int>(tables_.codes.size()); }
+
+    // The seven-card table: rows, and cells (what the packing of its rows
+    // yields, checked when it is built).
+    static constexpr std::size_t kSevenRows = ((7 * kRankKeys[12]) >> RankTable::kRowBits) + 1;
+    static constexpr std::size_t kSevenSlots = 115872;
+    // Bytes of the tables that seven-card evaluations read.
+    static constexpr std::size_t kTableBytes =
+        sizeof(std::uint32_t) * kSevenRows + sizeof(HandValue) * (kSevenSlots + (1 << kRanks));
 
 private:
     Evaluator();
 
-    std::vector<std::uint32_t> codes_;  // sorted distinct reference codes; value = index + 1
-    std::vector<HandValue> flush_;      // by the 13-bit ranks of a suit with 5 to 7 cards
-    RankHash five_, six_, seven_;
+    // Value of a key with the flush bit of one suit set: that suit's ranks.
+    HandValue FlushValue(HandKey key) const {
+        const int shift = 2 * (std::countr_zero(key.counts & kFlushBits) - 36);  // 16 * suit
+        return flushValues_[(key.cards >> shift) & 0x1FFF];
+    }
+
+    Tables tables_;
+    // Copies of the tables that seven-card evaluations read, at fixed
+    // addresses: the compiler keeps no pointer to them in a register or
+    // reloads one from the evaluator, it computes their address.
+    alignas(64) static inline std::array<std::uint32_t, kSevenRows> sevenRowStart_{};
+    alignas(64) static inline std::array<HandValue, kSevenSlots> sevenValues_{};
+    alignas(64) static inline std::array<HandValue, 1 << kRanks> flushValues_{};
 };
 
 }  // namespace kibbo::rank
