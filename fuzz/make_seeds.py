@@ -121,17 +121,18 @@ def chat_stats():
 
 def hand_ranking():
     ranking = (pathlib.Path(__file__).resolve().parent.parent / "169.txt").read_bytes()
-    write("hand_ranking", "shipped", Input().byte(0).string("AK").string("72").string("TT")
+    # file there? (0xFF: no), rank (index into 23456789TJQKA); pair texts, file.
+    write("hand_ranking", "shipped", Input().byte(0).byte(11).string("AK").string("72").string("TT")
           .rest(ranking).data())
     entries = ranking.replace(b"\r\n", b",").replace(b"\n", b",").split(b",")
     entries = [e for e in entries if e]
-    write("hand_ranking", "cr-lines", Input().byte(0).string("").string("").string("")
+    write("hand_ranking", "cr-lines", Input().byte(0).byte(0).string("").string("").string("")
           .rest(b"\r".join(entries)).data())
-    write("hand_ranking", "lf-only", Input().byte(0).string("").string("").string("")
+    write("hand_ranking", "lf-only", Input().byte(0).byte(12).string("").string("").string("")
           .rest(b"\n".join(entries)).data())
-    write("hand_ranking", "short", Input().byte(0).string("AA").string("").string("")
+    write("hand_ranking", "short", Input().byte(0).byte(12).string("AA").string("").string("")
           .rest(b"AA,KK,,QQ\r\nAKs, AK\r\n").data())
-    write("hand_ranking", "missing", Input().byte(0xFF).data())
+    write("hand_ranking", "missing", Input().byte(0xFF).byte(0).data())
 
 
 def frm_kibbo():
