@@ -137,7 +137,8 @@ public:
     explicit Scenario(bool rawKeys) {
         desk.keysFollowForeground = rawKeys;
         desk.model = &model.chat;
-        desk.files[desk.programFolder + u"\\169.txt"] = test::RankingFileText(ranking);
+        static const std::u16string kRankingFile = test::RankingFileText(ranking);
+        desk.files[desk.programFolder + u"\\169.txt"] = kRankingFile;
         table = desk.AddTopLevel(u"Table 1 - No Limit Hold'em");
         chat = desk.AddChild(table, u"");
         bet = desk.AddChild(table, u"");
@@ -358,7 +359,8 @@ private:
         CheckTable(form.Players, model.chat);
     }
 
-    const std::vector<std::u16string> ranking = test::RankedHands();
+    // The same for every input: made once (sorting the hands takes a while).
+    static inline const std::vector<std::u16string> ranking = test::RankedHands();
     CheckedDesktop desk;
     FakeTextBox txtPair{u"AA"};
     FakeTextBox txtSuited{u"100%"};
