@@ -196,11 +196,7 @@ inline void CheckTable(const Players& players, ChatModel& model) {
     const PlayerStats& placeholder = players.Record(0);
     FUZZ_CHECK(placeholder.Name.empty() && CountsOf(placeholder) == Counts{},
                "the placeholder record changed");
-    std::unordered_set<std::u16string> names = model.TakeTouched();
-    if (model.Size() <= 256) {
-        model.ForEachName([&](const std::u16string& name) { return names.insert(name), true; });
-    }
-    for (const std::u16string& name : names) {
+    auto check = [&](const std::u16string& name) {
         const int number = players.Find(name);
         FUZZ_CHECK(number >= 1, "a player seen acting has no record");
         const Counts counts = CountsOf(players.Record(number));
@@ -209,18 +205,32 @@ inline void CheckTable(const Players& players, ChatModel& model) {
         }
         FUZZ_CHECK(counts == *model.Find(name),
                    "a player's counters differ from the actions counted");
+    };
+    const std::unordered_set<std::u16string> touched = model.TakeTouched();
+    for (const std::u16string& name : touched) check(name);
+    if (model.Size() <= 256) {
+        model.ForEachName([&](const std::u16string& name) {
+            if (!touched.count(name)) check(name);
+            return true;
+        });
     }
 }
 
 // The five-line preflop summary of these counts.
 inline std::u16string SummaryOf(const Counts& c) {
-    auto line = [](std::u16string_view label, int count) {
-        const std::string digits = std::to_string(count);
-        return std::u16string(label) + std::u16string(digits.begin(), digits.end()) + u"\n";
+    std::u16string summary;
+    summary.reserve(128);  // built in place: the targets make many of these
+    auto line = [&](std::u16string_view label, int count) {
+        summary += label;
+        for (char digit : std::to_string(count)) summary += static_cast<char16_t>(digit);
+        summary += u'\n';
     };
-    return line(u"preflop folds      ", c[0]) + line(u"preflop checks ", c[1]) +
-           line(u"preflop calls      ", c[2]) + line(u"preflop bets       ", c[4]) +
-           line(u"preflop raises   ", c[3]);
+    line(u"preflop folds      ", c[0]);
+    line(u"preflop checks ", c[1]);
+    line(u"preflop calls      ", c[2]);
+    line(u"preflop bets       ", c[4]);
+    line(u"preflop raises   ", c[3]);
+    return summary;
 }
 
 // Whether text has the summary's shape: five lines, each its label, a count of
