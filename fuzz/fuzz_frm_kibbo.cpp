@@ -137,8 +137,7 @@ public:
     explicit Scenario(bool rawKeys) {
         desk.keysFollowForeground = rawKeys;
         desk.model = &model.chat;
-        static const std::u16string kRankingFile = test::RankingFileText(ranking);
-        desk.files[desk.programFolder + u"\\169.txt"] = kRankingFile;
+        desk.files[desk.programFolder + u"\\169.txt"] = test::RankingFileText(ranking);
         table = desk.AddTopLevel(u"Table 1 - No Limit Hold'em");
         chat = desk.AddChild(table, u"");
         bet = desk.AddChild(table, u"");
@@ -359,8 +358,7 @@ private:
         CheckTable(form.Players, model.chat);
     }
 
-    // The same for every input: made once (sorting the hands takes a while).
-    static inline const std::vector<std::u16string> ranking = test::RankedHands();
+    const std::vector<std::u16string> ranking = test::RankedHands();
     CheckedDesktop desk;
     FakeTextBox txtPair{u"AA"};
     FakeTextBox txtSuited{u"100%"};
