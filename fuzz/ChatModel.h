@@ -43,6 +43,13 @@ public:
     // A model whose table starts as start, which must outlive it.
     explicit ChatModel(const Table& start) : start_(&start) {}
 
+    // Lines of more words than this are taken whole (the parser's word limit,
+    // lowered through its test seam).
+    void SetWordLimit(std::size_t maxWords) { maxWords_ = maxWords; }
+    // The most players the table holds (the table's record limit, lowered
+    // through its test seam, less the placeholder).
+    void SetPlayerLimit(std::size_t maxPlayers) { maxPlayers_ = maxPlayers; }
+
     const std::u16string& Street() const { return street_; }
     // Number of players in the table.
     std::size_t Size() const { return start_->size() + added_; }
@@ -85,6 +92,7 @@ public:
         if (times == 1) return;
         ChatModel pass;
         pass.street_ = street_;
+        pass.maxWords_ = maxWords_;
         pass.Parse(slice);
         street_ = pass.street_;
         for (const auto& [name, added] : pass.players_) {
@@ -116,15 +124,16 @@ private:
         if (line.find(u"** Dealing Turn **") != line.npos) street_ = u"turn";
 
         // The line's first three words, and how many words it has. Where the
-        // splitter's counter would pass 32767 (a 32768th word, or two breaks
-        // after the 32767th), the line stays whole, as its one word.
+        // splitter's counter would pass the word limit (one word more, or two
+        // breaks after the last word it numbers), the line stays whole, as its
+        // one word.
         std::u16string_view words[3];
         std::size_t wordCount = 0;
         bool inWord = false;
         for (std::size_t i = 0; i < line.size(); ++i) {
             const char16_t c = line[i];
             if (c == u' ' || c == u'.') {
-                if (inWord && wordCount == kMaxWords && line.size() - i >= 2) return;
+                if (inWord && wordCount == maxWords_ && line.size() - i >= 2) return;
                 inWord = false;
             } else {
                 if (!inWord) ++wordCount;
@@ -148,7 +157,7 @@ private:
         const std::u16string name(words[1]);
         Counts* counts = Modify(name);
         if (counts == nullptr) {
-            if (Size() >= kMaxPlayers) return;  // the table is full
+            if (Size() >= maxPlayers_) return;  // the table is full
             counts = &players_.emplace(name, Counts{}).first->second;
             ++added_;
         }
@@ -168,6 +177,8 @@ private:
     }
 
     const Table* start_ = &Empty();
+    std::size_t maxWords_ = kMaxWords;
+    std::size_t maxPlayers_ = kMaxPlayers;
     std::u16string street_;
     Table players_;          // players counted here: added, or changed from start_
     std::size_t added_ = 0;  // players in players_ that start_ does not hold
@@ -185,11 +196,7 @@ inline void CheckTable(const Players& players, ChatModel& model) {
     const PlayerStats& placeholder = players.Record(0);
     FUZZ_CHECK(placeholder.Name.empty() && CountsOf(placeholder) == Counts{},
                "the placeholder record changed");
-    std::unordered_set<std::u16string> names = model.TakeTouched();
-    if (model.Size() <= 256) {
-        model.ForEachName([&](const std::u16string& name) { return names.insert(name), true; });
-    }
-    for (const std::u16string& name : names) {
+    auto check = [&](const std::u16string& name) {
         const int number = players.Find(name);
         FUZZ_CHECK(number >= 1, "a player seen acting has no record");
         const Counts counts = CountsOf(players.Record(number));
@@ -198,18 +205,32 @@ inline void CheckTable(const Players& players, ChatModel& model) {
         }
         FUZZ_CHECK(counts == *model.Find(name),
                    "a player's counters differ from the actions counted");
+    };
+    const std::unordered_set<std::u16string> touched = model.TakeTouched();
+    for (const std::u16string& name : touched) check(name);
+    if (model.Size() <= 256) {
+        model.ForEachName([&](const std::u16string& name) {
+            if (!touched.count(name)) check(name);
+            return true;
+        });
     }
 }
 
 // The five-line preflop summary of these counts.
 inline std::u16string SummaryOf(const Counts& c) {
-    auto line = [](std::u16string_view label, int count) {
-        const std::string digits = std::to_string(count);
-        return std::u16string(label) + std::u16string(digits.begin(), digits.end()) + u"\n";
+    std::u16string summary;
+    summary.reserve(128);  // built in place: the targets make many of these
+    auto line = [&](std::u16string_view label, int count) {
+        summary += label;
+        for (char digit : std::to_string(count)) summary += static_cast<char16_t>(digit);
+        summary += u'\n';
     };
-    return line(u"preflop folds      ", c[0]) + line(u"preflop checks ", c[1]) +
-           line(u"preflop calls      ", c[2]) + line(u"preflop bets       ", c[4]) +
-           line(u"preflop raises   ", c[3]);
+    line(u"preflop folds      ", c[0]);
+    line(u"preflop checks ", c[1]);
+    line(u"preflop calls      ", c[2]);
+    line(u"preflop bets       ", c[4]);
+    line(u"preflop raises   ", c[3]);
+    return summary;
 }
 
 // Whether text has the summary's shape: five lines, each its label, a count of

@@ -4,13 +4,13 @@
 // Input: the table to start from, then a sequence of operations. Each hands
 // a slice to the parser (raw bytes, or lines built from dealer-like words),
 // now and then up to 33 times over, or adds a burst of up to 64 new players,
-// or hands over one line of some 65,000 characters (around the parser's
-// limit of 32,767 words a line), or asks for the summary of a name. An input
-// hands at most some 2,500 characters to the parser (one long line ends it),
-// so that every input is quick. The limits are reached from the start
+// or hands over one long line around the parser's word limit (lowered to
+// 1-64 words through its test seam, so that the line stays short), or asks
+// for the summary of a name. An input hands at most some 2,500 characters to
+// the parser, so that every input is quick. The limits are reached from the start
 // tables, built once: mostly an empty table; now and then two players whose
 // counters are at or just below 32767, or a table with room for four more
-// players.
+// players (its record limit lowered to 64 through a test seam).
 //
 // Checked after every operation, against a plain model of the parser and the
 // counters: the table holds exactly the players seen acting with exactly the
@@ -41,6 +41,7 @@ constexpr std::size_t kWorkLimit = 1 << 11;
 struct StartTable {
     Players players;
     ChatModel::Table table;
+    std::size_t maxPlayers = ChatModel::kMaxPlayers;
 
     void Add(const std::u16string& name, const Counts& counts) {
         static const std::u16string kStreets[] = {u"preflop", u"flop", u"turn", u"river"};
@@ -72,11 +73,17 @@ const StartTable& NearCounterLimit() {
     return start;
 }
 
-// Room for four more players: "F0", "F1", ... without counts fill the rest.
+// Room for four more players: "F0", "F1", ... without counts fill the rest
+// of a table whose record limit is lowered to 64 through its test seam, so
+// that the start is quick to copy. (The full table of 32,767 records is the
+// unit tests'.)
 const StartTable& NearlyFull() {
     static const StartTable start = [] {
+        constexpr int kRecords = 64;
         StartTable t;
-        for (std::size_t i = 0; i + 4 < ChatModel::kMaxPlayers; ++i) {
+        t.players = Players::WithRecordLimitForTesting(kRecords);
+        t.maxPlayers = kRecords - 1;
+        for (std::size_t i = 0; i + 4 < t.maxPlayers; ++i) {
             t.Add(u"F" + Widen(std::to_string(i)), Counts{});
         }
         return t;
@@ -167,13 +174,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t startCode = in.ConsumeIntegral<std::uint8_t>();
     static const StartTable empty;
     const StartTable& start = startCode < 224   ? empty
-                              : startCode < 255 ? NearCounterLimit()
+                              : startCode < 240 ? NearCounterLimit()
                                                 : NearlyFull();
     // One table for all inputs, assigned afresh: a copy into the storage it
-    // already has, not a new one of some 3 MB for the nearly full table.
+    // already has.
     static Players players;
     players = start.players;
     ChatModel model(start.table);
+    model.SetPlayerLimit(start.maxPlayers);
     std::u16string street;
     TableSink sink(players, street);
     std::size_t work = 0;
@@ -205,20 +213,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 work += line.size();
             }
         } else if (op == 31) {
-            // One long line: a piece and the piece repeated, some 65,000
-            // characters, around the parser's limit of 32,767 words a line.
+            // One long line under a word limit lowered to 1-64 through the
+            // parser's test seam: a head, a piece repeated, a tail, around
+            // twice the limit in characters, where one-character words reach
+            // the limit. (The limit of 32,767 itself is the unit tests'.)
             const std::u16string head = Widen(in.ConsumeRandomLengthString(32));
             const std::u16string piece = Widen(in.ConsumeRandomLengthString(4));
             const std::u16string tail = Widen(in.ConsumeRandomLengthString(8));
             if (piece.empty()) continue;
-            // Built where the last one was, so that no fresh 128 KB is taken.
-            static std::u16string line;
-            line = head;
-            const std::size_t target = in.ConsumeIntegralInRange<std::size_t>(65520, 65560);
+            const std::size_t limit = in.ConsumeIntegralInRange<std::size_t>(1, 64);
+            const std::size_t target =
+                std::max<std::size_t>(2 * limit + in.ConsumeIntegralInRange<std::size_t>(0, 40),
+                                      14) -
+                14;
+            std::u16string line = head;
             while (line.size() + piece.size() <= target) line += piece;
             line += tail;
-            ParseActionLines(line, street, sink);
+            ParseActionLinesWithWordLimitForTesting(line, street, sink, limit);
+            model.SetWordLimit(limit);
             model.Parse(line);
+            model.SetWordLimit(ChatModel::kMaxWords);
             work += line.size();
         } else {
             std::u16string name = Widen(in.ConsumeRandomLengthString(16));

@@ -1,13 +1,16 @@
 // Arbitrary bytes as "169.txt" through LoadHandRanking and LookupHand.
 //
-// Input: one byte that says whether the file is there at all, then the
-// file's bytes (widened one character each, as the system's code page does).
+// Input: one byte that says whether the file is there at all, one that picks
+// a rank, then up to three pair texts to look up, then the file's bytes
+// (widened one character each, as the system's code page does).
 //
 // Checked: nothing escapes the loader. Either the ranking loads (no message,
 // the window stays, at least 169 entries), or exactly one message "error in
 // load169 -..." is shown and then the window is unloaded, once. After a load,
-// every lookup of every two-rank pair, and of the pair texts the input
-// supplies, gives what one plain scan of the first 169 entries gives.
+// the lookup of every two-rank pair that holds the picked rank (26 of the 169
+// pairs, so that an input stays quick: each lookup scans the ranking), and
+// of the pair texts the input supplies, gives what one plain scan of the
+// first 169 entries gives.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -85,6 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider in(data, size);
     FileHost host;
     host.fileThere = in.ConsumeIntegral<std::uint8_t>() != 0xFF;
+    static const std::u16string kRanks = u"23456789TJQKA";
+    const char16_t picked = kRanks[in.ConsumeIntegral<std::uint8_t>() % kRanks.size()];
     std::vector<std::u16string> typed;
     for (int i = 0; i < 3; ++i) {
         std::u16string text = Widen(in.ConsumeRandomLengthString(4));
@@ -105,9 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(host.fileThere, "a missing file loaded");
         FUZZ_CHECK(colHands.Count() >= 169, "a ranking of fewer than 169 entries loaded");
         const Positions last = LastPositions(colHands);
-        static const std::u16string kRanks = u"23456789TJQKA";
-        for (char16_t a : kRanks) {
-            for (char16_t b : kRanks) CheckLookup(colHands, last, std::u16string{a, b});
+        for (char16_t other : kRanks) {
+            CheckLookup(colHands, last, std::u16string{picked, other});
+            if (other != picked) CheckLookup(colHands, last, std::u16string{other, picked});
         }
         for (const std::u16string& text : typed) CheckLookup(colHands, last, text);
         return 0;

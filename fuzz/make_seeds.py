@@ -87,9 +87,10 @@ def split_string():
 
 
 def chat_stats():
-    # The start table (below 224 empty, below 255 counters near the limit,
-    # 255 nearly full), then ops (0-9 raw slice, 10-22 dealer lines, 23-29
-    # summary, 30 burst, 31 long line), each with its data.
+    # The start table (below 224 empty, below 240 counters near the limit,
+    # from 240 nearly full), then ops (0-9 raw slice, 10-22 dealer lines, 23-29
+    # summary, 30 burst, 31 long line under a lowered word limit), each with
+    # its data.
     hand = ("Dealer: ** Dealing down cards **\r\nDealer: Ann posts small blind 1\r\n"
             "Dealer: Bob folds\r\nDealer: Cy raises to 4.50\r\nDealer: ** Dealing Flop **\r\n"
             "Dealer: Cy bets 6.\r\nDealer: Bob checks.\r\nAnn: Bob calls it\r\n"
@@ -105,13 +106,13 @@ def chat_stats():
     write("chat_stats", "full-table",
           Input().byte(255).pick(0).string("** Dealing Turn **\n").byte(0)
           .pick(30).pick(63).pick(0).pick(23).string("P1").byte(1).data())
-    # One line of 32,767 words, counted; and the same with two breaks after
-    # its last word, which the parser takes whole.
+    # Under a word limit of 20: one line of 20 words, counted; and the same
+    # with two breaks after its last word, which the parser takes whole.
     for name, tail in (("long-line", ""), ("long-line-whole", " .")):
         write("chat_stats", name,
               Input().byte(0).pick(0).string("** Dealing down cards **").byte(0)
               .pick(31).string("Dealer: Ann folds").string(" x").string(tail)
-              .pick(65545 - 65520).pick(23).string("Ann").byte(1).data())
+              .pick(20 - 1).pick(25).pick(23).string("Ann").byte(1).data())
     # Dealer-like lines: first word, name, action, line end.
     seed = Input().byte(0).pick(10).pick(3)
     for first, name, action, end in [(0, 0, 2, 0), (0, 1, 3, 1), (1, 2, 0, 2), (0, 3, 5, 3)]:
@@ -120,18 +121,19 @@ def chat_stats():
 
 
 def hand_ranking():
+    # file there? (0xFF: no), rank (index into 23456789TJQKA); pair texts, file.
     ranking = (pathlib.Path(__file__).resolve().parent.parent / "169.txt").read_bytes()
-    write("hand_ranking", "shipped", Input().byte(0).string("AK").string("72").string("TT")
+    write("hand_ranking", "shipped", Input().byte(0).byte(11).string("AK").string("72").string("TT")
           .rest(ranking).data())
     entries = ranking.replace(b"\r\n", b",").replace(b"\n", b",").split(b",")
     entries = [e for e in entries if e]
-    write("hand_ranking", "cr-lines", Input().byte(0).string("").string("").string("")
+    write("hand_ranking", "cr-lines", Input().byte(0).byte(0).string("").string("").string("")
           .rest(b"\r".join(entries)).data())
-    write("hand_ranking", "lf-only", Input().byte(0).string("").string("").string("")
+    write("hand_ranking", "lf-only", Input().byte(0).byte(12).string("").string("").string("")
           .rest(b"\n".join(entries)).data())
-    write("hand_ranking", "short", Input().byte(0).string("AA").string("").string("")
+    write("hand_ranking", "short", Input().byte(0).byte(12).string("AA").string("").string("")
           .rest(b"AA,KK,,QQ\r\nAKs, AK\r\n").data())
-    write("hand_ranking", "missing", Input().byte(0xFF).data())
+    write("hand_ranking", "missing", Input().byte(0xFF).byte(0).data())
 
 
 def frm_kibbo():

@@ -4,6 +4,7 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "text/Error.h"
 #include "text/SplitString.h"
@@ -91,18 +92,20 @@ void LoadHandRanking(TokenList& colHands, RankingHost& host, const std::u16strin
 
 std::pair<std::u16string, std::u16string> LookupHand(const TokenList& colHands,
                                                      std::u16string_view text) {
-    const std::u16string direct(text);
+    const std::u16string_view direct = text;
     std::u16string reversed;
     if (text.size() >= 2) reversed.push_back(text[1]);
     if (!text.empty()) reversed.push_back(text[0]);
-    const std::u16string directSuited = direct + u's';
+    const std::u16string directSuited = std::u16string(text) + u's';
     const std::u16string reversedSuited = reversed + u's';
 
     std::pair<std::u16string, std::u16string> result;
     // A loaded ranking holds at least kHandCount entries; never read past the end.
     const std::size_t last = std::min<std::size_t>(kHandCount, colHands.Count());
     for (std::size_t p = 1; p <= last; ++p) {
-        const std::u16string& entry = colHands.Item(p);
+        // Compared as views: their equality tests the lengths first, so most
+        // entries are passed over without reading a character.
+        const std::u16string_view entry = colHands.Item(p);
         if (entry == direct) result.first = PercentileText(static_cast<int>(p));
         if (entry == reversed) result.first = PercentileText(static_cast<int>(p));
         if (entry == directSuited) result.second = PercentileText(static_cast<int>(p));

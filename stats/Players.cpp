@@ -51,6 +51,12 @@ std::uint32_t TagOf(std::size_t hash) {
 
 Players::Players() : records_(1), slots_(16) { Place(HashOf(u""), 0); }
 
+Players Players::WithRecordLimitForTesting(int maxRecords) {
+    Players players;
+    players.maxRecords_ = maxRecords;
+    return players;
+}
+
 std::size_t Players::Probe(std::u16string_view name, std::size_t hash) const {
     const std::size_t mask = slots_.size() - 1;
     const std::uint32_t tag = TagOf(hash);
@@ -75,7 +81,7 @@ void Players::RecordAction(std::u16string_view sName, std::u16string_view sActio
     const std::size_t hash = HashOf(sName);
     int number = slots_[Probe(sName, hash)].record;
     if (number < 0) {
-        if (records_.size() >= static_cast<std::size_t>(kMaxRecords)) return;  // table full
+        if (records_.size() >= static_cast<std::size_t>(maxRecords_)) return;  // table full
         number = static_cast<int>(records_.size());
         PlayerStats added;
         added.Name = std::u16string(sName);

@@ -27,6 +27,11 @@ public:
 
     Players();  // the placeholder record 0 alone
 
+    // Test seam: a table that holds records 0..maxRecords - 1 only (2 <=
+    // maxRecords <= kMaxRecords), so that a fuzz target fills it with a few
+    // players.
+    static Players WithRecordLimitForTesting(int maxRecords);
+
     // Adds sName if new (unless the table is full), then counts sAction under
     // sStreet. Counters stop at 32767.
     void RecordAction(std::u16string_view sName, std::u16string_view sAction,
@@ -36,7 +41,9 @@ public:
     int Find(std::u16string_view name) const;
 
     int UpperBound() const { return static_cast<int>(records_.size()) - 1; }
-    const PlayerStats& Record(int number) const { return records_.at(static_cast<std::size_t>(number)); }
+    const PlayerStats& Record(int number) const {
+        return records_.at(static_cast<std::size_t>(number));
+    }
 
 private:
     // Index from name to record number: open addressing with linear probing
@@ -53,6 +60,7 @@ private:
 
     std::vector<PlayerStats> records_;
     std::vector<Slot> slots_;
+    int maxRecords_ = kMaxRecords;
 };
 
 // The five-line preflop summary of a player. Drops the last character of
@@ -60,4 +68,4 @@ private:
 // that name; empty when there is none. Throws Error 5 for an empty theName.
 std::u16string GetStatString(const Players& players, std::u16string& theName);
 
-} // namespace kibbo
+}  // namespace kibbo

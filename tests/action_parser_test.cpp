@@ -301,5 +301,41 @@ TEST(ActionParser, LineWithTooManyWordsIsNoActionLine) {
     }
 }
 
+// The seam that lowers the highest word number keeps the 16-bit limit's
+// rules: the words agree with the splitter's under the same lowered piece
+// limit, and a line past the limit is no action line.
+TEST(ActionParser, LoweredWordLimitKeepsTheRules) {
+    const char16_t alphabet[] = {u' ', u'.', u'a', u'b'};
+    std::mt19937 rng(7);
+    for (int limit = 1; limit <= 5; ++limit) {
+        for (int i = 0; i < 2000; ++i) {
+            std::u16string line(rng() % (2 * limit + 6), u' ');
+            for (auto& c : line) c = alphabet[rng() % 4];
+            std::vector<std::u16string_view> out(line.size() + 1);
+            out.resize(LineWordsWithWordLimitForTesting(line, out, limit));
+            TokenList list;
+            SplitStringWithPieceLimitForTesting(list, line, u" .", SplitByCharacter, limit);
+            std::vector<std::u16string> words;
+            for (std::size_t p = 1; p <= list.Count(); ++p) words.push_back(list.Item(p));
+            ASSERT_EQ(std::vector<std::u16string>(out.begin(), out.end()), words)
+                << "limit " << limit << ", line \"" << U16ToUtf8(line) << "\"";
+        }
+    }
+    const std::vector<std::pair<std::u16string, bool>> cases = {
+        {u"Dealer: Ann folds", true},     {u"Dealer: Ann folds.", true},
+        {u"Dealer: Ann folds..", false},  {u"Dealer: Ann folds x", false},
+        {u"Dealer: Ann folds . ", false}, {u" Dealer: Ann folds ", true},
+    };
+    for (const auto& [line, counted] : cases) {
+        std::u16string street = u"flop";
+        RecordingSink sink(street);
+        ParseActionLinesWithWordLimitForTesting(line + u"\r\nDealer: Bob calls", street, sink, 3);
+        std::vector<std::string> expected;
+        if (counted) expected.push_back("Ann folds flop");
+        expected.push_back("Bob calls flop");
+        EXPECT_EQ(sink.calls, expected) << U16ToUtf8(line);
+    }
+}
+
 }  // namespace
 }  // namespace kibbo

@@ -181,6 +181,25 @@ TEST(Players, FullTableAddsNoOneAndChangesNothing) {
     EXPECT_EQ(NonZero(players.Record(0)), "FlopBets=1");
 }
 
+// The seam that lowers the record limit keeps the full table's rules.
+TEST(Players, LoweredRecordLimitKeepsTheFullTablesRules) {
+    Players players = Players::WithRecordLimitForTesting(4);
+    for (const char16_t* name : {u"Ann", u"Bob", u"Cy", u"Dee", u"Ed"}) {
+        players.RecordAction(name, u"calls", u"flop");
+    }
+    EXPECT_EQ(players.UpperBound(), 3);
+    EXPECT_EQ(players.Find(u"Cy"), 3);
+    EXPECT_EQ(players.Find(u"Dee"), -1);
+    EXPECT_EQ(players.Find(u"Ed"), -1);
+    players.RecordAction(u"Cy", u"raises", u"river");
+    EXPECT_EQ(NonZero(players.Record(3)), "FlopCalls=1 RiverRaises=1");
+
+    Players copy;
+    copy = players;  // a copy keeps the limit
+    copy.RecordAction(u"Ed", u"calls", u"flop");
+    EXPECT_EQ(copy.UpperBound(), 3);
+}
+
 // Counts for one player, applied through RecordAction.
 struct Preflop {
     int folds, checks, calls, bets, raises;

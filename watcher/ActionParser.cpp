@@ -37,11 +37,11 @@ bool IsActionWord(std::u16string_view word) {
 }
 
 // Whether the word list cannot number the line's words: that happens once a
-// piece after the 32,767th word would need number 32,768, i.e. when more than
-// its one closing delimiter follows that word.
-bool TooManyWords(std::u16string_view line) {
-    // 32,767 one-character words with single breaks, plus two characters after.
-    if (line.size() < 2 * kMaxWords + 1) return false;
+// piece after the maxWords-th word (the 32,767th) would need the next number,
+// i.e. when more than its one closing delimiter follows that word.
+bool TooManyWords(std::u16string_view line, std::size_t maxWords) {
+    // maxWords one-character words with single breaks, plus two characters after.
+    if (line.size() < 2 * maxWords + 1) return false;
     const std::size_t n = line.size();
     std::size_t i = 0;
     std::size_t words = 0;
@@ -49,29 +49,15 @@ bool TooManyWords(std::u16string_view line) {
         while (i < n && IsWordBreak(line[i])) ++i;
         if (i == n) break;
         while (i < n && !IsWordBreak(line[i])) ++i;
-        if (++words == kMaxWords) return n - i > 1;
+        if (++words == maxWords) return n - i > 1;
     }
     return false;
 }
 
-void ParseLine(std::u16string_view line, std::u16string& sStreet, ActionSink& sink) {
-    // Every announcement starts with the mark, so most lines need one search only.
-    if (line.find(kAnnouncementMark) != std::u16string_view::npos) {
-        for (const Announcement& a : kAnnouncements) {
-            if (line.find(a.text) != std::u16string_view::npos) sStreet.assign(a.street);
-        }
-    }
-    std::array<std::u16string_view, 3> words;
-    if (LineWords(line, words) == words.size() && IsActionWord(words[2])) {
-        sink.RecordAction(words[1], words[2]);
-    }
-}
-
-}  // namespace
-
-std::size_t LineWords(std::u16string_view line, std::span<std::u16string_view> out) {
+std::size_t LineWordsUpTo(std::u16string_view line, std::span<std::u16string_view> out,
+                          std::size_t maxWords) {
     if (out.empty()) return 0;
-    if (TooManyWords(line)) {
+    if (TooManyWords(line, maxWords)) {
         out[0] = line;
         return 1;
     }
@@ -88,7 +74,38 @@ std::size_t LineWords(std::u16string_view line, std::span<std::u16string_view> o
     return stored;
 }
 
+void ParseLine(std::u16string_view line, std::u16string& sStreet, ActionSink& sink,
+               std::size_t maxWords) {
+    // Every announcement starts with the mark, so most lines need one search only.
+    if (line.find(kAnnouncementMark) != std::u16string_view::npos) {
+        for (const Announcement& a : kAnnouncements) {
+            if (line.find(a.text) != std::u16string_view::npos) sStreet.assign(a.street);
+        }
+    }
+    std::array<std::u16string_view, 3> words;
+    if (LineWordsUpTo(line, words, maxWords) == words.size() && IsActionWord(words[2])) {
+        sink.RecordAction(words[1], words[2]);
+    }
+}
+
+}  // namespace
+
+std::size_t LineWords(std::u16string_view line, std::span<std::u16string_view> out) {
+    return LineWordsUpTo(line, out, kMaxWords);
+}
+
 void ParseActionLines(std::u16string_view slice, std::u16string& sStreet, ActionSink& sink) {
+    ParseActionLinesWithWordLimitForTesting(slice, sStreet, sink, kMaxWords);
+}
+
+std::size_t LineWordsWithWordLimitForTesting(std::u16string_view line,
+                                             std::span<std::u16string_view> out,
+                                             std::size_t wordLimit) {
+    return LineWordsUpTo(line, out, wordLimit);
+}
+
+void ParseActionLinesWithWordLimitForTesting(std::u16string_view slice, std::u16string& sStreet,
+                                             ActionSink& sink, std::size_t wordLimit) {
     const std::size_t n = slice.size();
     std::size_t i = 0;
     while (i < n) {
@@ -96,7 +113,7 @@ void ParseActionLines(std::u16string_view slice, std::u16string& sStreet, Action
         if (i == n) break;
         const std::size_t start = i;
         while (i < n && !IsLineEnd(slice[i])) ++i;
-        ParseLine(slice.substr(start, i - start), sStreet, sink);
+        ParseLine(slice.substr(start, i - start), sStreet, sink, wordLimit);
     }
 }
 

@@ -29,4 +29,13 @@ void ParseActionLines(std::u16string_view slice, std::u16string& sStreet, Action
 // into out (as many as fit) and returns how many it stored.
 std::size_t LineWords(std::u16string_view line, std::span<std::u16string_view> out);
 
-} // namespace kibbo
+// Test seams: the two above with another highest word number than the 16-bit
+// counter's 32767 (wordLimit >= 1), so that a fuzz target reaches the limit
+// with short lines.
+std::size_t LineWordsWithWordLimitForTesting(std::u16string_view line,
+                                             std::span<std::u16string_view> out,
+                                             std::size_t wordLimit);
+void ParseActionLinesWithWordLimitForTesting(std::u16string_view slice, std::u16string& sStreet,
+                                             ActionSink& sink, std::size_t wordLimit);
+
+}  // namespace kibbo
