@@ -8,6 +8,7 @@
 #include "Expected.h"
 #include "Programs.h"
 #include "Soak.h"
+#include "TypingScenarios.h"
 
 namespace e2e {
 namespace {
@@ -344,12 +345,13 @@ bool ScenarioMissingRanking(const Paths& paths) {
 }  // namespace
 
 const std::map<std::wstring, Scenario>& Scenarios() {
-    static const std::map<std::wstring, Scenario> all = {
+    static std::map<std::wstring, Scenario> all = {
         {L"startup", ScenarioStartup},    {L"capture", ScenarioCapture},
         {L"two-notes", ScenarioTwoNotes}, {L"unknown-and-four-words", ScenarioUnknownAndFourWords},
         {L"hung-chat", ScenarioHungChat}, {L"missing-ranking", ScenarioMissingRanking},
         {L"soak", ScenarioSoak},
     };
+    [[maybe_unused]] static const bool typing = (AddTypingScenarios(all), true);
     return all;
 }
 
