@@ -1,4 +1,4 @@
-.PHONY: test run bench dist format fuzz soak
+.PHONY: test run bench dist format fuzz soak e2e-repeat
 test:
 	bash tools/test.sh
 run:
@@ -13,3 +13,5 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 fuzz:
 	FUZZ_SECONDS=$(or $(FUZZ_SECONDS),300) bash tools/fuzz.sh
+e2e-repeat:
+	bash tools/e2e_repeat.sh

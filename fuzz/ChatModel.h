@@ -1,7 +1,9 @@
 // A plain model of what the table watcher counts, for the fuzz targets to
 // check the program against: lines end at CR and LF, words end at blanks and
 // full stops, four announcements set the street, and every player has twenty
-// counters that stop at 32767. Written for clarity, not speed.
+// counters that stop at 32767. Written for clarity, not speed. A model may
+// start from a table of players already counted (shared, never changed): the
+// players it counts then go into a table of its own, over that one.
 #pragma once
 
 #include <algorithm>
@@ -32,25 +34,46 @@ inline Counts CountsOf(const PlayerStats& r) {
 
 class ChatModel {
 public:
+    using Table = std::unordered_map<std::u16string, Counts>;
     static constexpr int kMaxCount = 32767;
     static constexpr std::size_t kMaxPlayers = 32766;  // record 0 is the placeholder
+    static constexpr std::size_t kMaxWords = 32767;    // words are numbered in 16 bits
+
+    ChatModel() = default;
+    // A model whose table starts as start, which must outlive it.
+    explicit ChatModel(const Table& start) : start_(&start) {}
 
     const std::u16string& Street() const { return street_; }
-    const std::unordered_map<std::u16string, Counts>& Table() const { return players_; }
+    // Number of players in the table.
+    std::size_t Size() const { return start_->size() + added_; }
+    // A player's counts, or nullptr when the player is not in the table.
+    const Counts* Find(const std::u16string& name) const {
+        auto it = players_.find(name);
+        if (it != players_.end()) return &it->second;
+        auto old = start_->find(name);
+        return old == start_->end() ? nullptr : &old->second;
+    }
+    // Calls visit(name) for each player, until it returns false.
+    template <typename Visit>
+    void ForEachName(Visit visit) const {
+        for (const auto& [name, counts] : players_) {
+            if (!visit(name)) return;
+        }
+        for (const auto& [name, counts] : *start_) {
+            if (!players_.count(name) && !visit(name)) return;
+        }
+    }
     // Players added or counted since the last call, by name.
     std::unordered_set<std::u16string> TakeTouched() { return std::exchange(touched_, {}); }
 
     void Parse(std::u16string_view slice) {
-        std::u16string line;
-        for (char16_t c : slice) {
-            if (c == u'\r' || c == u'\n') {
-                if (!line.empty()) ParseLine(line);
-                line.clear();
-            } else {
-                line.push_back(c);
+        std::size_t start = 0;
+        for (std::size_t i = 0; i <= slice.size(); ++i) {
+            if (i == slice.size() || slice[i] == u'\r' || slice[i] == u'\n') {
+                if (i > start) ParseLine(slice.substr(start, i - start));
+                start = i + 1;
             }
         }
-        if (!line.empty()) ParseLine(line);
     }
 
     // The same slice, times times over. After the first pass every pass starts
@@ -65,40 +88,54 @@ public:
         pass.Parse(slice);
         street_ = pass.street_;
         for (const auto& [name, added] : pass.players_) {
-            auto it = players_.find(name);
-            if (it == players_.end()) continue;  // the table was full at the first pass
+            Counts* counts = Modify(name);
+            if (counts == nullptr) continue;  // the table was full at the first pass
             touched_.insert(name);
             for (std::size_t c = 0; c < added.size(); ++c) {
-                const long total = it->second[c] + static_cast<long>(times - 1) * added[c];
-                it->second[c] = static_cast<int>(std::min<long>(total, kMaxCount));
+                const long total = (*counts)[c] + static_cast<long>(times - 1) * added[c];
+                (*counts)[c] = static_cast<int>(std::min<long>(total, kMaxCount));
             }
         }
     }
 
 private:
-    void ParseLine(const std::u16string& line) {
-        if (line.find(u"** Dealing down cards **") != std::u16string::npos) street_ = u"preflop";
-        if (line.find(u"** Dealing Flop **") != std::u16string::npos) street_ = u"flop";
-        if (line.find(u"** Dealing River **") != std::u16string::npos) street_ = u"river";
-        if (line.find(u"** Dealing Turn **") != std::u16string::npos) street_ = u"turn";
+    // The counts of a player in the table, moved into the model's own table
+    // to be changed; nullptr when the player is not in the table.
+    Counts* Modify(const std::u16string& name) {
+        auto it = players_.find(name);
+        if (it != players_.end()) return &it->second;
+        auto old = start_->find(name);
+        if (old == start_->end()) return nullptr;
+        return &players_.emplace(name, old->second).first->second;
+    }
 
-        // Words are numbered in 16 bits: where the splitter's counter would
-        // pass 32767 (a 32768th word, or two breaks after the 32767th), the
-        // line stays whole, as its one word.
-        std::vector<std::u16string> words(1);
+    void ParseLine(std::u16string_view line) {
+        if (line.find(u"** Dealing down cards **") != line.npos) street_ = u"preflop";
+        if (line.find(u"** Dealing Flop **") != line.npos) street_ = u"flop";
+        if (line.find(u"** Dealing River **") != line.npos) street_ = u"river";
+        if (line.find(u"** Dealing Turn **") != line.npos) street_ = u"turn";
+
+        // The line's first three words, and how many words it has. Where the
+        // splitter's counter would pass 32767 (a 32768th word, or two breaks
+        // after the 32767th), the line stays whole, as its one word.
+        std::u16string_view words[3];
+        std::size_t wordCount = 0;
+        bool inWord = false;
         for (std::size_t i = 0; i < line.size(); ++i) {
             const char16_t c = line[i];
             if (c == u' ' || c == u'.') {
-                if (!words.back().empty()) {
-                    if (words.size() == 32767 && line.size() - i >= 2) return;
-                    words.emplace_back();
-                }
+                if (inWord && wordCount == kMaxWords && line.size() - i >= 2) return;
+                inWord = false;
             } else {
-                words.back().push_back(c);
+                if (!inWord) ++wordCount;
+                inWord = true;
+                if (wordCount <= 3) {
+                    std::u16string_view& word = words[wordCount - 1];
+                    word = line.substr(i - word.size(), word.size() + 1);
+                }
             }
         }
-        if (words.back().empty()) words.pop_back();
-        if (words.size() < 3) return;
+        if (wordCount < 3) return;
 
         static const std::u16string kActions[] = {u"folds",  u"checks", u"calls",
                                                   u"raises", u"bets",   u"posts"};
@@ -108,23 +145,32 @@ private:
         }
         if (action < 0) return;
 
-        auto it = players_.find(words[1]);
-        if (it == players_.end()) {
-            if (players_.size() >= kMaxPlayers) return;  // the table is full
-            it = players_.emplace(words[1], Counts{}).first;
+        const std::u16string name(words[1]);
+        Counts* counts = Modify(name);
+        if (counts == nullptr) {
+            if (Size() >= kMaxPlayers) return;  // the table is full
+            counts = &players_.emplace(name, Counts{}).first->second;
+            ++added_;
         }
-        touched_.insert(words[1]);
+        touched_.insert(name);
         static const std::u16string kStreets[] = {u"preflop", u"flop", u"turn", u"river"};
         for (int s = 0; s < 4; ++s) {
             if (street_ == kStreets[s] && action < 5) {
-                int& count = it->second[static_cast<std::size_t>(s * 5 + action)];
+                int& count = (*counts)[static_cast<std::size_t>(s * 5 + action)];
                 if (count < kMaxCount) ++count;
             }
         }
     }
 
+    static const Table& Empty() {
+        static const Table empty;
+        return empty;
+    }
+
+    const Table* start_ = &Empty();
     std::u16string street_;
-    std::unordered_map<std::u16string, Counts> players_;
+    Table players_;          // players counted here: added, or changed from start_
+    std::size_t added_ = 0;  // players in players_ that start_ does not hold
     std::unordered_set<std::u16string> touched_;
 };
 
@@ -134,14 +180,14 @@ private:
 // counted there included, so a count that went to the wrong record shows).
 inline void CheckTable(const Players& players, ChatModel& model) {
     FUZZ_CHECK(players.UpperBound() >= 0, "the placeholder record is gone");
-    FUZZ_CHECK(static_cast<std::size_t>(players.UpperBound()) == model.Table().size(),
+    FUZZ_CHECK(static_cast<std::size_t>(players.UpperBound()) == model.Size(),
                "the table does not hold one record per player seen");
     const PlayerStats& placeholder = players.Record(0);
     FUZZ_CHECK(placeholder.Name.empty() && CountsOf(placeholder) == Counts{},
                "the placeholder record changed");
     std::unordered_set<std::u16string> names = model.TakeTouched();
-    if (model.Table().size() <= 256) {
-        for (const auto& entry : model.Table()) names.insert(entry.first);
+    if (model.Size() <= 256) {
+        model.ForEachName([&](const std::u16string& name) { return names.insert(name), true; });
     }
     for (const std::u16string& name : names) {
         const int number = players.Find(name);
@@ -150,7 +196,7 @@ inline void CheckTable(const Players& players, ChatModel& model) {
         for (int c : counts) {
             FUZZ_CHECK(c >= 0 && c <= ChatModel::kMaxCount, "a counter left 0..32767");
         }
-        FUZZ_CHECK(counts == model.Table().at(name),
+        FUZZ_CHECK(counts == *model.Find(name),
                    "a player's counters differ from the actions counted");
     }
 }

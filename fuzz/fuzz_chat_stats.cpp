@@ -1,10 +1,16 @@
 // Chat slices through ParseActionLines into the player table, and the preflop
 // summaries that GetStatString makes of it.
 //
-// Input: a sequence of operations. Each hands a slice to the parser (raw
-// bytes, or lines built from dealer-like words), possibly many times over so
-// that counters reach their limit, or adds a burst of new players so that
-// the table fills up, or asks for the summary of a name.
+// Input: the table to start from, then a sequence of operations. Each hands
+// a slice to the parser (raw bytes, or lines built from dealer-like words),
+// now and then up to 33 times over, or adds a burst of up to 64 new players,
+// or hands over one line of some 65,000 characters (around the parser's
+// limit of 32,767 words a line), or asks for the summary of a name. An input
+// hands at most some 2,500 characters to the parser (one long line ends it),
+// so that every input is quick. The limits are reached from the start
+// tables, built once: mostly an empty table; now and then two players whose
+// counters are at or just below 32767, or a table with room for four more
+// players.
 //
 // Checked after every operation, against a plain model of the parser and the
 // counters: the table holds exactly the players seen acting with exactly the
@@ -13,6 +19,7 @@
 // gives the empty text, and only an empty name gives an error.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -28,7 +35,54 @@ namespace kibbo::fuzz {
 namespace {
 
 // Characters handed to the parser per input, so that one input stays fast.
-constexpr std::size_t kWorkLimit = 1 << 19;
+constexpr std::size_t kWorkLimit = 1 << 11;
+
+// A table to start from, and the model's view of it.
+struct StartTable {
+    Players players;
+    ChatModel::Table table;
+
+    void Add(const std::u16string& name, const Counts& counts) {
+        static const std::u16string kStreets[] = {u"preflop", u"flop", u"turn", u"river"};
+        static const std::u16string kActions[] = {u"folds", u"checks", u"calls", u"raises",
+                                                  u"bets"};
+        players.RecordAction(name, u"posts", u"preflop");
+        for (std::size_t c = 0; c < counts.size(); ++c) {
+            for (int i = 0; i < counts[c]; ++i) {
+                players.RecordAction(name, kActions[c % 5], kStreets[c / 5]);
+            }
+        }
+        table.emplace(name, counts);
+    }
+};
+
+// Ann and Bob, each counter c at 32767 - c % 4 (so some are at the limit,
+// some a few counts below).
+const StartTable& NearCounterLimit() {
+    static const StartTable start = [] {
+        StartTable t;
+        Counts counts;
+        for (std::size_t c = 0; c < counts.size(); ++c) {
+            counts[c] = ChatModel::kMaxCount - static_cast<int>(c % 4);
+        }
+        t.Add(u"Ann", counts);
+        t.Add(u"Bob", counts);
+        return t;
+    }();
+    return start;
+}
+
+// Room for four more players: "F0", "F1", ... without counts fill the rest.
+const StartTable& NearlyFull() {
+    static const StartTable start = [] {
+        StartTable t;
+        for (std::size_t i = 0; i + 4 < ChatModel::kMaxPlayers; ++i) {
+            t.Add(u"F" + Widen(std::to_string(i)), Counts{});
+        }
+        return t;
+    }();
+    return start;
+}
 
 class TableSink : public ActionSink {
 public:
@@ -94,13 +148,13 @@ void CheckSummary(const Players& players, const ChatModel& model, std::u16string
         FUZZ_CHECK(summary == SummaryOf(Counts{}), "the placeholder's summary is not five zeros");
         return;
     }
-    auto it = model.Table().find(theName);
-    if (it == model.Table().end()) {
+    const Counts* counts = model.Find(theName);
+    if (counts == nullptr) {
         FUZZ_CHECK(summary.empty(), "an unknown player got a summary");
         return;
     }
     FUZZ_CHECK(HasSummaryFormat(summary), "a summary is not five lines of label, count, line feed");
-    FUZZ_CHECK(summary == SummaryOf(it->second), "a summary does not show the player's counts");
+    FUZZ_CHECK(summary == SummaryOf(*counts), "a summary does not show the player's counts");
 }
 
 }  // namespace
@@ -110,41 +164,46 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace kibbo;
     using namespace kibbo::fuzz;
     FuzzedDataProvider in(data, size);
-    Players players;
+    const std::uint8_t startCode = in.ConsumeIntegral<std::uint8_t>();
+    static const StartTable empty;
+    const StartTable& start = startCode < 224   ? empty
+                              : startCode < 255 ? NearCounterLimit()
+                                                : NearlyFull();
+    // One table for all inputs, assigned afresh: a copy into the storage it
+    // already has, not a new one of some 3 MB for the nearly full table.
+    static Players players;
+    players = start.players;
+    ChatModel model(start.table);
     std::u16string street;
     TableSink sink(players, street);
-    ChatModel model;
     std::size_t work = 0;
+    CheckTable(players, model);
 
     while (in.remaining_bytes() > 0 && work < kWorkLimit) {
         // 0-9 raw slice, 10-22 dealer lines, 23-29 a summary, 30 a burst of new
-        // players, 31 a long line (the last two are slow, so they are rare).
+        // players, 31 a long line.
         const int op = in.ConsumeIntegralInRange(0, 31);
         if (op <= 22) {
             const std::u16string slice =
                 op <= 9 ? Widen(in.ConsumeRandomLengthString(512)) : DealerLines(in);
             if (slice.empty()) continue;
-            // Mostly once; now and then 8 to 32768 times, to run counters up.
+            // Mostly once; now and then 2 to 33 times, to run counters up.
             const std::uint8_t repeatCode = in.ConsumeIntegral<std::uint8_t>();
-            std::size_t repeat = repeatCode < 250 ? 1 : std::size_t{1} << (repeatCode - 250) * 3;
+            std::size_t repeat = repeatCode < 224 ? 1 : repeatCode - 222u;
             repeat = std::min(repeat, (kWorkLimit - work) / slice.size() + 1);
             for (std::size_t i = 0; i < repeat; ++i) ParseActionLines(slice, street, sink);
             model.ParseRepeated(slice, repeat);
             FUZZ_CHECK(street == model.Street(), "the street differs from the announcements");
             work += repeat * slice.size();
         } else if (op == 30) {
-            // A burst of new players; now and then enough to fill the table.
-            const std::size_t count = in.ConsumeIntegralInRange(0, 15) == 15
-                                          ? 32800
-                                          : in.ConsumeIntegralInRange<std::size_t>(1, 64);
+            const std::size_t count = in.ConsumeIntegralInRange<std::size_t>(1, 64);
             const std::u16string action(Pick(in, kActions));
             for (std::size_t i = 0; i < count; ++i) {
-                const std::string digits = std::to_string(i);
-                const std::u16string line = u"Dealer: P" + Widen(digits) + u" " + action;
+                const std::u16string line = u"Dealer: P" + Widen(std::to_string(i)) + u" " + action;
                 ParseActionLines(line, street, sink);
                 model.Parse(line);
+                work += line.size();
             }
-            work += count * 16;
         } else if (op == 31) {
             // One long line: a piece and the piece repeated, some 65,000
             // characters, around the parser's limit of 32,767 words a line.
@@ -152,7 +211,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::u16string piece = Widen(in.ConsumeRandomLengthString(4));
             const std::u16string tail = Widen(in.ConsumeRandomLengthString(8));
             if (piece.empty()) continue;
-            std::u16string line = head;
+            // Built where the last one was, so that no fresh 128 KB is taken.
+            static std::u16string line;
+            line = head;
             const std::size_t target = in.ConsumeIntegralInRange<std::size_t>(65520, 65560);
             while (line.size() + piece.size() <= target) line += piece;
             line += tail;
@@ -167,10 +228,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckTable(players, model);
         // The summaries of a few of the players.
         std::size_t checked = 0;
-        for (const auto& entry : model.Table()) {
-            if (++checked > 8) break;
-            CheckSummary(players, model, entry.first + u'\0');
-        }
+        model.ForEachName([&](const std::u16string& name) {
+            CheckSummary(players, model, name + u'\0');
+            return ++checked < 8;
+        });
         CheckSummary(players, model, std::u16string(1, u'\0'));
     }
     return 0;

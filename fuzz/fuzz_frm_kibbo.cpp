@@ -43,7 +43,7 @@ using test::FakeWindow;
 constexpr Point kChatPoint{40, 300};
 constexpr Point kBetPoint{40, 400};
 constexpr Point kNowhere{900, 900};
-constexpr std::size_t kMaxChat = 1 << 14;
+constexpr std::size_t kMaxChat = 1 << 12;
 constexpr int kMaxEvents = 600;
 
 // Titles a notes window may carry, with the player whose summary belongs in
@@ -113,11 +113,10 @@ public:
         FUZZ_CHECK(it != notes.end(), "keys landed in a window that is not a notes window");
         FUZZ_CHECK(it->second.has_value(), "keys landed in a window that is no player's notes");
         FUZZ_CHECK(target == front, "keys meant for one window landed in another");
-        const auto player = model->Table().find(*it->second);
-        const std::u16string expected =
-            it->second->empty()
-                ? SummaryOf(Counts{})
-                : (player == model->Table().end() ? u"" : SummaryOf(player->second));
+        const Counts* player = model->Find(*it->second);
+        const std::u16string expected = it->second->empty()
+                                            ? SummaryOf(Counts{})
+                                            : (player == nullptr ? u"" : SummaryOf(*player));
         FUZZ_CHECK(text == expected, "a notes window was sent something else than its summary");
         return delivered;
     }

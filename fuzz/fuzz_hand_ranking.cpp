@@ -7,13 +7,15 @@
 // the window stays, at least 169 entries), or exactly one message "error in
 // load169 -..." is shown and then the window is unloaded, once. After a load,
 // every lookup of every two-rank pair, and of the pair texts the input
-// supplies, gives what a plain scan of the first 169 entries gives.
+// supplies, gives what one plain scan of the first 169 entries gives.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -45,24 +47,33 @@ public:
     void Unload() override { events.push_back("unload"); }
 };
 
-// "<p>%" for the last of the first 169 entries equal to one of the
-// candidates, or empty.
-std::u16string ScanFor(const TokenList& hands, const std::u16string& a, const std::u16string& b) {
-    std::u16string result;
-    for (std::size_t p = 1; p <= 169 && p <= hands.Count(); ++p) {
-        if (hands.Item(p) == a || hands.Item(p) == b) {
-            const std::string digits = std::to_string((170 - static_cast<int>(p)) * 100 / 169);
-            result = std::u16string(digits.begin(), digits.end()) + u"%";
-        }
-    }
-    return result;
+// Where each text appears last among the first 169 entries, from one scan.
+using Positions = std::unordered_map<std::u16string, std::size_t>;
+
+Positions LastPositions(const TokenList& hands) {
+    Positions last;
+    for (std::size_t p = 1; p <= 169 && p <= hands.Count(); ++p) last[hands.Item(p)] = p;
+    return last;
 }
 
-void CheckLookup(const TokenList& hands, const std::u16string& text) {
+// "<p>%" for the last of the first 169 entries equal to one of the
+// candidates, or empty.
+std::u16string ExpectedFor(const Positions& last, const std::u16string& a,
+                           const std::u16string& b) {
+    std::size_t p = 0;
+    if (auto it = last.find(a); it != last.end()) p = std::max(p, it->second);
+    if (auto it = last.find(b); it != last.end()) p = std::max(p, it->second);
+    if (p == 0) return {};
+    const std::string digits = std::to_string((170 - static_cast<int>(p)) * 100 / 169);
+    return std::u16string(digits.begin(), digits.end()) + u"%";
+}
+
+void CheckLookup(const TokenList& hands, const Positions& last, const std::u16string& text) {
     const std::u16string reversed{text[1], text[0]};
     const auto [unsuited, suited] = LookupHand(hands, text);
-    FUZZ_CHECK(unsuited == ScanFor(hands, text, reversed), "wrong unsuited percentile");
-    FUZZ_CHECK(suited == ScanFor(hands, text + u"s", reversed + u"s"), "wrong suited percentile");
+    FUZZ_CHECK(unsuited == ExpectedFor(last, text, reversed), "wrong unsuited percentile");
+    FUZZ_CHECK(suited == ExpectedFor(last, text + u"s", reversed + u"s"),
+               "wrong suited percentile");
 }
 
 }  // namespace
@@ -93,11 +104,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (host.events.empty()) {
         FUZZ_CHECK(host.fileThere, "a missing file loaded");
         FUZZ_CHECK(colHands.Count() >= 169, "a ranking of fewer than 169 entries loaded");
+        const Positions last = LastPositions(colHands);
         static const std::u16string kRanks = u"23456789TJQKA";
         for (char16_t a : kRanks) {
-            for (char16_t b : kRanks) CheckLookup(colHands, std::u16string{a, b});
+            for (char16_t b : kRanks) CheckLookup(colHands, last, std::u16string{a, b});
         }
-        for (const std::u16string& text : typed) CheckLookup(colHands, text);
+        for (const std::u16string& text : typed) CheckLookup(colHands, last, text);
         return 0;
     }
     FUZZ_CHECK((host.events == std::vector<std::string>{"message", "unload"}),

@@ -49,7 +49,8 @@ def write(target, name, data):
 
 
 def split_string():
-    # options, prefill, wide, repeat code; then delimiters and text.
+    # options, limit code (below 128: 32767; else 1 + code % 64), prefill,
+    # wide, repeat code; then delimiters and text.
     cases = {
         "drop": (1, ",", "a,b,,c"),
         "item": (5, ",", "a,b,,c"),
@@ -67,44 +68,52 @@ def split_string():
     }
     for name, (options, delimiters, text) in cases.items():
         write("split_string", name,
-              Input().int16(options).pick(0).byte(0).byte(0)
+              Input().int16(options).byte(0).pick(0).byte(0).byte(0)
               .string(delimiters).string(text).data())
     # A list that a first call filled, and a second text that starts with a delimiter.
     write("split_string", "second-call",
-          Input().int16(1).pick(1).byte(0).byte(0)
+          Input().int16(1).byte(0).pick(1).byte(0).byte(0)
           .string("x,y").string(",").string(",").string(",a,b").data())
-    # 32768 pieces: the counter runs out and the fallback keeps the text whole.
+    # Past the highest piece number (8 here, "a,b,c,d," twice): the counter
+    # runs out and the fallback keeps the text whole.
     write("split_string", "many-pieces",
-          Input().int16(1).pick(0).byte(0).byte(240 + 13)
+          Input().int16(1).byte(128 + 7).pick(0).byte(0).byte(240 + 1)
           .string(",").string("a,b,c,d,").data())
+    # Exactly as many pieces as numbers (4), then two delimiters: the second
+    # one runs the counter out.
+    write("split_string", "limit-two-trailing",
+          Input().int16(1).byte(128 + 3).pick(0).byte(0).byte(0)
+          .string(",").string("a,b,c,d,,").data())
 
 
 def chat_stats():
-    # op (0-9 raw slice, 10-22 dealer lines, 23-29 summary, 30 burst, 31 long
-    # line), then its data.
+    # The start table (below 224 empty, below 255 counters near the limit,
+    # 255 nearly full), then ops (0-9 raw slice, 10-22 dealer lines, 23-29
+    # summary, 30 burst, 31 long line), each with its data.
     hand = ("Dealer: ** Dealing down cards **\r\nDealer: Ann posts small blind 1\r\n"
             "Dealer: Bob folds\r\nDealer: Cy raises to 4.50\r\nDealer: ** Dealing Flop **\r\n"
             "Dealer: Cy bets 6.\r\nDealer: Bob checks.\r\nAnn: Bob calls it\r\n"
             "Dealer: Dee Lee checks\r\nDealer: J.R folds\r\nDealer: Ann Folds\r\nDealer: Bob\r\n")
-    write("chat_stats", "hand", Input().pick(0).string(hand).byte(0).data())
-    # Preflop, then one raise 32768 times: the counter stops at 32767.
+    write("chat_stats", "hand", Input().byte(0).pick(0).string(hand).byte(0).data())
+    # From counters near the limit: preflop, then one raise 33 times; the
+    # counter stops at 32767.
     write("chat_stats", "counter-limit",
-          Input().pick(0).string("Dealer: ** Dealing down cards **\r\n").byte(0)
+          Input().byte(224).pick(0).string("Dealer: ** Dealing down cards **\r\n").byte(0)
           .pick(0).string("D Ann raises").byte(255)
           .pick(23).string("Ann").byte(1).data())
-    # A full table.
+    # From a nearly full table, 64 new players fill it.
     write("chat_stats", "full-table",
-          Input().pick(0).string("** Dealing Turn **\n").byte(0)
-          .pick(30).pick(15).pick(0).pick(23).string("P1").byte(1).data())
+          Input().byte(255).pick(0).string("** Dealing Turn **\n").byte(0)
+          .pick(30).pick(63).pick(0).pick(23).string("P1").byte(1).data())
     # One line of 32,767 words, counted; and the same with two breaks after
     # its last word, which the parser takes whole.
     for name, tail in (("long-line", ""), ("long-line-whole", " .")):
         write("chat_stats", name,
-              Input().pick(0).string("** Dealing down cards **").byte(0)
+              Input().byte(0).pick(0).string("** Dealing down cards **").byte(0)
               .pick(31).string("Dealer: Ann folds").string(" x").string(tail)
               .pick(65545 - 65520).pick(23).string("Ann").byte(1).data())
     # Dealer-like lines: first word, name, action, line end.
-    seed = Input().pick(10).pick(3)
+    seed = Input().byte(0).pick(10).pick(3)
     for first, name, action, end in [(0, 0, 2, 0), (0, 1, 3, 1), (1, 2, 0, 2), (0, 3, 5, 3)]:
         seed.pick(1).pick(first).pick(name).pick(action).pick(end)
     write("chat_stats", "dealer-lines", seed.byte(0).data())

@@ -134,6 +134,23 @@ TEST(Players, CountersStopAt32767) {
     EXPECT_EQ(players.UpperBound(), 1);
 }
 
+// Each of the twenty counters, driven past the limit on its own, stops at
+// 32767 and leaves the others alone.
+TEST(Players, EveryCounterStopsAt32767) {
+    const char16_t* streets[] = {u"preflop", u"flop", u"turn", u"river"};
+    const char16_t* actions[] = {u"folds", u"checks", u"calls", u"raises", u"bets"};
+    for (int s = 0; s < 4; ++s) {
+        for (int a = 0; a < 5; ++a) {
+            const NamedCounter& counter = kAllCounters[s * 5 + a];
+            SCOPED_TRACE(counter.name);
+            Players players;
+            for (int i = 0; i < 32767 + 2; ++i)
+                players.RecordAction(u"Ann", actions[a], streets[s]);
+            EXPECT_EQ(NonZero(players.Record(1)), std::string(counter.name) + "=32767");
+        }
+    }
+}
+
 TEST(Players, FullTableAddsNoOneAndChangesNothing) {
     Players players;
     for (int i = 1; i < Players::kMaxRecords; ++i) {
@@ -218,6 +235,15 @@ TEST(StatString, SummarisesThePlayerFoundAfterDroppingTheLastCharacter) {
         EXPECT_EQ(GetStatString(players, name), c.text);
         EXPECT_EQ(name, c.left);
     }
+}
+
+TEST(StatString, ShowsCountersAtTheLimit) {
+    Players players;
+    Play(players, u"Ann", {32767 + 1, 32767, 32766, 1, 32767 + 5});
+    std::u16string name(u"Ann\0", 4);
+    EXPECT_EQ(GetStatString(players, name),
+              u"preflop folds      32767\npreflop checks 32767\npreflop calls      32766\n"
+              u"preflop bets       1\npreflop raises   32767\n");
 }
 
 TEST(StatString, EmptyNameIsAnInvalidArgument) {

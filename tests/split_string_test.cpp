@@ -254,6 +254,64 @@ TEST(SplitString, PieceCounterLimit) {
     }
 }
 
+// The test seam that lowers the highest piece number keeps the rules of the
+// 16-bit limit: as many pieces as numbers fit, one more (or a second
+// delimiter after the last number) sends the call to the fallback, and a list
+// that already held more items than numbers makes the fallback itself fail.
+TEST(SplitString, LoweredPieceLimitKeepsTheRules) {
+    struct SeamCase {
+        int limit;
+        std::int16_t options;
+        std::u16string text;
+        std::u16string delimiters;
+        std::size_t items;  // 0: the fallback, the whole text under String1
+    };
+    const SeamCase cases[] = {
+        {1, 1, u"a", u",", 1},
+        {1, 1, u"a,b", u",", 0},
+        {4, 1, u"a,b,c,d", u",", 4},
+        {4, 1, u"a,b,c,d,", u",", 4},
+        {4, 1, u"a,b,c,d,,", u",", 0},
+        {4, 1, u"a,b,c,d,e", u",", 0},
+        {4, 1, u",,a,b,c,d", u",", 4},
+        {3, 5, u",,,", u",", 3},
+        {3, 5, u",,,,", u",", 0},
+        {2, 2, u"a--b", u"--", 2},
+        {2, 2, u"a--b--c", u"--", 0},
+        {2, 9, u"a,b,c", u",", 0},
+        {2, 17, u"a,b,c", u",", 0},
+        {32767, 1, Pieces(32767, u"a", u","), u",", 32767},
+        {32767, 1, Pieces(32768, u"a", u","), u",", 0},
+    };
+    for (const SeamCase& c : cases) {
+        SCOPED_TRACE("limit " + std::to_string(c.limit) + " options " + std::to_string(c.options) +
+                     " text of " + std::to_string(c.text.size()));
+        TokenList list;
+        SplitStringWithPieceLimitForTesting(list, c.text, c.delimiters, c.options, c.limit);
+        if (c.items == 0) {
+            ASSERT_EQ(list.Count(), 1u);
+            EXPECT_TRUE(list.Item(1) == c.text);
+            EXPECT_TRUE(list.Contains(u"String1"));
+        } else {
+            ASSERT_EQ(list.Count(), c.items);
+            EXPECT_TRUE(list.Contains(Key(static_cast<int>(c.items))));
+        }
+    }
+
+    // Five items numbered from one, four numbers: the fallback cannot number
+    // them and the overflow reaches the caller, the list unchanged.
+    TokenList full;
+    for (int i = 1; i <= 5; ++i) full.Add(Key(i), Key(i));
+    int number = 0;
+    try {
+        SplitStringWithPieceLimitForTesting(full, u"x", u",", 0, 4);
+    } catch (const Error& e) {
+        number = e.Number();
+    }
+    EXPECT_EQ(number, kErrOverflow);
+    EXPECT_EQ(full.Count(), 5u);
+}
+
 // Failures inside the fallback itself reach the caller, and the list keeps
 // what the fallback had done so far.
 TEST(SplitString, FallbackFailuresReachTheCaller) {

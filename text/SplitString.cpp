@@ -128,7 +128,8 @@ private:
 // are cut off its front by moving off_, never by copying the rest.
 class Splitter {
 public:
-    Splitter(TokenList& tokens, const std::u16string& text) : tokens_(tokens), text_(text) {}
+    Splitter(TokenList& tokens, const std::u16string& text, int maxPiece)
+        : tokens_(tokens), text_(text), maxPiece_(maxPiece) {}
 
     void ByCharacter(std::u16string_view delimiters, int treatment, bool restartAfterFirst) {
         const CharSet set(delimiters);
@@ -230,13 +231,13 @@ private:
     std::size_t Rest() const { return text_.size() - off_; }
 
     void Advance() {
-        if (n_ >= kMaxPiece) throw Overflow();
+        if (n_ >= maxPiece_) throw Overflow();
         ++n_;
     }
 
     void CountFromList() {
         const std::size_t count = tokens_.Count();
-        if (count > static_cast<std::size_t>(kMaxPiece)) throw Overflow();
+        if (count > static_cast<std::size_t>(maxPiece_)) throw Overflow();
         n_ = static_cast<int>(count);
     }
 
@@ -252,15 +253,16 @@ private:
 
     TokenList& tokens_;
     const std::u16string& text_;
+    const int maxPiece_;
     std::size_t off_ = 0;
     int n_ = 0;
 };
 
 // Removes "String1" .. "String<count>" and leaves the whole text under
 // "String1". Its own failures reach the caller.
-void Fallback(TokenList& tokens, const std::u16string& saved) {
+void Fallback(TokenList& tokens, const std::u16string& saved, int maxPiece) {
     const std::size_t count = tokens.Count();
-    if (count > static_cast<std::size_t>(kMaxPiece)) throw Overflow();
+    if (count > static_cast<std::size_t>(maxPiece)) throw Overflow();
     for (int k = 1; k <= static_cast<int>(count); ++k) tokens.Remove(KeyFor(k));
     tokens.Add(saved, u"String1");
 }
@@ -269,13 +271,19 @@ void Fallback(TokenList& tokens, const std::u16string& saved) {
 
 void SplitString(TokenList& colTokens, const std::u16string& sText,
                  const std::u16string& sDelimiters, std::int16_t SplitOptions) {
+    SplitStringWithPieceLimitForTesting(colTokens, sText, sDelimiters, SplitOptions, kMaxPiece);
+}
+
+void SplitStringWithPieceLimitForTesting(TokenList& colTokens, const std::u16string& sText,
+                                         const std::u16string& sDelimiters,
+                                         std::int16_t SplitOptions, int pieceLimit) {
     // Own copies: the caller may pass text that lives inside colTokens itself.
     const std::u16string text(sText);
     const std::u16string delimiters(sDelimiters);
     const unsigned options = static_cast<std::uint16_t>(SplitOptions);
     const int treatment = static_cast<int>(options & 28u);
     try {
-        Splitter splitter(colTokens, text);
+        Splitter splitter(colTokens, text, pieceLimit);
         switch (options & 3u) {
             case SplitByCharacter:
                 splitter.ByCharacter(delimiters, treatment, SplitOptions == 17);
@@ -287,7 +295,7 @@ void SplitString(TokenList& colTokens, const std::u16string& sText,
                 throw InvalidOptions();
         }
     } catch (const Error&) {
-        Fallback(colTokens, text);
+        Fallback(colTokens, text, pieceLimit);
     }
 }
 

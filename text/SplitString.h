@@ -2,10 +2,10 @@
 // in order, to a token list under the keys "String1", "String2", ...
 #pragma once
 
-#include "text/TokenList.h"
-
 #include <cstdint>
 #include <string>
+
+#include "text/TokenList.h"
 
 namespace kibbo {
 
@@ -24,4 +24,11 @@ inline constexpr std::int16_t SplitDelimiterLeads = 16;
 void SplitString(TokenList& colTokens, const std::u16string& sText,
                  const std::u16string& sDelimiters, std::int16_t SplitOptions);
 
-} // namespace kibbo
+// Test seam: SplitString with another highest piece number than the 16-bit
+// counter's 32767 (pieceLimit >= 1), so that a fuzz target reaches the
+// counter's limit, and the fallback's, with short texts.
+void SplitStringWithPieceLimitForTesting(TokenList& colTokens, const std::u16string& sText,
+                                         const std::u16string& sDelimiters,
+                                         std::int16_t SplitOptions, int pieceLimit);
+
+}  // namespace kibbo

@@ -7,6 +7,13 @@
 # grew on earlier runs in build/fuzz/corpus/<target>/, and writes only to the
 # latter. An input that crashes a target, or breaks one of its checks, is
 # saved under build/fuzz/crashes/<target>/ and the run fails with its path.
+#
+# Every target stays within 256 MB of resident memory: libFuzzer stops a run
+# that needs more (-rss_limit_mb), or that takes more than 64 MB in one
+# allocation (-malloc_limit_mb), and reports it as a failure. AddressSanitizer
+# keeps freed memory in quarantine to find late uses; 32 MB of it is plenty
+# for inputs of a few kilobytes, where its default of 256 MB alone would pass
+# the bound.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +25,17 @@ targets=${FUZZ_TARGETS:-split_string chat_stats hand_ranking frm_kibbo}
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
 
+# The longest input of each target: enough for its structure (a ranking file
+# of 169 entries, a few hundred events at the table), small enough that every
+# input runs quickly.
+max_len() {
+  case $1 in
+    split_string) echo 2048 ;;
+    *) echo 4096 ;;
+  esac
+}
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=32}
 failed=()
 for target in $targets; do
   exe=build/fuzz/fuzz/fuzz_$target
@@ -27,7 +45,8 @@ for target in $targets; do
   mkdir -p "$corpus" "$crashes" "$(dirname "$log")"
   echo "=== fuzz_$target: $seconds s (log $log) ==="
   # shellcheck disable=SC2086
-  if "$exe" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 ${FUZZ_ARGS:-} \
+  if "$exe" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \
+      -max_len="$(max_len "$target")" -rss_limit_mb=256 -malloc_limit_mb=64 ${FUZZ_ARGS:-} \
       -artifact_prefix="$crashes/" "$corpus" "fuzz/corpus/$target" >"$log" 2>&1; then
     grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -n 1 || true
   else

@@ -5,13 +5,6 @@
 
 namespace kibbo::win32 {
 
-namespace {
-
-// One character may take this long to be taken by the target's thread.
-constexpr UINT kKeyTimeoutMs = 250;
-
-}  // namespace
-
 bool TypeInto(HWND focus, std::u16string_view text) {
     const ULONGLONG deadline = GetTickCount64() + KeysWaitMs(text.size());
     for (char16_t ch : KeysOf(text)) {  // a new line is '\r', as an EDIT takes it

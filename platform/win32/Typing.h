@@ -9,9 +9,17 @@
 
 namespace kibbo::win32 {
 
-// The whole text gets a deadline that grows with its length.
+// One character may take this long to be taken by the target's thread, and
+// the whole text gets a deadline that grows with its length. They tell a
+// program that has stopped answering from one that is only slow: on a busy
+// machine (both cores loaded) a cross-process character under Wine was seen
+// to take 20 ms and more on average, and a tighter deadline then cut
+// summaries in half, leaving a broken summary in the notes window. Typing
+// runs on the helper thread, so our window answers meanwhile. Both ways of
+// typing (sent characters and keystrokes) share them.
+constexpr UINT kKeyTimeoutMs = 1000;
 constexpr DWORD KeysWaitMs(std::size_t chars) {
-    return 1000 + static_cast<DWORD>(std::min<std::size_t>(chars, 10000) * 10);
+    return 2000 + static_cast<DWORD>(std::min<std::size_t>(chars, 10000) * 100);
 }
 
 // Types text into the control, each character handed over and taken before

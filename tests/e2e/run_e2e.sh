@@ -3,8 +3,9 @@
 # private Xvfb display, with a Wine prefix of their own.
 #
 #   run_e2e.sh setup   STATE [--bare]   build the windows configuration, start
-#                              Xvfb and the window manager (openbox; none with
-#                              --bare), create a fresh Wine prefix
+#                              Xvfb and the window manager (KIBBO_E2E_WM:
+#                              openbox (default), xfwm4, metacity or none; none
+#                              with --bare), create a fresh Wine prefix
 #   run_e2e.sh run     STATE SCENARIO... [DRIVER OPTION...]   run scenarios of
 #                              the driver
 #   run_e2e.sh cleanup STATE   stop Wine, the window manager and Xvfb, remove
@@ -41,13 +42,22 @@ poll() {
 # A window manager decides about focus and stacking as on a desktop; it runs
 # before any Wine program starts. Ready once it has announced its desktops.
 start_wm() {
-    setsid openbox --sm-disable >"$state/wm.log" 2>&1 </dev/null &
+    local wm=$1
+    case $wm in
+    openbox) setsid openbox --sm-disable >"$state/wm.log" 2>&1 </dev/null & ;;
+    xfwm4) setsid xfwm4 --compositor=off --sm-client-disable >"$state/wm.log" 2>&1 </dev/null & ;;
+    metacity) setsid metacity --sm-disable >"$state/wm.log" 2>&1 </dev/null & ;;
+    *)
+        echo "unknown window manager $wm (openbox, xfwm4, metacity or none)" >&2
+        return 1
+        ;;
+    esac
     local pid=$!
     if poll 20 xdotool get_num_desktops >/dev/null 2>&1 && kill -0 "$pid" 2>/dev/null; then
         echo "$pid" >"$state/wm.pid"
         return 0
     fi
-    echo "the window manager did not start (see $state/wm.log)" >&2
+    echo "the window manager $wm did not start (see $state/wm.log)" >&2
     kill "$pid" 2>/dev/null || true
     return 1
 }
@@ -76,10 +86,10 @@ use_env() {
 
 case $cmd in
 setup)
-    bare=false
-    [ "${1:-}" = --bare ] && bare=true
+    wm=${KIBBO_E2E_WM:-openbox}
+    [ "${1:-}" = --bare ] && wm=none
     for tool in cmake x86_64-w64-mingw32-g++ wine wineboot wineserver Xvfb xdotool; do need "$tool"; done
-    $bare || need openbox
+    [ "$wm" = none ] || need "$wm"
     "$0" cleanup "$state" >/dev/null 2>&1 || true  # leftovers of an interrupted run
     (cd "$src" && cmake --preset windows >/dev/null && cmake --build --preset windows -j "$(nproc)")
     for f in dist/kibbo.exe dist/169.txt e2e/demotable.exe e2e/kibbo_e2e.exe; do
@@ -87,24 +97,24 @@ setup)
     done
     start_xvfb
     use_env
-    $bare || start_wm
+    [ "$wm" = none ] || start_wm "$wm"
     started=$SECONDS
     # No Mono or Gecko: their installers would ask on a fresh prefix.
     WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >"$state/wineboot.log" 2>&1
     wineserver -w
-    echo "Xvfb on $DISPLAY ($($bare && echo "no window manager" || echo openbox)), Wine prefix $WINEPREFIX ready in $((SECONDS - started)) s"
+    echo "Xvfb on $DISPLAY ($([ "$wm" = none ] && echo "no window manager" || echo "$wm")), Wine prefix $WINEPREFIX ready in $((SECONDS - started)) s"
     ;;
 run)
     use_env
     cd "$win/e2e"
     status=0
-    timeout "${KIBBO_E2E_TIMEOUT:-300}" wine kibbo_e2e.exe --keep-on-failure "$@" \
+    # The driver ends every program of a scenario before the next one starts,
+    # and leaves a screenshot of a failure in the state folder.
+    timeout "${KIBBO_E2E_TIMEOUT:-300}" wine kibbo_e2e.exe --screenshots "$state" "$@" \
         2> >(grep -v -e wine32 -e multiarch -e 'dpkg --add' -e 'apt-get install wine32' >&2) ||
         status=$?
     if [ "$status" -ne 0 ]; then
-        # The driver left the programs open: show the screen, then end them.
-        shot=$state/failed-$(IFS=-; echo "$*" | tr -c 'A-Za-z0-9.\n-' _).png
-        import -window root -display "$DISPLAY" "$shot" 2>/dev/null && echo "screen at the failure: $shot"
+        # A driver that timed out left its programs open: end them.
         wineserver -k 2>/dev/null || true
     fi
     timeout 30 wineserver -w || true  # every program of the scenario has ended

@@ -46,7 +46,7 @@ void Log(const char* fmt, ...) {
 }
 
 int g_failures = 0;
-bool g_keepOnFailure = false;  // leave the programs open for a screenshot
+std::string g_screenshot;
 Clock::time_point g_scenarioStart = Clock::now();
 
 bool Check(bool ok, const std::string& what) {
@@ -121,6 +121,13 @@ std::vector<HWND> TopLevel() {
         },
         reinterpret_cast<LPARAM>(&all));
     return all;
+}
+
+std::vector<HWND> VisibleTitled(const wchar_t* title) {
+    std::vector<HWND> found;
+    for (HWND h : TopLevel())
+        if (IsWindowVisible(h) && Caption(h) == title) found.push_back(h);
+    return found;
 }
 
 // A visible top-level window of process pid, by class and/or exact title.
@@ -250,15 +257,34 @@ bool ReadWholeFile(const std::wstring& path, std::string* bytes) {
 bool XdoTool(const std::string& args) { return RunUnix("xdotool " + args, nullptr, 10000); }
 
 bool XMove(POINT p) {
+    // xdotool's --sync waits for the pointer to move, which it never does
+    // when it already stands there.
+    POINT now{};
+    if (GetCursorPos(&now) && now.x == p.x && now.y == p.y) return true;
     return XdoTool("mousemove --sync " + std::to_string(p.x) + " " + std::to_string(p.y));
 }
 
-bool XClick(POINT p) {
-    return XdoTool("mousemove --sync " + std::to_string(p.x) + " " + std::to_string(p.y) +
-                   " click 1");
+bool XPointerAt(POINT p, const std::string& where) {
+    const bool moved = XMove(p);
+    POINT now{};
+    const bool there =
+        WaitFor(3000, [&] { return GetCursorPos(&now) && now.x == p.x && now.y == p.y; });
+    return Setup(moved && there, "the pointer rests on " + where + " (" + std::to_string(p.x) +
+                                     "," + std::to_string(p.y) + "; it is at " +
+                                     std::to_string(now.x) + "," + std::to_string(now.y) + ")");
 }
 
+bool XClick(POINT p) { return XMove(p) && XdoTool("click 1"); }
+
 bool XType(const std::string& keys) { return XdoTool("type --delay 150 " + keys); }
+
+void ScreenshotOnFailure() {
+    static std::string taken;  // one screenshot per scenario, each with a path of its own
+    if (g_failures == 0 || g_screenshot.empty() || taken == g_screenshot) return;
+    taken = g_screenshot;
+    if (RunUnix("import -window root '" + g_screenshot + "'", nullptr, 20000))
+        Log("  screen at the failure: %s", g_screenshot.c_str());
+}
 
 bool XActivate(HWND h, int ms) {
     const std::string name = Shown(Caption(h), 80);

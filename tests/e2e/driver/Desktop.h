@@ -23,7 +23,10 @@ std::string Shown(const std::wstring& w, size_t maxChars = 400);
 void Log(const char* fmt, ...);
 
 extern int g_failures;
-extern bool g_keepOnFailure;  // leave the programs open for a screenshot
+// Where a failed scenario leaves its screenshot (a Unix path; empty: none).
+// It is taken once, before the first program of the scenario is ended.
+extern std::string g_screenshot;
+void ScreenshotOnFailure();
 extern Clock::time_point g_scenarioStart;
 
 // Logs one check with the time since the scenario started; counts failures.
@@ -65,7 +68,7 @@ public:
     HANDLE Handle() const { return pi_.hProcess; }
     void Stop() {
         if (!pi_.hProcess) return;
-        if (g_keepOnFailure && g_failures > 0) return Detach();
+        ScreenshotOnFailure();  // the screen as the failure left it, programs still open
         if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) {
             TerminateProcess(pi_.hProcess, 1);
             WaitForSingleObject(pi_.hProcess, 5000);
@@ -92,6 +95,8 @@ std::wstring Caption(HWND h);
 std::optional<std::wstring> ReadText(HWND h, UINT timeoutMs = 2000);
 std::wstring TextOr(HWND h, const wchar_t* fallback = L"<no answer>");
 std::vector<HWND> TopLevel();
+// The visible top-level windows titled exactly title, of any process.
+std::vector<HWND> VisibleTitled(const wchar_t* title);
 // A visible top-level window of process pid, by class and/or exact title.
 HWND FindTop(DWORD pid, const wchar_t* cls, const wchar_t* title);
 HWND WaitTop(DWORD pid, const wchar_t* cls, const wchar_t* title, int ms = 20000);
@@ -115,7 +120,10 @@ bool ReadWholeFile(const std::wstring& path, std::string* bytes);
 // would arrive: through the X server, to whatever window the pointer or the
 // focus is on. True when xdotool exited with 0.
 bool XdoTool(const std::string& args);
-bool XMove(POINT p);                  // the pointer to screen point p
+bool XMove(POINT p);  // the pointer to screen point p
+// The pointer to p, then waits until the window system reports it there;
+// checked with Setup().
+bool XPointerAt(POINT p, const std::string& where);
 bool XClick(POINT p);                 // there, then a click of the left button
 bool XType(const std::string& keys);  // keys typed into the X focus
 // Brings the top-level window h to the front as a person does: through the X

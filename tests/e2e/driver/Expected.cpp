@@ -131,7 +131,13 @@ bool HoldsSummaries(const std::wstring& text, const Counts& final, size_t repeat
                     bool mayStartInside, std::string* why) {
     Parsed p = ParseNotes(text, mayStartInside);
     if (!p.ok) {
-        *why = "text that is no summary at character " + std::to_string(p.errorAt);
+        // What stands around that character, typed new lines as \n.
+        std::wstring t;
+        for (size_t i = 0; i < text.size(); ++i)
+            if (!(text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n')) t += text[i];
+        const size_t from = p.errorAt > 120 ? p.errorAt - 120 : 0;
+        *why = "text that is no summary at character " + std::to_string(p.errorAt) + ": " +
+               Shown(t.substr(from, p.errorAt - from)) + " then " + Shown(t.substr(p.errorAt, 40));
         return false;
     }
     for (size_t i = 0; i < p.full.size(); ++i) {

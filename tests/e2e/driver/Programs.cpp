@@ -16,6 +16,12 @@ std::map<std::wstring, std::wstring> ParseStatus(const std::wstring& s) {
     return m;
 }
 
+bool CheckOnePreflop() {
+    const size_t n = VisibleTitled(L"Preflop").size();
+    if (n <= 1) return true;
+    return Check(false, "more than one \"Preflop\" window is open (" + std::to_string(n) + ")");
+}
+
 // Waits until the chat control at the pointer has been read by Kibbo, which
 // then counts the text already there as seen.
 bool WaitFirstRead(DemoTable& t) {
@@ -45,7 +51,7 @@ bool ExpectNotes(const NotesView& n, const Counts& expected, size_t repeats, boo
     std::string what = Utf8(n.title) + " holds the summary " + Shown(Summary(expected)) +
                        ", typed on " + std::to_string(repeats) + " ticks in a row";
     if (!ok) what += "; saw " + why + ": " + Shown(text);
-    return Check(ok, what);
+    return Check(ok, what) && CheckOnePreflop();
 }
 
 }  // namespace e2e

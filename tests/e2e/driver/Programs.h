@@ -78,6 +78,10 @@ private:
     Child proc_;
 };
 
+// Two Kibbos would both type into every notes window: a scenario that finds
+// more than one "Preflop" window fails with that message.
+bool CheckOnePreflop();
+
 struct Kibbo {
     Child proc;
     HWND hwnd = nullptr;
@@ -87,6 +91,7 @@ struct Kibbo {
         if (!Check(proc.Start(exe, L""), "kibbo.exe starts")) return false;
         hwnd = WaitTop(proc.Pid(), nullptr, L"Preflop");
         if (!Check(hwnd != nullptr, "the window \"Preflop\" appears")) return false;
+        if (!CheckOnePreflop()) return false;
         // The three text boxes, left to right: pair, suited, unsuited.
         auto edits = Children(hwnd, L"Edit");
         std::sort(edits.begin(), edits.end(),

@@ -77,6 +77,14 @@ bool ScenarioStartup(const Paths& paths) {
               TextOr(k.txtUnSuited) == L"100%",
           "initial texts AA, 100%, 100% (saw " + Shown(TextOr(k.txtPair)) + ", " +
               Shown(TextOr(k.txtSuited)) + ", " + Shown(TextOr(k.txtUnSuited)) + ")");
+    // A window manager may keep a new window from taking the focus (openbox
+    // weighs it against the last real input); then Kibbo is activated as a
+    // player would do it. Either way its first activation must put the focus
+    // into the pair box with AA selected.
+    if (!WaitFor(5000, [&] { return GetForegroundWindow() == k.hwnd; })) {
+        Log("  Kibbo did not come to the front by itself: activating it through the X server");
+        if (!XActivate(k.hwnd)) return false;
+    }
     bool focused = WaitFor(
         5000, [&] { return GetForegroundWindow() == k.hwnd && FocusOf(k.hwnd) == k.txtPair; });
     auto sel = Selection(k.txtPair);
@@ -126,25 +134,27 @@ bool ScenarioStartup(const Paths& paths) {
 
     // The real pointer moved onto the table's chat sets the watch point: Kibbo
     // reads the chat, and keeps reading it when the pointer has moved on.
-    XMove(Center(table.chat));
+    if (!XPointerAt(Center(table.chat), "the table's chat")) return false;
     WaitFirstRead(table);
     RECT tr{};
     GetWindowRect(table.hwnd, &tr);
-    XMove(
-        {(tr.right + 900) / 2, std::min<LONG>(tr.bottom + 60, GetSystemMetrics(SM_CYSCREEN) - 5)});
+    if (!XPointerAt({(tr.right + 900) / 2,
+                     std::min<LONG>(tr.bottom + 60, GetSystemMetrics(SM_CYSCREEN) - 5)},
+                    "the desktop below the table"))
+        return false;
     int readsBefore = table.Get(L"reads");
     bool stays = WaitFor(8000, [&] { return table.Get(L"reads") >= readsBefore + 2; });
     Check(stays, "with the pointer off the table, Kibbo keeps reading the chat (reads " +
                      std::to_string(readsBefore) + ", then " + std::to_string(table.Get(L"reads")) +
                      ")");
 
-    // Another program in front: Kibbo still stands above it.
-    SetForegroundWindow(table.hwnd);
-    bool tableInFront = WaitFor(3000, [&] { return GetForegroundWindow() == table.hwnd; });
+    // Another program in front, activated as a player does it: Kibbo still
+    // stands above it.
+    if (!XActivate(table.hwnd)) return false;
     auto order = TopLevel();
     auto ki = std::find(order.begin(), order.end(), k.hwnd);
     auto ti = std::find(order.begin(), order.end(), table.hwnd);
-    Check(tableInFront && ki < ti && (GetWindowLongPtrW(k.hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST),
+    Check(ki < ti && (GetWindowLongPtrW(k.hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST),
           "with the table active, Kibbo stays above it");
     table.CheckBetBoxUntouched();
     return g_failures == 0;
@@ -159,11 +169,9 @@ bool StartWatching(const Paths& paths, DemoTable& table, Kibbo& k, const Script&
         L"--wait --pace " + std::to_wstring(paceMs) + L" --script \"" + file + L"\"";
     for (auto& n : notes) args += L" --notes-title \"" + n + L"\"";
     if (!table.Start(paths, args, notes)) return false;
-    // The real pointer, as a player moves it. Under a window manager, after
-    // earlier real input in this run, Wine's own SetCursorPos was seen to be
-    // undone by the pointer's last X position; it is only the fallback.
-    POINT c = Center(table.chat);
-    if (!XMove(c)) SetCursorPos(c.x, c.y);
+    // The real pointer, as a player moves it (Wine's own SetCursorPos was
+    // seen undone by the pointer's last X position under a window manager).
+    if (!XPointerAt(Center(table.chat), "the table's chat")) return false;
     if (!k.Start(paths.kibbo)) return false;
     return WaitFirstRead(table);
 }

@@ -244,10 +244,15 @@ bool ScenarioSoak(const Paths& paths) {
     // The table's message loop runs only once the chat is filled; until it
     // does, the table counts as hung.
     DWORD_PTR chatChars = 0;
-    WaitFor(30000, [&] {
+    const bool answering = WaitFor(30000, [&] {
         return SendMessageTimeoutW(table.hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &chatChars);
     });
-    SendMessageTimeoutW(table.chat, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 10000, &chatChars);
+    if (!Setup(answering, "the table answers messages once its chat is filled")) return false;
+    const bool measured = SendMessageTimeoutW(table.chat, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG,
+                                              10000, &chatChars);
+    if (!Setup(measured && chatChars >= static_cast<DWORD_PTR>(prefillMb) * 1000000,
+               "the chat holds the earlier play (" + std::to_string(chatChars) + " characters)"))
+        return false;
     Log("  the table opened with %.1f million characters of earlier play in %.1f s",
         chatChars / 1e6, MsSince(opened) / 1000.0);
     for (UINT timeoutMs : {250u, 30000u}) {
@@ -258,7 +263,7 @@ bool ScenarioSoak(const Paths& paths) {
             timeoutMs, answered ? "answered" : "no answer", MsSince(t0), table.Get(L"readms"));
     }
 
-    SetCursorPos(Center(table.chat).x, Center(table.chat).y);
+    if (!XPointerAt(Center(table.chat), "the table's chat")) return false;
     Kibbo k;
     if (!k.Start(paths.kibbo)) return false;
     std::wstring procStatus = ProcStatusOfKibbo();

@@ -2,13 +2,16 @@
 // reading everything through the window system: titles, window texts,
 // positions, focus, and what the demo table's windows report they received.
 //
-//   kibbo_e2e.exe <scenario...|all> [--kibbo PATH] [--table PATH] [--keep-on-failure]
+//   kibbo_e2e.exe <scenario...|all> [--kibbo PATH] [--table PATH] [--screenshots UNIXDIR]
 //   kibbo_e2e.exe soak [--minutes N] [--out DIR]   (for `make soak`)
 //   kibbo_e2e.exe demo SECONDS       (for `make run`: see RunDemo)
 //
 // kibbo.exe defaults to ..\dist\kibbo.exe beside this program, the demo table
 // to demotable.exe beside it; 169.txt is read from kibbo.exe's folder.
 // Prints what it saw and exits 0 when every check of the scenario passed.
+// Whatever a scenario started has ended before the next one begins, failure
+// included; a failed scenario leaves a screenshot in UNIXDIR, taken before its
+// programs were ended.
 #include <windows.h>
 
 #include <algorithm>
@@ -26,6 +29,42 @@ namespace {
 
 std::wstring Folder(const std::wstring& path) { return path.substr(0, path.find_last_of(L"\\/")); }
 
+// The windows of the programs that a scenario starts: Kibbo's, its message
+// box, the demo table's and its notes windows.
+std::vector<HWND> ScenarioWindows(DWORD self) {
+    std::vector<HWND> found;
+    for (HWND h : TopLevel()) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(h, &pid);
+        if (pid == self || !IsWindowVisible(h)) continue;
+        const std::wstring cls = ClassOf(h);
+        if (Caption(h) == L"Preflop" || cls == L"KibboDemoTable" || cls == L"KibboDemoNotes" ||
+            cls == L"#32770")
+            found.push_back(h);
+    }
+    return found;
+}
+
+// After a scenario: every program it started has ended. One that is still
+// open is a fault of the scenario; it is named, then ended, so that the next
+// scenario starts on an empty desktop.
+bool NothingLeftOpen() {
+    const DWORD self = GetCurrentProcessId();
+    if (WaitFor(10000, [&] { return ScenarioWindows(self).empty(); })) return true;
+    for (HWND h : ScenarioWindows(self)) {
+        Check(false, "a window of the scenario is still open after it: " + Shown(Caption(h)) +
+                         " (" + Utf8(ClassOf(h)) + ")");
+        DWORD pid = 0;
+        GetWindowThreadProcessId(h, &pid);
+        if (HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid)) {
+            TerminateProcess(p, 1);
+            WaitForSingleObject(p, 5000);
+            CloseHandle(p);
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -37,6 +76,7 @@ int wmain(int argc, wchar_t** argv) {
     paths.kibbo = Folder(Folder(self)) + L"\\dist\\kibbo.exe";
     std::vector<std::wstring> run;
     int demoSeconds = 0;
+    std::string shotDir;
     for (int i = 1; i < argc; ++i) {
         std::wstring a = argv[i];
         if (a == L"--kibbo" && i + 1 < argc)
@@ -47,8 +87,8 @@ int wmain(int argc, wchar_t** argv) {
             g_soak.minutes = std::max(1, _wtoi(argv[++i]));
         else if (a == L"--out" && i + 1 < argc)
             g_soak.out = argv[++i];
-        else if (a == L"--keep-on-failure")
-            g_keepOnFailure = true;
+        else if (a == L"--screenshots" && i + 1 < argc)
+            shotDir = Utf8(argv[++i]);
         else if (a == L"demo" && i + 1 < argc)
             demoSeconds = _wtoi(argv[++i]);
         else if (a == L"all")  // the scenarios of the test command, not the soak
@@ -81,7 +121,10 @@ int wmain(int argc, wchar_t** argv) {
         g_failures = 0;
         Log("== %s", Utf8(name).c_str());
         g_scenarioStart = Clock::now();
+        g_screenshot = shotDir.empty() ? "" : shotDir + "/failed-" + Utf8(name) + ".png";
         bool ok = scenarios.at(name)(paths) && g_failures == 0;
+        ScreenshotOnFailure();  // a failure after the last program had ended
+        ok = NothingLeftOpen() && ok;
         Log("== %s %s (%.1f s)", Utf8(name).c_str(), ok ? "PASSED" : "FAILED",
             MsSince(g_scenarioStart) / 1000.0);
         if (!ok) ++failed;
