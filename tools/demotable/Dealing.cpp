@@ -22,9 +22,10 @@ void UpdateNotesStatus(NotesWindow& n) {
     const int burstMs = static_cast<int>(n.lastKey - n.burstStart);
     if (n.loop)
         swprintf(buf, 200,
-                 L"activations=%d chars=%d holds=%d sent=%d shortcuts=%d burstkeys=%d burstms=%d",
+                 L"activations=%d chars=%d holds=%d sent=%d shortcuts=%d queued=%d burstkeys=%d "
+                 L"burstms=%d",
                  n.activations, n.chars, static_cast<int>(n.held.size()), n.sent, n.shortcuts,
-                 n.burstKeys, burstMs);
+                 n.queued, n.burstKeys, burstMs);
     else
         swprintf(buf, 200, L"activations=%d chars=%d burstkeys=%d burstms=%d", n.activations,
                  n.chars, n.burstKeys, burstMs);

@@ -17,7 +17,9 @@
 //     status      STATIC, id 201: "activations=N chars=N burstkeys=N burstms=N"
 //                 (chars: WM_CHAR received; burst: the last run of keys with
 //                 no pause over 150 ms, and the time from its first key to its
-//                 last); a loop editor's adds "holds=N sent=N shortcuts=N"
+//                 last); a loop editor's adds "holds=N sent=N shortcuts=N
+//                 queued=N" (queued: characters taken while the next key
+//                 already waited in its queue)
 // Statics hold their text as the window caption, so GetWindowText reads them
 // without sending a message (also while the table hangs).
 //

@@ -104,6 +104,8 @@ bool TakeLoopKey(MSG& m) {
                 return true;
             }
             ++n->chars;
+            MSG next;
+            if (PeekMessageW(&next, n->edit, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE)) ++n->queued;
             CountKey(*n);
             Show(*n);
             return true;

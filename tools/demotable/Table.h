@@ -47,10 +47,13 @@ struct NotesWindow {
     int activations = 0;
     int chars = 0;
     // The loop editor: what it holds, the WM_CHAR sent to it (which it
-    // ignores) and the keys that came with Ctrl or Alt down (which it drops).
+    // ignores), the keys that came with Ctrl or Alt down (which it drops).
     std::wstring held;
     int sent = 0;
     int shortcuts = 0;
+    // Characters taken while the next key already waited in the queue: keys
+    // that came faster than the editor took them.
+    int queued = 0;
     // The last burst of keys (no pause of more than kBurstGapMs between two):
     // how many, and the time from its first key to its last.
     ULONGLONG burstStart = 0, lastKey = 0;

@@ -132,7 +132,7 @@ LRESULT CALLBACK NotesProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
                 n->held.clear();
                 SetWindowTextW(n->edit, L"");
                 n->activations = 0;
-                n->chars = n->sent = n->shortcuts = n->burstKeys = 0;
+                n->chars = n->sent = n->shortcuts = n->queued = n->burstKeys = 0;
                 UpdateNotesStatus(*n);
             }
             return 0;
@@ -148,7 +148,7 @@ LRESULT CALLBACK NotesProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 void OpenNotes(NotesWindow& n) {
     HINSTANCE inst = GetModuleHandleW(nullptr);
-    n.activations = n.chars = n.sent = n.shortcuts = n.burstKeys = 0;
+    n.activations = n.chars = n.sent = n.shortcuts = n.queued = n.burstKeys = 0;
     n.held.clear();
     n.hwnd = CreateWindowExW(0, kNotesClass, n.title.c_str(), WS_OVERLAPPEDWINDOW, 900, n.top, 320,
                              200, nullptr, nullptr, inst, nullptr);
