@@ -47,6 +47,15 @@ void CheckLoopUntouched(const NotesView& n) {
               LoopStatus(n) + ")");
 }
 
+// The barrier: Kibbo's next key goes only once the editor has taken the last
+// one, so the editor never finds a key waiting behind the one it takes.
+void CheckOneKeyAtATime(const NotesView& n) {
+    Check(n.Get(L"queued") == 0, Utf8(n.title) +
+                                     ": no key of Kibbo's waited behind another in the "
+                                     "editor's queue (" +
+                                     LoopStatus(n) + ")");
+}
+
 void CheckKibboUntouched(const Kibbo& k) {
     Check(TextOr(k.txtPair) == L"AA",
           "Kibbo's own pair box still shows AA (saw " + Shown(TextOr(k.txtPair)) + ")");
@@ -81,6 +90,7 @@ bool ScenarioLoopNotes(const Paths& paths) {
     ExpectFromNow(table, loop, script.Final().at(L"Farah"), 3);
     ExpectNotes(edit, script.Final().at(L"Ann"), 3, true);
     CheckLoopUntouched(loop);
+    CheckOneKeyAtATime(loop);
     LogTypingTime(edit, "sent characters (EDIT)");
     LogTypingTime(loop, "keystrokes (loop editor)");
     table.CheckBetBoxUntouched();
@@ -103,12 +113,14 @@ bool SendUnicodeKeys(const std::wstring& keys) {
     return SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT)) == in.size();
 }
 
-// The barrier: the loop editor takes 8 ms over each key, and the table's bet
-// box belongs to the same thread, so a key still waiting in that thread's
-// queue when the table comes to the front lands in the bet box. First the
-// driver shows that on this desktop, with keys that nobody waits for; then
-// the table is brought to the front three times while Kibbo types, and the
-// bet box must receive nothing.
+// The loop editor takes 8 ms over each key, and the table's bet box belongs to
+// the same thread, so keyboard input still waiting in that thread's queue when
+// the table comes to the front lands in the bet box. First the driver shows
+// that on this desktop, with keys queued through SendInput that nobody waits
+// for: some land in the bet box, and the editor finds keys waiting behind the
+// one it takes. Then the table is brought to the front three times while
+// Kibbo types: the bet box receives nothing, and no key of Kibbo's ever
+// waited behind another (the barrier after each key held the next one back).
 bool ScenarioLoopSwitch(const Paths& paths) {
     Script script = MakeScript(43, 3);
     DemoTable table;
@@ -128,9 +140,11 @@ bool ScenarioLoopSwitch(const Paths& paths) {
     WaitFor(
         5000, [&] { return ann.Get(L"chars") + table.Get(L"betchars") >= 60; }, 50);
     const int astray = table.Get(L"betchars");
-    if (!Setup(astray > 0, "control: of 60 keys queued without a wait, " + std::to_string(astray) +
-                               " landed in the bet box after the table came to the front (" +
-                               LoopStatus(ann) + ")"))
+    if (!Setup(astray > 0 && ann.Get(L"queued") > 0,
+               "control: of 60 keys queued without a wait, " + std::to_string(astray) +
+                   " landed in the bet box after the table came to the front, and the editor "
+                   "found keys waiting behind the one it took (" +
+                   LoopStatus(ann) + ")"))
         return false;
     const std::wstring betBefore = TextOr(table.bet);
     table.Clear(ann);
@@ -166,19 +180,17 @@ bool ScenarioLoopSwitch(const Paths& paths) {
         WaitFor(4000, [&] { return GetForegroundWindow() == ann.hwnd; });
         WaitFor(4000, [&] { return ann.Get(L"chars") > atSwitch + 5; });
     }
-    // Under Wine the client's thread moves its own focus when it takes the
-    // window system's event, and routes a key when it takes it: the one key
-    // that went after the last check and before that event may follow the new
-    // focus. Every key after it waits for a check that fails.
     const int landed = table.Get(L"betchars") - astray;
     Log("keys in the bet box after %d switches while Kibbo typed: %d (control: %d of 60)",
         interrupted, landed, astray);
-    Check(landed <= interrupted && TextOr(table.bet).compare(0, betBefore.size(), betBefore) == 0,
-          "at most the one key in flight at each of " + std::to_string(interrupted) +
-              " switches reached the bet box (" + std::to_string(landed) + ")");
+    Check(landed == 0 && TextOr(table.bet) == betBefore,
+          "not one key reached the bet box in " + std::to_string(interrupted) +
+              " switches while Kibbo typed (" + std::to_string(landed) + ")");
+    CheckOneKeyAtATime(ann);
     table.Clear(ann);
     ExpectNotes(ann, final, 2, true);
     CheckLoopUntouched(ann);
+    CheckOneKeyAtATime(ann);
     CheckKibboUntouched(k);
     return g_failures == 0;
 }
