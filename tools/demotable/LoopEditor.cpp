@@ -105,7 +105,9 @@ bool TakeLoopKey(MSG& m) {
             }
             ++n->chars;
             MSG next;
-            if (PeekMessageW(&next, n->edit, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE)) ++n->queued;
+            if (PeekMessageW(&next, n->edit, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) &&
+                !IsModifier(next.wParam))
+                ++n->queued;
             CountKey(*n);
             Show(*n);
             return true;
