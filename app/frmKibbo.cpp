@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <variant>
 
+#include "app/StartOptions.h"
 #include "notes/NotesEnumProc.h"
 
 namespace kibbo {
@@ -35,6 +37,17 @@ frmKibbo::frmKibbo(Platform& platform, TextBox& txtPair, TextBox& txtSuited, Tex
 // ---------------------------------------------------------------- start-up
 
 void frmKibbo::Form_Load() {
+    // Options that are not understood end the program before anything starts.
+    const std::variant<StartOptions, UsageError> parsed =
+        ParseStartOptions(platform_.CommandLineArguments());
+    if (const UsageError* error = std::get_if<UsageError>(&parsed)) {
+        platform_.MessageBox(UsageMessage(*error));
+        unloaded_ = true;
+        platform_.EndProgram(kExitUsage);
+        return;
+    }
+    const StartOptions& options = std::get<StartOptions>(parsed);
+
     platform_.MakeTopmost();
     // Bottom edge on the bottom edge of the whole screen (task bar or not),
     // left edge on the screen's left edge.
@@ -42,7 +55,17 @@ void frmKibbo::Form_Load() {
     platform_.MoveWindow(0, top);
     // On failure the loader has shown its message and unloaded the window;
     // the load still runs to its end.
-    LoadHandRanking(colHands, *this);
+    if (options.opponents > 0) {
+        sRankingPath = OpponentsRankingPath(platform_.ProgramFolder(), options.opponents);
+        LoadHandRanking(colHands, *this, sRankingPath);
+    } else if (!options.rankingFile.empty()) {
+        sRankingPath = platform_.FullPath(options.rankingFile);
+        sOwnRanking = sRankingPath;
+        LoadHandRanking(colHands, *this, sRankingPath);
+    } else {
+        sRankingPath = BesideRankingPath(platform_.ProgramFolder());
+        LoadHandRanking(colHands, *this);
+    }
     Players = kibbo::Players();
 }
 
@@ -54,6 +77,42 @@ void frmKibbo::Form_Activate() {
 
 void frmKibbo::Form_GotFocus() {
     if (!txtPair_.Text().empty()) txtPair_.SelectAll();
+}
+
+// ---------------------------------------------------------------- the ranking menu
+
+void frmKibbo::Form_ContextMenu(std::optional<Point> ptAt) {
+    mnuRanking =
+        BuildRankingMenu(platform_.ProgramFolder(), sRankingPath, sOwnRanking,
+                         [this](const std::u16string& path) { return platform_.FileExists(path); });
+    const std::optional<std::size_t> chosen = platform_.ShowMenu(mnuRanking.items, ptAt);
+    if (chosen && *chosen < mnuRanking.items.size())
+        mnuRanking_Click(static_cast<std::int16_t>(*chosen));
+}
+
+void frmKibbo::mnuRanking_Click(std::int16_t Index) {
+    if (Index < 0 || static_cast<std::size_t>(Index) >= mnuRanking.paths.size()) return;
+    const std::u16string path = mnuRanking.paths[static_cast<std::size_t>(Index)];
+    if (path.empty()) return;  // the separator
+    // Into a list of its own: a file that fails leaves the ranking in use as it
+    // was. Ending the program here, as start-up does, would lose the counts.
+    TokenList loaded;
+    if (const std::optional<std::u16string> failure = ReadHandRanking(loaded, *this, path)) {
+        platform_.MessageBox(u"This ranking could not be loaded:\n" + path + u"\n\n" + *failure +
+                             u"\n\nKibbo goes on with the ranking it had.");
+        return;
+    }
+    colHands = std::move(loaded);
+    sRankingPath = path;
+    ShowLookup();
+}
+
+void frmKibbo::ShowLookup() {
+    const std::u16string text = txtPair_.Text();
+    if (text.size() < 2) return;  // no pair yet: both results are empty
+    auto [unsuited, suited] = LookupHand(colHands, UpperCase(text));
+    txtUnSuited_.SetText(unsuited);
+    txtSuited_.SetText(suited);
 }
 
 // ---------------------------------------------------------------- pair entry

@@ -3,15 +3,16 @@
 // messages into calls of these handlers.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/RankingMenu.h"
 #include "platform/Platform.h"
 #include "ranking/HandRanking.h"
 #include "stats/Players.h"
 #include "text/TokenList.h"
 #include "watcher/ActionParser.h"
-
-#include <cstdint>
-#include <optional>
-#include <string>
 
 namespace kibbo {
 
@@ -23,6 +24,12 @@ public:
     void Form_Load();      // before the window is first shown
     void Form_Activate();  // once, when the window is first shown
     void Form_GotFocus();
+    // The right-click menu of rankings, at the screen point ptAt, or at the
+    // window when opened from the keyboard (Shift+F10, the menu key).
+    void Form_ContextMenu(std::optional<Point> ptAt);
+    // An item of that menu chosen: loads its ranking into a new list and uses
+    // it only when it loaded; the pair in the box is looked up again.
+    void mnuRanking_Click(std::int16_t Index);
 
     // Control events.
     void txtPair_Change();
@@ -48,6 +55,9 @@ public:
     std::u16string sFirstRank;
     std::u16string sNewText;
     std::int32_t lLastLen = 0;
+    std::u16string sRankingPath;  // the ranking file in use
+    std::u16string sOwnRanking;   // the file --ranking named; empty when none
+    RankingMenu mnuRanking;       // the menu as last shown
 
     // RankingHost
     std::u16string ProgramFolder() override;
@@ -58,6 +68,8 @@ public:
     void RecordAction(std::u16string_view sName, std::u16string_view sAction) override;
 
 private:
+    void ShowLookup();  // the results for the pair now in the pair box
+
     Platform& platform_;
     TextBox& txtPair_;
     TextBox& txtSuited_;
@@ -65,4 +77,4 @@ private:
     bool unloaded_ = false;
 };
 
-} // namespace kibbo
+}  // namespace kibbo

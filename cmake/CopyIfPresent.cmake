@@ -1,5 +1,6 @@
 # cmake -DSOURCE=<file> -DDEST_DIR=<folder> -P CopyIfPresent.cmake
-# Copies the file into the folder when it exists and differs; warns when it is missing.
+# Copies the file into the folder (made when missing) when it exists and differs;
+# warns when it is missing.
 if(EXISTS "${SOURCE}")
   get_filename_component(name "${SOURCE}" NAME)
   file(MAKE_DIRECTORY "${DEST_DIR}")

@@ -43,27 +43,50 @@ std::u16string ShortRankingDescription(std::size_t count) {
 
 }  // namespace
 
-void LoadHandRanking(TokenList& colHands, RankingHost& host) {
-    std::u16string description;
+std::u16string BesideRankingPath(const std::u16string& folder) { return folder + u"\\169.txt"; }
+
+std::optional<std::u16string> ReadHandRanking(TokenList& colHands, RankingHost& host,
+                                              const std::u16string& path) {
     try {
         const std::u16string delimiters = u",\r";
         colHands = TokenList{};
-        const std::u16string path = host.ProgramFolder() + u"\\169.txt";
         const std::u16string text = JoinLines(host.ReadTextFile(path));
         SplitString(colHands, text, delimiters, SplitByCharacter);
         if (colHands.Count() < static_cast<std::size_t>(kHandCount)) {
             throw Error(kErrSubscript, ShortRankingDescription(colHands.Count()));
         }
-        return;
+        return std::nullopt;
     } catch (const Error& e) {
-        description = e.Description();
+        return e.Description();
     } catch (const std::bad_alloc&) {
-        description = u"Out of memory";
+        return u"Out of memory";
     } catch (const std::exception& e) {
-        description = Utf8ToU16(e.what());
+        return Utf8ToU16(e.what());
     }
+}
+
+namespace {
+
+void ShowFailureAndUnload(RankingHost& host, const std::u16string& description) {
     host.ShowMessage(u"error in load169 -" + description);
     host.Unload();
+}
+
+}  // namespace
+
+void LoadHandRanking(TokenList& colHands, RankingHost& host) {
+    const std::optional<std::u16string> failure =
+        ReadHandRanking(colHands, host, BesideRankingPath(host.ProgramFolder()));
+    if (failure) ShowFailureAndUnload(host, *failure);
+}
+
+void LoadHandRanking(TokenList& colHands, RankingHost& host, const std::u16string& path) {
+    std::optional<std::u16string> failure = ReadHandRanking(colHands, host, path);
+    if (!failure) return;
+    // A missing or unreadable file is named by the platform's description; a
+    // damaged one is named here, so that the player knows which file it was.
+    if (failure->find(path) == std::u16string::npos) *failure += u": " + path;
+    ShowFailureAndUnload(host, *failure);
 }
 
 std::pair<std::u16string, std::u16string> LookupHand(const TokenList& colHands,

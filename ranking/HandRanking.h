@@ -2,11 +2,12 @@
 // that turns a typed pair of ranks into two percentile texts.
 #pragma once
 
-#include "text/TokenList.h"
-
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "text/TokenList.h"
 
 namespace kibbo {
 
@@ -28,10 +29,22 @@ public:
 // Number of starting hands, and so of ranking positions that are read.
 inline constexpr int kHandCount = 169;
 
+// "<folder>\169.txt": the ranking beside the program.
+std::u16string BesideRankingPath(const std::u16string& folder);
+
 // Fills colHands (made new and empty) from "<folder>\169.txt". On failure shows
 // "error in load169 -" followed by the failure's description, then unloads
 // the window. A file with fewer than 169 entries is refused the same way.
 void LoadHandRanking(TokenList& colHands, RankingHost& host);
+// The same from the ranking file at path (a start option named it); a
+// description that does not name the file gets ": <path>" added.
+void LoadHandRanking(TokenList& colHands, RankingHost& host, const std::u16string& path);
+
+// Reads the ranking file at path into colHands without showing anything:
+// nullopt when it loaded, else the failure's description (colHands is then
+// left in an unspecified state; load into a list of your own and swap).
+std::optional<std::u16string> ReadHandRanking(TokenList& colHands, RankingHost& host,
+                                              const std::u16string& path);
 
 // (unsuited text, suited text) for an upper-case text of two or more
 // characters: each empty or a percentile such as "100%".
@@ -41,4 +54,4 @@ std::pair<std::u16string, std::u16string> LookupHand(const TokenList& colHands,
 // "100%" for position 1 down to "0%" for position 169.
 std::u16string PercentileText(int position);
 
-} // namespace kibbo
+}  // namespace kibbo

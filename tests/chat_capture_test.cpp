@@ -305,3 +305,65 @@ TEST(ChatCapture, TheNotesFillerRunsFirstOnEveryTick) {
 
 }  // namespace
 }  // namespace kibbo::test
+
+namespace kibbo::test {
+namespace {
+
+// A client that keeps only the last lines of its chat drops the oldest line
+// as it appends one. Once the chat is full its length no longer grows, and
+// Kibbo, which counts what the length gains, sees nothing or pieces.
+TEST(ChatCapture, AChatTrimmedAtItsFrontStopsTheCounts) {
+    ChatScene s;
+    constexpr std::size_t kLinesKept = 6;
+    std::vector<std::u16string> lines(kLinesKept, u"Dealer: Old folds\r\n");
+    auto show = [&] {
+        s.Chat().clear();
+        for (const std::u16string& l : lines) s.Chat() += l;
+    };
+    auto append = [&](std::u16string line) {
+        lines.push_back(std::move(line));
+        if (lines.size() > kLinesKept) lines.erase(lines.begin());
+        show();
+        s.h.Tick();
+    };
+    show();
+    s.h.desk.pointer = kChatPoint;
+    s.h.Tick();
+    ASSERT_TRUE(s.h.form.bLocked);
+    ASSERT_EQ(s.h.form.lLastLen, 6 * 19);
+
+    // Lines as long as the ones dropped: the length stands still, nothing counts.
+    for (int i = 0; i < 4; ++i) append(u"Dealer: Ann folds\r\n");
+    EXPECT_EQ(s.Count(u"Ann", &PlayerStats::PreflopFolds), -1);  // never seen
+    EXPECT_EQ(s.h.form.lLastLen, 6 * 19);
+
+    // A line two characters longer than the one dropped: the slice is the
+    // last two characters, the line end, and the call is not counted.
+    append(u"Dealer: Bob calls 2\r\n");
+    EXPECT_EQ(s.h.form.sNewText, u"\r\n");
+    EXPECT_EQ(s.h.form.lLastLen, 6 * 19 + 2);
+    EXPECT_EQ(s.Count(u"Bob", &PlayerStats::PreflopCalls), -1);
+
+    // Longer lines fill the chat: each tick takes only what the length gained,
+    // a piece from the end of the newest line, which names no player.
+    const std::u16string raise = u"Dealer: Cy raises to 40\r\n";  // 25 characters
+    std::vector<std::u16string> slices;
+    for (int i = 0; i < 8; ++i) {
+        const std::int32_t before = s.h.form.lLastLen;
+        append(raise);
+        if (s.h.form.lLastLen != before) slices.push_back(s.h.form.sNewText);
+    }
+    // The dropped lines: five of 19 characters, Bob's of 21, then two raises.
+    EXPECT_EQ(slices, (std::vector<std::u16string>{u"o 40\r\n", u"o 40\r\n", u"o 40\r\n",
+                                                   u"o 40\r\n", u"o 40\r\n", u"40\r\n"}));
+    EXPECT_EQ(s.Count(u"Cy", &PlayerStats::PreflopRaises), -1);  // eight raises, none counted
+    // And once every line is as long as the new ones, nothing at all.
+    const std::int32_t full = s.h.form.lLastLen;
+    append(raise);
+    append(raise);
+    EXPECT_EQ(s.h.form.lLastLen, full);
+    EXPECT_EQ(s.Count(u"Cy", &PlayerStats::PreflopRaises), -1);
+}
+
+}  // namespace
+}  // namespace kibbo::test

@@ -22,7 +22,8 @@ source tools/deps.sh
 extra=()
 case $wm in
 openbox | none) ;;
-xfwm4 | metacity) extra+=("$wm") ;;
+xfwm4) extra+=(xfwm4 dbus-daemon) ;;
+metacity) extra+=(metacity) ;;
 *)
   echo "E2E_WM must be openbox, xfwm4, metacity or none, not $wm" >&2
   exit 2

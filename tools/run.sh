@@ -6,8 +6,9 @@
 # Without one: starts a private Xvfb with a small window manager (openbox), so
 # windows have title bars as on a player's desktop, lets the table play for a
 # while with a notes window open and the pointer on the chat, types a pair
-# into Kibbo, prints what Kibbo typed into the notes window and saves two
-# screenshots: the whole screen, and Kibbo's window at twice its size.
+# into Kibbo, prints what Kibbo typed into the notes window and saves three
+# screenshots: the whole screen, Kibbo's window at twice its size, and Kibbo
+# with its menu of rankings open, at twice its size.
 #   KIBBO_RUN_SECONDS   how long the table plays headless (default 15)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -97,4 +98,16 @@ if [ -n "$kibbo_win" ]; then
     import -window "$kibbo_win" -frame "$out/kibbo-window.png"
     convert "$out/kibbo-window.png" -filter point -resize 200% "$out/kibbo-window-2x.png"
     echo "Kibbo's window at 2x: $out/kibbo-window-2x.png"
+
+    # The menu of rankings, opened by a right-click right of the A button. The
+    # picture is the bottom-left corner of the screen, where Kibbo and its
+    # menu stand, at twice its size.
+    eval "$(xdotool getwindowgeometry --shell "$kibbo_win")"
+    xdotool mousemove --sync $((X + 139)) $((Y + 50)) click 3
+    sleep 1
+    screen_h=$(xdotool getdisplaygeometry | cut -d' ' -f2)
+    import -window root -crop "300x190+0+$((screen_h - 190))" +repage "$out/kibbo-menu.png"
+    convert "$out/kibbo-menu.png" -filter point -resize 200% "$out/kibbo-menu-2x.png"
+    xdotool key Escape
+    echo "Kibbo's menu of rankings at 2x: $out/kibbo-menu-2x.png"
 fi

@@ -82,7 +82,9 @@ int MainWindow::Run(int showCommand) {
     Guarded([&] { form_.Form_Load(); });
     if (form_.IsUnloaded() || !hwnd_) {
         if (hwnd_) DestroyWindow(hwnd_);
-        return 0;  // the ranking could not be read: never shown
+        // Never shown: the ranking could not be read (0), or the options were
+        // not understood (the code EndProgram set).
+        return platform_.ExitCode();
     }
 
     SetTimer(hwnd_, kTimerId, kTimerIntervalMs, nullptr);
@@ -128,6 +130,8 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_COMMAND:
             OnCommand(LOWORD(wp), reinterpret_cast<HWND>(lp), HIWORD(wp));
             return 0;
+        case WM_CONTEXTMENU:
+            return OnContextMenu(reinterpret_cast<HWND>(wp), wp, lp);
         case WM_TIMER:
             OnTimer(wp);
             return 0;
@@ -173,6 +177,8 @@ bool MainWindow::OnCreate() {
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
                                        instance_, nullptr);
         if (!controls_[i]) return false;
+        if (control.kind == ControlKind::TextBox)
+            SetWindowSubclass(controls_[i], TextBoxProc, 0, 0);
         if (control.id == kIdTxtPair) txtPair_.Attach(controls_[i]);
         if (control.id == kIdTxtSuited) txtSuited_.Attach(controls_[i]);
         if (control.id == kIdTxtUnSuited) txtUnSuited_.Attach(controls_[i]);
@@ -190,6 +196,38 @@ void MainWindow::OnCommand(int id, HWND control, UINT code) {
     if (id != kIdTxtPair) return;
     if (code == EN_CHANGE) OnPairMaybeChanged(control);
     if (code == EN_SETFOCUS && !restoringFocus_) Guarded([&] { form_.txtPair_GotFocus(); });
+}
+
+namespace {
+
+// A context menu asked for from the keyboard carries no point.
+bool FromKeyboard(LPARAM lp) { return static_cast<DWORD>(lp) == 0xFFFFFFFFu; }
+
+}  // namespace
+
+LRESULT CALLBACK MainWindow::TextBoxProc(HWND edit, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,
+                                         DWORD_PTR) {
+    if (msg == WM_CONTEXTMENU && FromKeyboard(lp))
+        return SendMessageW(GetParent(edit), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(edit), lp);
+    if (msg == WM_NCDESTROY) RemoveWindowSubclass(edit, TextBoxProc, 0);
+    return DefSubclassProc(edit, msg, wp, lp);
+}
+
+// The ranking menu: a right-click anywhere on the window but in a text box or
+// on the title bar (which keeps the system menu), or Shift+F10 / the menu key.
+LRESULT MainWindow::OnContextMenu(HWND from, WPARAM wp, LPARAM lp) {
+    if (FromKeyboard(lp)) {
+        Guarded([&] { form_.Form_ContextMenu(std::nullopt); });
+        return 0;
+    }
+    const bool textBox =
+        from == txtPair_.Handle() || from == txtSuited_.Handle() || from == txtUnSuited_.Handle();
+    if (textBox) return 0;
+    if (from == hwnd_ && SendMessageW(hwnd_, WM_NCHITTEST, 0, lp) != HTCLIENT)
+        return DefWindowProcW(hwnd_, WM_CONTEXTMENU, wp, lp);
+    const Point pt{static_cast<std::int16_t>(LOWORD(lp)), static_cast<std::int16_t>(HIWORD(lp))};
+    Guarded([&] { form_.Form_ContextMenu(pt); });
+    return 0;
 }
 
 // A single-line EDIT notifies a change even when its text is set to the text

@@ -28,6 +28,11 @@ private:
 
     bool OnCreate();
     void OnCommand(int id, HWND control, UINT code);
+    LRESULT OnContextMenu(HWND from, WPARAM wp, LPARAM lp);
+    // The text boxes keep their own edit menu for the mouse; from the keyboard
+    // (Shift+F10, the menu key) they pass the context menu on to the window.
+    static LRESULT CALLBACK TextBoxProc(HWND edit, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
+                                        DWORD_PTR data);
     void OnTimer(UINT_PTR id);
     LRESULT OnActivate(UINT state, bool minimized, WPARAM wp, LPARAM lp);
     void OnSetFocus();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "platform/Platform.h"
 #include "platform/win32/WindowsApi.h"
@@ -46,6 +47,17 @@ public:
     void Unload() override;
     std::u16string ProgramFolder() override;
     std::u16string ReadTextFile(const std::u16string& path) override;
+    // StartUp.cpp
+    bool FileExists(const std::u16string& path) override;
+    std::vector<std::u16string> CommandLineArguments() override;
+    std::u16string FullPath(const std::u16string& path) override;
+    void EndProgram(int exitCode) override;
+    // PopupMenu.cpp
+    std::optional<std::size_t> ShowMenu(const std::vector<MenuItem>& items,
+                                        std::optional<Point> at) override;
+
+    // The exit code EndProgram asked for; 0 when it was not called.
+    int ExitCode() const { return exitCode_; }
 
     bool GetCursorPos(Point& pt) override;
     WindowHandle WindowFromPoint(Point pt) override;
@@ -59,6 +71,7 @@ public:
 
 private:
     HWND window_ = nullptr;
+    int exitCode_ = 0;
 };
 
 }  // namespace kibbo::win32

@@ -45,7 +45,8 @@ start_wm() {
     local wm=$1
     case $wm in
     openbox) setsid openbox --sm-disable >"$state/wm.log" 2>&1 </dev/null & ;;
-    xfwm4) setsid xfwm4 --compositor=off --sm-client-disable >"$state/wm.log" 2>&1 </dev/null & ;;
+    # xfwm4 reads its settings over D-Bus and does not start without a session bus.
+    xfwm4) setsid dbus-run-session -- xfwm4 --compositor=off --sm-client-disable >"$state/wm.log" 2>&1 </dev/null & ;;
     metacity) setsid metacity --sm-disable >"$state/wm.log" 2>&1 </dev/null & ;;
     *)
         echo "unknown window manager $wm (openbox, xfwm4, metacity or none)" >&2
@@ -126,7 +127,9 @@ cleanup)
         wineserver -k 2>/dev/null || true
     fi
     if [ -f "$state/wm.pid" ]; then
-        kill "$(cat "$state/wm.pid")" 2>/dev/null || true
+        # The window manager leads a process group of its own (setsid), with
+        # its session bus where it has one.
+        kill -- -"$(cat "$state/wm.pid")" 2>/dev/null || kill "$(cat "$state/wm.pid")" 2>/dev/null || true
         rm -f "$state/wm.pid"
     fi
     if [ -f "$state/xvfb.pid" ]; then

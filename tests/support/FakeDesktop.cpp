@@ -127,11 +127,63 @@ std::u16string FakeDesktop::ProgramFolder() {
     return programFolder;
 }
 
+const std::u16string* FakeDesktop::FindFile(const std::u16string& path) const {
+    auto folded = [](std::u16string p) {
+        for (char16_t& c : p) {
+            if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+            if (c == u'/') c = u'\\';
+        }
+        return p;
+    };
+    const std::u16string wanted = folded(path);
+    for (const auto& [name, contents] : files)
+        if (folded(name) == wanted) return &contents;
+    return nullptr;
+}
+
 std::u16string FakeDesktop::ReadTextFile(const std::u16string& path) {
     calls.push_back("ReadTextFile");
-    auto it = files.find(path);
-    if (it == files.end()) throw Error(kErrFileNotFound, u"File not found: " + path);
-    return it->second;
+    const std::u16string* contents = FindFile(path);
+    if (contents == nullptr) throw Error(kErrFileNotFound, u"File not found: " + path);
+    return *contents;
+}
+
+bool FakeDesktop::FileExists(const std::u16string& path) {
+    calls.push_back("FileExists");
+    return FindFile(path) != nullptr;
+}
+
+std::vector<std::u16string> FakeDesktop::CommandLineArguments() {
+    calls.push_back("CommandLineArguments");
+    return arguments;
+}
+
+std::u16string FakeDesktop::FullPath(const std::u16string& path) {
+    calls.push_back("FullPath");
+    // Absolute: a drive ("C:\...") or a share ("\\server\..."); else under the current folder.
+    const bool absolute =
+        (path.size() >= 3 && path[1] == u':' && (path[2] == u'\\' || path[2] == u'/')) ||
+        path.starts_with(u"\\\\");
+    std::u16string full = absolute ? path : currentFolder + u"\\" + path;
+    for (char16_t& c : full)
+        if (c == u'/') c = u'\\';
+    return full;
+}
+
+void FakeDesktop::EndProgram(int code) {
+    calls.push_back("EndProgram");
+    exitCode = code;
+    unloaded = true;
+}
+
+std::optional<std::size_t> FakeDesktop::ShowMenu(const std::vector<MenuItem>& items,
+                                                 std::optional<Point> at) {
+    calls.push_back("ShowMenu");
+    menus.push_back({items, at});
+    if (menuChoices.empty()) return std::nullopt;
+    const std::optional<std::size_t> choice = menuChoices.front();
+    menuChoices.erase(menuChoices.begin());
+    return choice;
 }
 
 // ---------------------------------------------------------------- other programs' windows

@@ -119,7 +119,14 @@ public:
     std::int32_t screenHeightTwips = 11520;
     std::int32_t outerHeightTwips = 1590;
     std::u16string programFolder = u"C:\\Kibbo";
-    std::map<std::u16string, std::u16string> files;  // path -> contents
+    // path -> contents; paths are found as on Windows, whatever the case of
+    // their letters and with "/" for "\\".
+    std::map<std::u16string, std::u16string> files;
+    std::vector<std::u16string> arguments;  // the start options
+    std::u16string currentFolder = u"C:\\Users\\Ann";
+    // What the player picks in the next menus, in order; nullopt closes a menu
+    // without a choice. An empty queue closes it too.
+    std::vector<std::optional<std::size_t>> menuChoices;
 
     // --- what happened ---
     std::vector<std::string> calls;  // every operation, by name, in order
@@ -127,6 +134,12 @@ public:
     int topmostCount = 0;
     std::vector<std::u16string> messageBoxes;
     bool unloaded = false;
+    std::optional<int> exitCode;  // set by EndProgram
+    struct ShownMenu {
+        std::vector<MenuItem> items;
+        std::optional<Point> at;
+    };
+    std::vector<ShownMenu> menus;
     std::vector<WindowHandle> activations;
     std::vector<Keystroke> keystrokes;
     std::vector<WindowHandle> enumerated;  // windows visited, over all enumerations
@@ -140,6 +153,12 @@ public:
     void Unload() override;
     std::u16string ProgramFolder() override;
     std::u16string ReadTextFile(const std::u16string& path) override;
+    bool FileExists(const std::u16string& path) override;
+    std::vector<std::u16string> CommandLineArguments() override;
+    std::u16string FullPath(const std::u16string& path) override;
+    void EndProgram(int exitCode) override;
+    std::optional<std::size_t> ShowMenu(const std::vector<MenuItem>& items,
+                                        std::optional<Point> at) override;
     bool GetCursorPos(Point& pt) override;
     WindowHandle WindowFromPoint(Point pt) override;
     std::optional<std::int32_t> WindowTextLength(WindowHandle hWnd) override;
@@ -155,6 +174,7 @@ private:
         return (static_cast<std::int64_t>(pt.x) << 32) | static_cast<std::uint32_t>(pt.y);
     }
     FakeWindow* Find(WindowHandle hWnd);
+    const std::u16string* FindFile(const std::u16string& path) const;
     WindowHandle Add(FakeWindow w);
     bool SendKeystrokes(WindowHandle target, std::u16string_view text);
 

@@ -278,6 +278,22 @@ bool XClick(POINT p) { return XMove(p) && XdoTool("click 1"); }
 
 bool XType(const std::string& keys) { return XdoTool("type --delay 150 " + keys); }
 
+// A point of h's own client area, on no control and under no other window:
+// a click there only activates h.
+std::optional<POINT> BackgroundPoint(HWND h) {
+    RECT c{};
+    GetClientRect(h, &c);
+    for (LONG y = 2; y < c.bottom; y += 3)
+        for (LONG x = 2; x < c.right; x += 3) {
+            POINT p{x, y};
+            if (ChildWindowFromPointEx(h, p, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT) != h)
+                continue;
+            ClientToScreen(h, &p);
+            if (GetAncestor(WindowFromPoint(p), GA_ROOT) == h) return p;
+        }
+    return std::nullopt;
+}
+
 void ScreenshotOnFailure() {
     static std::string taken;  // one screenshot per scenario, each with a path of its own
     if (g_failures == 0 || g_screenshot.empty() || taken == g_screenshot) return;
@@ -291,16 +307,32 @@ bool XActivate(HWND h, int ms) {
     // Wine's X11 driver keeps the X window of every top-level window it shows.
     const auto xid = reinterpret_cast<ULONG_PTR>(GetPropW(h, L"__wine_x11_whole_window"));
     if (!Setup(xid != 0, "the X window of " + name + " is known")) return false;
-    // Without a window manager nobody answers an activation request: there
-    // the X focus itself is what a click would give.
-    const std::string x = std::to_string(xid);
-    const bool asked = XdoTool("windowactivate --sync " + x) ||
-                       XdoTool("windowraise " + x + " windowfocus --sync " + x);
-    const bool front = WaitFor(ms, [&] { return GetForegroundWindow() == h; });
+    // Without a window manager nobody answers an activation request, and Wine
+    // draws no title bar: there a player clicks the window where the click
+    // does nothing else, on its own background between the controls.
+    bool asked = XdoTool("windowactivate --sync " + std::to_string(xid));
+    if (!asked) {
+        const std::optional<POINT> spot = BackgroundPoint(h);
+        if (!Setup(spot.has_value(), "a free spot of " + name + " to click on")) return false;
+        asked = XClick(*spot);
+    }
+    // Wine reports a window as the foreground one before the window manager
+    // has given it the X focus (about half a second later, seen under
+    // openbox); keys typed through the X server in between would be lost.
+    const bool front = WaitFor(
+        ms, [&] { return GetForegroundWindow() == h && XFocusOn(h); }, 100);
     HWND now = GetForegroundWindow();
     return Setup(asked && front, name + " brought to the front through the X server (" +
-                                     (asked ? "" : "xdotool failed; ") + "in front: " +
-                                     Shown(now ? Caption(now) : L"nothing", 80) + ")");
+                                     (asked ? "" : "xdotool failed; ") +
+                                     "in front: " + Shown(now ? Caption(now) : L"nothing", 80) +
+                                     (XFocusOn(h) ? "" : "; the X focus is elsewhere") + ")");
+}
+
+bool XFocusOn(HWND h) {
+    const auto xid = reinterpret_cast<ULONG_PTR>(GetPropW(h, L"__wine_x11_whole_window"));
+    std::string focus;
+    if (xid == 0 || !RunUnix("xdotool getwindowfocus", &focus, 5000)) return false;
+    return focus.substr(0, focus.find_first_of("\r\n")) == std::to_string(xid);
 }
 
 std::wstring WriteTemp(const std::wstring& name, const std::wstring& text) {

@@ -49,9 +49,10 @@ public:
     Child& operator=(const Child&) = delete;
     ~Child() { Stop(); }
 
-    bool Start(const std::wstring& exe, const std::wstring& args) {
+    // Runs in the exe's folder unless cwd names another.
+    bool Start(const std::wstring& exe, const std::wstring& args, const std::wstring& cwd = {}) {
         std::wstring cmd = L"\"" + exe + L"\" " + args;
-        std::wstring dir = exe.substr(0, exe.find_last_of(L"\\/"));
+        std::wstring dir = cwd.empty() ? exe.substr(0, exe.find_last_of(L"\\/")) : cwd;
         STARTUPINFOW si{};
         si.cb = sizeof si;
         if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
@@ -127,10 +128,15 @@ bool XPointerAt(POINT p, const std::string& where);
 bool XClick(POINT p);                 // there, then a click of the left button
 bool XType(const std::string& keys);  // keys typed into the X focus
 // Brings the top-level window h to the front as a person does: through the X
-// server (xdotool windowactivate --sync on its X window), then waits until the
-// window system reports it as the foreground window. The X window comes from
-// Wine's own record on h, so titles with any characters work. Checked with
-// Setup(): false, with what was in front instead, when it did not come.
+// server (xdotool windowactivate --sync on its X window; without a window
+// manager a click on its own background), then waits until the window system
+// reports it as the foreground window and the X focus is on it. The X window
+// comes from Wine's own record on h, so titles with any characters work.
+// Checked with Setup(): false, with what was in front instead, when it did
+// not come.
 bool XActivate(HWND h, int ms = 5000);
+// Whether the X server's keyboard focus is on h's X window, where keys typed
+// through the X server go.
+bool XFocusOn(HWND h);
 
 }  // namespace e2e

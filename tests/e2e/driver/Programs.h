@@ -87,8 +87,11 @@ struct Kibbo {
     HWND hwnd = nullptr;
     HWND txtPair = nullptr, txtSuited = nullptr, txtUnSuited = nullptr;
 
-    bool Start(const std::wstring& exe) {
-        if (!Check(proc.Start(exe, L""), "kibbo.exe starts")) return false;
+    bool Start(const std::wstring& exe, const std::wstring& args = L"",
+               const std::wstring& cwd = {}) {
+        if (!Check(proc.Start(exe, args, cwd),
+                   "kibbo.exe " + (args.empty() ? "" : Utf8(args) + " ") + "starts"))
+            return false;
         hwnd = WaitTop(proc.Pid(), nullptr, L"Preflop");
         if (!Check(hwnd != nullptr, "the window \"Preflop\" appears")) return false;
         if (!CheckOnePreflop()) return false;

@@ -7,6 +7,7 @@
 #include "Desktop.h"
 #include "Expected.h"
 #include "Programs.h"
+#include "RankingScenarios.h"
 #include "Soak.h"
 #include "TypingScenarios.h"
 
@@ -81,7 +82,8 @@ bool ScenarioStartup(const Paths& paths) {
     // weighs it against the last real input); then Kibbo is activated as a
     // player would do it. Either way its first activation must put the focus
     // into the pair box with AA selected.
-    if (!WaitFor(5000, [&] { return GetForegroundWindow() == k.hwnd; })) {
+    if (!WaitFor(
+            5000, [&] { return GetForegroundWindow() == k.hwnd && XFocusOn(k.hwnd); }, 100)) {
         Log("  Kibbo did not come to the front by itself: activating it through the X server");
         if (!XActivate(k.hwnd)) return false;
     }
@@ -353,13 +355,20 @@ bool ScenarioMissingRanking(const Paths& paths) {
 }  // namespace
 
 const std::map<std::wstring, Scenario>& Scenarios() {
-    static std::map<std::wstring, Scenario> all = {
-        {L"startup", ScenarioStartup},    {L"capture", ScenarioCapture},
-        {L"two-notes", ScenarioTwoNotes}, {L"unknown-and-four-words", ScenarioUnknownAndFourWords},
-        {L"hung-chat", ScenarioHungChat}, {L"missing-ranking", ScenarioMissingRanking},
-        {L"soak", ScenarioSoak},
-    };
-    [[maybe_unused]] static const bool typing = (AddTypingScenarios(all), true);
+    static const std::map<std::wstring, Scenario> all = [] {
+        std::map<std::wstring, Scenario> table = {
+            {L"startup", ScenarioStartup},
+            {L"capture", ScenarioCapture},
+            {L"two-notes", ScenarioTwoNotes},
+            {L"unknown-and-four-words", ScenarioUnknownAndFourWords},
+            {L"hung-chat", ScenarioHungChat},
+            {L"missing-ranking", ScenarioMissingRanking},
+            {L"soak", ScenarioSoak},
+        };
+        AddRankingScenarios(table);
+        AddTypingScenarios(table);
+        return table;
+    }();
     return all;
 }
 

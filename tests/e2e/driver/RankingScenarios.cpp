@@ -1,0 +1,241 @@
+// The ranking chosen at a click or by a start option: --opponents N, the
+// right-click menu chosen with the real pointer and keyboard, --ranking with a
+// file under a folder with blanks and non-ASCII letters, and a bad option.
+#include "RankingScenarios.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Desktop.h"
+#include "Expected.h"
+#include "Programs.h"
+
+namespace e2e {
+namespace {
+
+std::wstring Folder(const std::wstring& path) { return path.substr(0, path.find_last_of(L"\\/")); }
+
+std::wstring RankingFor(const Paths& paths, int opponents) {
+    return Folder(paths.kibbo) + L"\\rankings\\169-vs" + std::to_wstring(opponents) + L".txt";
+}
+
+// Pairs whose percentiles differ between the rankings for 1, 5 and 8
+// opponents, so that a result shows which ranking is in use.
+const std::vector<std::string> kPairs = {"55", "T9", "A2", "76", "K9"};
+
+bool Differ(const Ranking& a, const Ranking& b, const std::string& pair) {
+    return a.Lookup(pair) != b.Lookup(pair);
+}
+
+// Brings Kibbo to the front and waits until its pair box has the keyboard
+// focus, which Kibbo gives it on activation: keys sent before would reach no
+// box.
+bool Front(Kibbo& k) {
+    if (!XActivate(k.hwnd)) return false;
+    return Check(WaitFor(5000, [&] { return FocusOf(k.hwnd) == k.txtPair; }),
+                 "the pair box has the keyboard focus");
+}
+
+// Brings Kibbo to the front, types the pair through the X server and waits for
+// the results that `ranking` gives it.
+bool TypedPairShows(Kibbo& k, const Ranking& ranking, const std::string& pair,
+                    const std::string& which) {
+    if (!Front(k)) return false;
+    std::string lower = pair;
+    std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+    XType(lower);
+    auto [wantU, wantS] = ranking.Lookup(pair);
+    std::wstring p, u, s;
+    const std::wstring wantP(pair.begin(), pair.end());
+    bool shown = WaitFor(5000, [&] {
+        p = TextOr(k.txtPair), u = TextOr(k.txtUnSuited), s = TextOr(k.txtSuited);
+        return p == wantP && u == wantU && s == wantS;
+    });
+    return Check(shown, "typed " + lower + " shows " + pair + " with the " + which +
+                            " figures: unsuited " + Utf8(wantU) + ", suited " + Utf8(wantS) +
+                            " (saw " + Shown(p) + ", " + Shown(u) + ", " + Shown(s) + ")");
+}
+
+// A right-click of the real pointer on Kibbo's window, right of the A button
+// where no control stands. `mousemove --sync` waits for the pointer to move,
+// so it is left out when the pointer already stands there.
+bool RightClickKibbo(const Kibbo& k) {
+    const int dpi = DpiOf(k.hwnd);
+    POINT at{MulDiv(2100, dpi, 1440), MulDiv(1050, dpi, 1440)};
+    ClientToScreen(k.hwnd, &at);
+    std::string where;
+    RunUnix("xdotool getmouselocation", &where, 10000);
+    const std::string x = std::to_string(at.x), y = std::to_string(at.y);
+    const bool there = where.rfind("x:" + x + " y:" + y + " ", 0) == 0;
+    return XdoTool(there ? "click 3" : "mousemove --sync " + x + " " + y + " click 3");
+}
+
+// The menu of process pid is open. Its items cannot be read from another
+// process under Wine (menus live in their process there), so the scenarios
+// tell them apart by what choosing them does.
+bool WaitMenu(DWORD pid) { return WaitTop(pid, L"#32768", nullptr, 5000) != nullptr; }
+
+bool MenuGone(DWORD pid) {
+    return WaitFor(5000, [&] { return FindTop(pid, L"#32768", nullptr) == nullptr; });
+}
+
+bool ScenarioOpponents5(const Paths& paths) {
+    Ranking vs5, beside;
+    if (!Check(vs5.Load(RankingFor(paths, 5)), "rankings\\169-vs5.txt beside kibbo.exe") ||
+        !Check(beside.Load(paths.ranking), "169.txt beside kibbo.exe"))
+        return false;
+    Kibbo k;
+    if (!k.Start(paths.kibbo, L"--opponents 5")) return false;
+    int telling = 0;
+    for (const std::string& pair : kPairs) {
+        telling += Differ(vs5, beside, pair);
+        TypedPairShows(k, vs5, pair, "vs5");
+    }
+    Check(telling >= 3, std::to_string(telling) + " of the pairs differ from 169.txt's figures");
+    return g_failures == 0;
+}
+
+bool ScenarioMenuChoice(const Paths& paths) {
+    Ranking vs8, beside;
+    if (!Check(vs8.Load(RankingFor(paths, 8)), "rankings\\169-vs8.txt beside kibbo.exe") ||
+        !Check(beside.Load(paths.ranking), "169.txt beside kibbo.exe"))
+        return false;
+    const std::string pair = "76";
+    if (!Setup(Differ(vs8, beside, pair), "76 differs between 169.txt and vs8")) return false;
+    Kibbo k;
+    if (!k.Start(paths.kibbo)) return false;
+    if (!TypedPairShows(k, beside, pair, "169.txt")) return false;
+
+    if (!Check(RightClickKibbo(k) && WaitMenu(k.proc.Pid()), "a right-click on Kibbo opens a menu"))
+        return false;
+    // Down to "8 opponents" (the separator is skipped) and Return.
+    XdoTool("key --delay 80 Down Down Down Down Down Down Down Down Down Return");
+    Check(MenuGone(k.proc.Pid()), "the menu closes after the choice");
+    auto [wantU, wantS] = vs8.Lookup(pair);
+    std::wstring p, u, s;
+    const bool changed = WaitFor(5000, [&] {
+        p = TextOr(k.txtPair), u = TextOr(k.txtUnSuited), s = TextOr(k.txtSuited);
+        return p == L"76" && u == wantU && s == wantS;
+    });
+    Check(changed, "choosing \"8 opponents\" changes the results for 76 in place to unsuited " +
+                       Utf8(wantU) + ", suited " + Utf8(wantS) + " (saw " + Shown(p) + ", " +
+                       Shown(u) + ", " + Shown(s) + ")");
+
+    // From the keyboard, with the focus in the pair box: Shift+F10 opens the
+    // same menu (not the box's edit menu: "5 opponents" is chosen from it),
+    // and the menu key too, which Escape closes without a choice.
+    Ranking vs5;
+    if (!Check(vs5.Load(RankingFor(paths, 5)), "rankings\\169-vs5.txt beside kibbo.exe"))
+        return false;
+    if (!Front(k)) return false;
+    XdoTool("key shift+F10");
+    if (Check(WaitMenu(k.proc.Pid()), "Shift+F10 opens a menu")) {
+        XdoTool("key --delay 80 Down Down Down Down Down Down Return");  // "5 opponents"
+        auto [u5, s5] = vs5.Lookup(pair);
+        const bool fives = WaitFor(5000, [&] {
+            p = TextOr(k.txtPair), u = TextOr(k.txtUnSuited), s = TextOr(k.txtSuited);
+            return p == L"76" && u == u5 && s == s5;
+        });
+        Check(fives, "it is the menu of rankings: choosing \"5 opponents\" shows the vs5 figures " +
+                         Utf8(u5) + ", " + Utf8(s5) + " for 76 (saw " + Shown(p) + ", " + Shown(u) +
+                         ", " + Shown(s) + ")");
+    }
+    if (!Front(k)) return false;
+    XdoTool("key Menu");
+    if (Check(WaitMenu(k.proc.Pid()), "the menu key opens a menu")) {
+        XdoTool("key Escape");
+        Check(MenuGone(k.proc.Pid()), "Escape closes it");
+    }
+    // Nothing chosen: the next pair typed uses vs5.
+    TypedPairShows(k, vs5, "A2", "vs5");
+    return g_failures == 0;
+}
+
+bool ScenarioRankingFile(const Paths& paths) {
+    Ranking vs3;
+    if (!Check(vs3.Load(RankingFor(paths, 3)), "rankings\\169-vs3.txt beside kibbo.exe"))
+        return false;
+    // A folder with blanks and letters outside every ANSI code page, named
+    // relative to Kibbo's current folder.
+    wchar_t tmp[MAX_PATH];
+    GetTempPathW(MAX_PATH, tmp);
+    const std::wstring base =
+        std::wstring(tmp) + L"kibbo-ranking-" + std::to_wstring(GetCurrentProcessId());
+    const std::wstring sub = L"Póker táblák Łódź ✓";
+    const std::wstring name = L"moja lista 4-max ż.txt";
+    const std::wstring file = base + L"\\" + sub + L"\\" + name;
+    // A folder left by an earlier run (Wine gives out the same process ids) is used again.
+    auto folder = [](const std::wstring& dir) {
+        return CreateDirectoryW(dir.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+    };
+    const bool made = folder(base) && folder(base + L"\\" + sub) &&
+                      CopyFileW(RankingFor(paths, 3).c_str(), file.c_str(), FALSE);
+    if (Setup(made, "the ranking copied to " + Utf8(file))) {
+        Kibbo k;
+        const std::wstring relative = sub + L"\\" + name;
+        if (k.Start(paths.kibbo, L"--ranking \"" + relative + L"\"", base)) {
+            for (const char* pair : {"T9", "55", "A2"}) TypedPairShows(k, vs3, pair, "vs3");
+            // The menu: 169.txt is the second item, the file the first.
+            auto choose = [&](const char* keys, const Ranking& r, const std::string& which) {
+                if (!Front(k)) return false;
+                if (!Check(RightClickKibbo(k) && WaitMenu(k.proc.Pid()), "the menu opens"))
+                    return false;
+                XdoTool(std::string("key --delay 80 ") + keys);
+                if (!Check(MenuGone(k.proc.Pid()), "the menu closes after the choice"))
+                    return false;
+                auto [u, s] = r.Lookup("A2");
+                return Check(
+                    WaitFor(5000,
+                            [&] { return TextOr(k.txtUnSuited) == u && TextOr(k.txtSuited) == s; }),
+                    "the results for A2 become those of " + which + ": " + Utf8(u) + ", " +
+                        Utf8(s));
+            };
+            Ranking beside;
+            if (Check(beside.Load(paths.ranking), "169.txt beside kibbo.exe") &&
+                Check(Differ(beside, vs3, "A2"), "A2 differs between 169.txt and vs3") &&
+                choose("Down Down Return", beside, "169.txt (the second item)"))
+                choose("Down Return", vs3, "the file again (the first item)");
+        }
+    }
+    DeleteFileW(file.c_str());
+    RemoveDirectoryW((base + L"\\" + sub).c_str());
+    RemoveDirectoryW(base.c_str());
+    return g_failures == 0;
+}
+
+bool ScenarioBadOption(const Paths& paths) {
+    for (const std::wstring args : {L"--opponents 12", L"--ranking", L"--table 6"}) {
+        Log("kibbo.exe %s", Utf8(args).c_str());
+        Child proc;
+        if (!Check(proc.Start(paths.kibbo, args), "kibbo.exe starts")) return false;
+        HWND box = WaitTop(proc.Pid(), L"#32770", nullptr);
+        if (!Check(box != nullptr, "a message box appears")) return false;
+        std::wstring text;
+        for (HWND s : Children(box, L"Static"))
+            if (Caption(s).size() > text.size()) text = Caption(s);
+        Check(text.find(L"Usage: kibbo.exe [--opponents N | --ranking FILE]") != std::wstring::npos,
+              "it shows the usage: " + Shown(text));
+        Check(FindTop(proc.Pid(), nullptr, L"Preflop") == nullptr,
+              "the window \"Preflop\" is not shown");
+        auto buttons = Children(box, L"Button");
+        if (!buttons.empty()) PostMessageW(buttons[0], BM_CLICK, 0, 0);
+        const bool ended = WaitForSingleObject(proc.Handle(), 10000) == WAIT_OBJECT_0;
+        DWORD code = 0;
+        GetExitCodeProcess(proc.Handle(), &code);
+        Check(ended && code == 2,
+              "after OK the process has ended with code " + std::to_string(code));
+    }
+    return g_failures == 0;
+}
+
+}  // namespace
+
+void AddRankingScenarios(std::map<std::wstring, Scenario>& scenarios) {
+    scenarios[L"opponents-5"] = ScenarioOpponents5;
+    scenarios[L"menu-choice"] = ScenarioMenuChoice;
+    scenarios[L"ranking-file"] = ScenarioRankingFile;
+    scenarios[L"bad-option"] = ScenarioBadOption;
+}
+
+}  // namespace e2e
