@@ -10,7 +10,7 @@ enum class TypingWay {
     // Each character handed to the control's window procedure as a WM_CHAR
     // and taken before the next one goes: exact, it cannot be misdirected.
     SentCharacters,
-    // Keystrokes posted to the focus control, one at a time, each checked
+    // Characters posted to the focus control, one at a time, each checked
     // before it goes and waited for until the target's thread has taken it.
     Keystrokes,
 };

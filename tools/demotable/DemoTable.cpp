@@ -19,7 +19,7 @@
 //                 no pause over 150 ms, and the time from its first key to its
 //                 last); a loop editor's adds "holds=N sent=N shortcuts=N
 //                 queued=N" (queued: characters taken while the next key
-//                 already waited in its queue)
+//                 or character already waited in its queue)
 // Statics hold their text as the window caption, so GetWindowText reads them
 // without sending a message (also while the table hangs).
 //

@@ -26,6 +26,15 @@ bool IsModifier(WPARAM vk) {
     return false;
 }
 
+// A key press other than a modifier, or a character, already waits in the
+// editor's queue behind the one it takes now.
+bool NextKeyWaits(HWND edit) {
+    MSG next;
+    if (PeekMessageW(&next, edit, WM_CHAR, WM_CHAR, PM_NOREMOVE)) return true;
+    return PeekMessageW(&next, edit, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) &&
+           !IsModifier(next.wParam);
+}
+
 bool Down(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
 void Show(NotesWindow& n) {
@@ -91,7 +100,7 @@ bool TakeLoopKey(MSG& m) {
             }
             TranslateMessage(&m);  // its character comes next through this loop
             return true;
-        case WM_CHAR: {
+        case WM_CHAR: {  // posted to the editor, or made by TranslateMessage above
             if (g.opt.keyDelayMs > 0) Sleep(static_cast<DWORD>(g.opt.keyDelayMs));
             const wchar_t ch = static_cast<wchar_t>(m.wParam);
             if (ch == L'\r') {
@@ -104,10 +113,7 @@ bool TakeLoopKey(MSG& m) {
                 return true;
             }
             ++n->chars;
-            MSG next;
-            if (PeekMessageW(&next, n->edit, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) &&
-                !IsModifier(next.wParam))
-                ++n->queued;
+            if (NextKeyWaits(n->edit)) ++n->queued;
             CountKey(*n);
             Show(*n);
             return true;
