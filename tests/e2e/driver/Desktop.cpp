@@ -328,6 +328,11 @@ bool XActivate(HWND h, int ms) {
                                      (XFocusOn(h) ? "" : "; the X focus is elsewhere") + ")");
 }
 
+bool XWindowManager() {
+    static const bool runs = RunUnix("xdotool getactivewindow", nullptr, 5000);
+    return runs;
+}
+
 bool XFocusOn(HWND h) {
     const auto xid = reinterpret_cast<ULONG_PTR>(GetPropW(h, L"__wine_x11_whole_window"));
     if (xid == 0) return false;

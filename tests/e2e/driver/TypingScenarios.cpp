@@ -115,12 +115,12 @@ bool SendUnicodeKeys(const std::wstring& keys) {
 
 // The loop editor takes 8 ms over each key, and the table's bet box belongs to
 // the same thread, so keyboard input still waiting in that thread's queue when
-// the table comes to the front lands in the bet box. First the driver shows
-// that on this desktop, with keys queued through SendInput that nobody waits
-// for: some land in the bet box, and the editor finds keys waiting behind the
-// one it takes. Then the table is brought to the front three times while
-// Kibbo types: the bet box receives nothing, and no key of Kibbo's ever
-// waited behind another (the barrier after each key held the next one back).
+// the table comes to the front lands in the bet box. First, where a window
+// manager runs, the driver shows that on this desktop, with keys queued through SendInput that
+// nobody waits for: some land in the bet box, and the editor finds keys waiting behind the one it
+// takes. Then the table is brought to the front three times while Kibbo types: the bet box receives
+// nothing, and no key of Kibbo's ever waited behind another (the barrier after each key held the
+// next one back).
 bool ScenarioLoopSwitch(const Paths& paths) {
     Script script = MakeScript(43, 3);
     DemoTable table;
@@ -129,26 +129,36 @@ bool ScenarioLoopSwitch(const Paths& paths) {
     const NotesView& ann = table.notes[0];
 
     // Control: 60 keys queued at once take the editor about half a second.
-    if (!XActivate(ann.hwnd)) return false;
-    if (!Setup(WaitFor(3000, [&] { return FocusOf(ann.hwnd) == ann.edit; }),
-               "the loop editor has the focus"))
-        return false;
-    const std::wstring burst(60, L'x');
-    if (!Setup(SendUnicodeKeys(burst), "60 keys queued")) return false;
-    WaitFor(3000, [&] { return ann.Get(L"chars") >= 3; });
-    if (!XActivate(table.hwnd)) return false;
-    WaitFor(
-        5000, [&] { return ann.Get(L"chars") + table.Get(L"betchars") >= 60; }, 50);
-    const int astray = table.Get(L"betchars");
-    if (!Setup(astray > 0 && ann.Get(L"queued") > 0,
-               "control: of 60 keys queued without a wait, " + std::to_string(astray) +
-                   " landed in the bet box after the table came to the front, and the editor "
-                   "found keys waiting behind the one it took (" +
-                   LoopStatus(ann) + ")"))
-        return false;
+    // It needs a window manager, which brings the table forward at once:
+    // without one the driver clicks the table, and that click waits in the
+    // table thread's input queue behind every queued key (seen with 400 keys:
+    // the table came to the front only after the editor had taken all of
+    // them), so no key can reach the bet box.
+    int astray = 0;
+    if (XWindowManager()) {
+        if (!XActivate(ann.hwnd)) return false;
+        if (!Setup(WaitFor(3000, [&] { return FocusOf(ann.hwnd) == ann.edit; }),
+                   "the loop editor has the focus"))
+            return false;
+        const std::wstring burst(60, L'x');
+        if (!Setup(SendUnicodeKeys(burst), "60 keys queued")) return false;
+        WaitFor(3000, [&] { return ann.Get(L"chars") >= 3; });
+        if (!XActivate(table.hwnd)) return false;
+        WaitFor(
+            5000, [&] { return ann.Get(L"chars") + table.Get(L"betchars") >= 60; }, 50);
+        astray = table.Get(L"betchars");
+        if (!Setup(astray > 0 && ann.Get(L"queued") > 0,
+                   "control: of 60 keys queued without a wait, " + std::to_string(astray) +
+                       " landed in the bet box after the table came to the front, and the "
+                       "editor found keys waiting behind the one it took (" +
+                       LoopStatus(ann) + ")"))
+            return false;
+        table.Clear(ann);
+        WaitFor(3000, [&] { return ann.Get(L"chars") == 0; });
+    } else {
+        Log("no window manager: the control with keys queued through SendInput is left out");
+    }
     const std::wstring betBefore = TextOr(table.bet);
-    table.Clear(ann);
-    WaitFor(3000, [&] { return ann.Get(L"chars") == 0; });
 
     if (!StartKibbo(paths, table, k)) return false;
     table.Deal(0);
