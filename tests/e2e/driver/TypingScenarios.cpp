@@ -116,11 +116,12 @@ bool SendUnicodeKeys(const std::wstring& keys) {
 // The loop editor takes 8 ms over each key, and the table's bet box belongs to
 // the same thread, so keyboard input still waiting in that thread's queue when
 // the table comes to the front lands in the bet box. First, where a window
-// manager runs, the driver shows that on this desktop, with keys queued through SendInput that
-// nobody waits for: some land in the bet box, and the editor finds keys waiting behind the one it
-// takes. Then the table is brought to the front three times while Kibbo types: the bet box receives
-// nothing, and no key of Kibbo's ever waited behind another (the barrier after each key held the
-// next one back).
+// manager runs, the driver shows that on this desktop, with keys queued
+// through SendInput that nobody waits for: some land in the bet box, and the
+// editor finds keys waiting behind the one it takes. Then the table is brought
+// to the front three times while Kibbo types: the bet box receives nothing,
+// and no key of Kibbo's ever waited behind another (the barrier after each
+// key held the next one back).
 bool ScenarioLoopSwitch(const Paths& paths) {
     Script script = MakeScript(43, 3);
     DemoTable table;
