@@ -91,6 +91,13 @@ bool ScenarioLoopNotes(const Paths& paths) {
     ExpectNotes(edit, script.Final().at(L"Ann"), 3, true);
     CheckLoopUntouched(loop);
     CheckOneKeyAtATime(loop);
+    // The editor ignores a character sent to its window procedure: had Kibbo
+    // sent its summaries, the editor would hold none of them.
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(loop.edit, WM_CHAR, L'#', 1, SMTO_NORMAL, 5000, &ignored);
+    Check(loop.Get(L"sent") == 1 && TextOr(loop.edit).find(L'#') == std::wstring::npos,
+          Utf8(loop.title) + ": a WM_CHAR sent to the loop editor is counted and not typed (" +
+              LoopStatus(loop) + ")");
     LogTypingTime(edit, "sent characters (EDIT)");
     LogTypingTime(loop, "keystrokes (loop editor)");
     table.CheckBetBoxUntouched();
