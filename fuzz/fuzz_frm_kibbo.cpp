@@ -6,7 +6,9 @@
 //
 // The first input byte chooses the keyboard: keys typed into the named window
 // only while it is the foreground (as the program's own platform types them),
-// or raw input that lands in whatever window is in the foreground.
+// or raw input that lands in whatever window is in the foreground; and the
+// kind of notes editor: a standard EDIT, which takes sent characters, or an
+// editor that takes only keystrokes, typed one at a time with every check.
 //
 // Checked throughout:
 // - A key only ever lands in a notes window that was in the foreground when
@@ -134,8 +136,9 @@ bool SamePoint(Point a, Point b) { return a.x == b.x && a.y == b.y; }
 
 class Scenario {
 public:
-    explicit Scenario(bool rawKeys) {
+    Scenario(bool rawKeys, bool keystrokeEditor) {
         desk.keysFollowForeground = rawKeys;
+        if (keystrokeEditor) desk.focusClass = u"KibboDemoLoopEditor";
         desk.model = &model.chat;
         desk.files[desk.programFolder + u"\\169.txt"] = test::RankingFileText(ranking);
         table = desk.AddTopLevel(u"Table 1 - No Limit Hold'em");
@@ -376,7 +379,8 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
-    kibbo::fuzz::Scenario scenario(in.ConsumeBool());
+    const std::uint8_t keyboard = in.ConsumeIntegral<std::uint8_t>();
+    kibbo::fuzz::Scenario scenario((keyboard & 1) != 0, (keyboard & 2) != 0);
     scenario.Run(in);
     return 0;
 }

@@ -8,9 +8,11 @@
 
 #include "platform/win32/BoundedMessages.h"
 #include "platform/win32/Foreground.h"
+#include "platform/win32/Keystrokes.h"
 #include "platform/win32/MessagePump.h"
 #include "platform/win32/Typing.h"
 #include "platform/win32/Win32Platform.h"
+#include "typing/TypingWay.h"
 
 namespace kibbo::win32 {
 
@@ -146,10 +148,21 @@ bool Win32Platform::SendKeys(WindowHandle targetHandle, std::u16string_view text
     WaitFor(kActivateWaitMs, [&] { return (focus = FocusInside(target)) != nullptr; });
     if (!focus || GetForegroundWindow() != target) return false;
 
-    // Each character is handed to that control and taken before the next one
-    // goes, so nothing stays queued that a later activation could misdirect.
+    // The system's edit controls take each character handed to them, before
+    // the next one goes, so nothing stays queued that a later activation could
+    // misdirect. Any other control gets real keystrokes, each checked before it
+    // goes and waited for until the target's thread has taken it.
+    wchar_t cls[256] = {};
+    const int clsChars = GetClassNameW(focus, cls, 256);
+    const TypingWay way =
+        TypingWayFor(FromWide(cls, static_cast<std::size_t>(std::max(clsChars, 0))));
     bool typed = false;
-    RunAndPump([&] { typed = TypeInto(focus, text); }, window_);
+    RunAndPump(
+        [&] {
+            typed = way == TypingWay::SentCharacters ? TypeInto(focus, text)
+                                                     : TypeKeystrokesInto(target, focus, text);
+        },
+        window_);
     return typed;
 }
 

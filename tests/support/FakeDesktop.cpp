@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "text/Error.h"
+#include "typing/KeystrokeTyping.h"
+#include "typing/TypingWay.h"
 
 namespace kibbo::test {
 
@@ -269,6 +271,7 @@ WindowHandle FakeDesktop::ForegroundWindow() {
 
 bool FakeDesktop::SendKeys(WindowHandle target, std::u16string_view text) {
     calls.push_back("SendKeys");
+    if (TypingWayFor(focusClass) == TypingWay::Keystrokes) return SendKeystrokes(target, text);
     WindowHandle receiver = target;
     if (keysFollowForeground) {
         receiver = foreground;
@@ -278,6 +281,42 @@ bool FakeDesktop::SendKeys(WindowHandle target, std::u16string_view text) {
     if (Find(receiver) == nullptr) return false;
     for (char16_t c : text) keystrokes.push_back({receiver, c});
     return true;
+}
+
+// Real keystrokes: the program's checks between keys, through the same loop.
+bool FakeDesktop::SendKeystrokes(WindowHandle target, std::u16string_view text) {
+    if (target != foreground || Find(target) == nullptr) return false;
+
+    class Keys final : public KeystrokeTarget {
+    public:
+        Keys(FakeDesktop& d, WindowHandle t) : d_(d), target_(t) {}
+        bool PastDeadline() override {
+            return d_.keystrokesBeforeDeadline >= 0 &&
+                   taken_ >= static_cast<std::size_t>(d_.keystrokesBeforeDeadline);
+        }
+        bool InFront() override { return d_.foreground == target_ && d_.Find(target_); }
+        bool FocusUnchanged() override { return !d_.focusMoved; }
+        bool ModifierHeld() override { return d_.modifierHeld; }
+        bool Press(char16_t key) override {
+            key_ = key;
+            return true;
+        }
+        bool WaitTaken() override {
+            if (d_.keystrokesNotTaken) return false;
+            // Taken by whatever window is in front now.
+            if (d_.Find(d_.foreground) != nullptr) d_.keystrokes.push_back({d_.foreground, key_});
+            ++taken_;
+            if (d_.afterKeystroke) d_.afterKeystroke(taken_);
+            return true;
+        }
+
+    private:
+        FakeDesktop& d_;
+        WindowHandle target_;
+        char16_t key_ = 0;
+        std::size_t taken_ = 0;
+    } keys(*this, target);
+    return TypeKeystrokes(text, keys).stop == KeystrokeStop::Done;
 }
 
 }  // namespace kibbo::test

@@ -101,6 +101,20 @@ public:
     // in whatever window is in the foreground, whichever target was named.
     bool keysFollowForeground = false;
 
+    // The window class of the focus control in every window. A class that is
+    // not known to take sent characters gets real keystrokes, one at a time
+    // (typing/KeystrokeTyping.h): each checked before it goes, and landing in
+    // the foreground window of the moment it is taken; a new line is the key
+    // '\r'. The checks read what follows.
+    std::u16string focusClass = u"Edit";
+    bool modifierHeld = false;
+    bool focusMoved = false;            // the target's focus is no longer the control chosen
+    int keystrokesBeforeDeadline = -1;  // keys that fit before the deadline; -1: all
+    bool keystrokesNotTaken = false;    // the target's thread does not take them in time
+    // Runs after each real keystroke has been taken, with the number taken so far
+    // in this text: the user or the client changing things between two keys.
+    std::function<void(std::size_t)> afterKeystroke;
+
     // --- the program's own window ---
     std::int32_t screenHeightTwips = 11520;
     std::int32_t outerHeightTwips = 1590;
@@ -162,6 +176,7 @@ private:
     FakeWindow* Find(WindowHandle hWnd);
     const std::u16string* FindFile(const std::u16string& path) const;
     WindowHandle Add(FakeWindow w);
+    bool SendKeystrokes(WindowHandle target, std::u16string_view text);
 
     std::map<WindowHandle, FakeWindow> windows_;  // handles in creation order
     std::map<std::int64_t, WindowHandle> atPoint_;

@@ -18,9 +18,28 @@ void UpdateTableStatus() {
 }
 
 void UpdateNotesStatus(NotesWindow& n) {
-    wchar_t buf[80];
-    swprintf(buf, 80, L"activations=%d chars=%d", n.activations, n.chars);
+    wchar_t buf[200];
+    const int burstMs = static_cast<int>(n.lastKey - n.burstStart);
+    if (n.loop)
+        swprintf(buf, 200,
+                 L"activations=%d chars=%d holds=%d sent=%d shortcuts=%d queued=%d burstkeys=%d "
+                 L"burstms=%d",
+                 n.activations, n.chars, static_cast<int>(n.held.size()), n.sent, n.shortcuts,
+                 n.queued, n.burstKeys, burstMs);
+    else
+        swprintf(buf, 200, L"activations=%d chars=%d burstkeys=%d burstms=%d", n.activations,
+                 n.chars, n.burstKeys, burstMs);
     SetWindowTextW(n.status, buf);
+}
+
+void CountKey(NotesWindow& n) {
+    const ULONGLONG now = GetTickCount64();
+    if (n.burstKeys == 0 || now - n.lastKey > kBurstGapMs) {
+        n.burstStart = now;
+        n.burstKeys = 0;
+    }
+    ++n.burstKeys;
+    n.lastKey = now;
 }
 
 NotesWindow* FindNotes(HWND hwnd) {

@@ -13,7 +13,13 @@
 //                 the last WM_GETTEXT; S: waiting, dealing, done, hung)
 //   notes window  class "KibboDemoNotes", title as given
 //     notes       EDIT, id 200, multi-line; takes the focus on WM_ACTIVATE
-//     status      STATIC, id 201: "activations=N chars=N"
+//                 (with --loop-notes: a "KibboDemoLoopEditor", see LoopEditor.cpp)
+//     status      STATIC, id 201: "activations=N chars=N burstkeys=N burstms=N"
+//                 (chars: WM_CHAR received; burst: the last run of keys with
+//                 no pause over 150 ms, and the time from its first key to its
+//                 last); a loop editor's adds "holds=N sent=N shortcuts=N
+//                 queued=N" (queued: characters taken while the next key
+//                 or character already waited in its queue)
 // Statics hold their text as the window caption, so GetWindowText reads them
 // without sending a message (also while the table hangs).
 //
@@ -33,6 +39,10 @@
 //                    an empty line ends a hand
 //   --notes NAME     open a notes window titled "Notes for NAME" (repeatable)
 //   --notes-title T  open a notes window titled exactly T (repeatable)
+//   --loop-notes NAME  open a notes window "Notes for NAME" whose editor takes
+//                    keys only in the message loop, as some toolkits do, and
+//                    ignores a WM_CHAR sent to it (repeatable)
+//   --key-delay MS   the loop editor takes MS milliseconds over each key
 //   --pace MS        milliseconds between two chat lines (default 400)
 //   --hands N        deal N hands, then stop (default: endless / whole script)
 //   --wait           deal nothing until a deal command arrives
@@ -78,6 +88,7 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int show) {
     wc.lpfnWndProc = NotesProc;
     wc.lpszClassName = kNotesClass;
     RegisterClassW(&wc);
+    RegisterLoopEditor(inst);
 
     HMENU menu = CreateMenu();
     HMENU tableMenu = CreatePopupMenu();
@@ -113,6 +124,14 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int show) {
         g.notes.push_back(n);
         y += 230;
     }
+    for (auto& title : g.opt.loopNotesTitles) {
+        NotesWindow n;
+        n.title = title;
+        n.top = y;
+        n.loop = true;
+        g.notes.push_back(n);
+        y += 230;
+    }
     for (auto& n : g.notes) OpenNotes(n);
     ShowWindow(g.hwnd, show);
     SetForegroundWindow(g.hwnd);
@@ -123,6 +142,7 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int show) {
 
     MSG m;
     while (GetMessageW(&m, nullptr, 0, 0) > 0) {
+        if (TakeLoopKey(m)) continue;  // a loop editor's key, never dispatched
         TranslateMessage(&m);
         DispatchMessageW(&m);
     }

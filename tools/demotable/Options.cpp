@@ -30,6 +30,10 @@ bool ParseOptions(Options& o, std::wstring& error) {
             o.script = v;
         } else if (a == L"--notes" && value(v)) {
             o.notesTitles.push_back(L"Notes for " + v);
+        } else if (a == L"--loop-notes" && value(v)) {
+            o.loopNotesTitles.push_back(L"Notes for " + v);
+        } else if (a == L"--key-delay" && value(v)) {
+            o.keyDelayMs = std::max(0, _wtoi(v.c_str()));
         } else if (a == L"--notes-title" && value(v)) {
             o.notesTitles.push_back(v);
         } else if (a == L"--pace" && value(v)) {

@@ -12,6 +12,8 @@ struct Options {
     bool seedGiven = false;
     std::wstring script;
     std::vector<std::wstring> notesTitles;
+    std::vector<std::wstring> loopNotesTitles;  // their editors take keys in the loop
+    int keyDelayMs = 0;                         // the loop editor's time per key
     int paceMs = 400;
     int hands = 0;  // 0: endless or the whole script
     bool wait = false;

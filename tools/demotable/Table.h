@@ -35,6 +35,7 @@ constexpr UINT_PTR kTimerNotesCycle = 1;
 
 const wchar_t kTableClass[] = L"KibboDemoTable";
 const wchar_t kNotesClass[] = L"KibboDemoNotes";
+const wchar_t kLoopEditorClass[] = L"KibboDemoLoopEditor";
 
 struct NotesWindow {
     std::wstring title;
@@ -42,9 +43,24 @@ struct NotesWindow {
     HWND hwnd = nullptr;  // null while the notes cycle has it closed
     HWND edit = nullptr;
     HWND status = nullptr;
+    bool loop = false;  // its editor takes keys only in the message loop
     int activations = 0;
     int chars = 0;
+    // The loop editor: what it holds, the WM_CHAR sent to it (which it
+    // ignores), the keys that came with Ctrl or Alt down (which it drops).
+    std::wstring held;
+    int sent = 0;
+    int shortcuts = 0;
+    // Characters taken while the next key already waited in the queue: keys
+    // that came faster than the editor took them.
+    int queued = 0;
+    // The last burst of keys (no pause of more than kBurstGapMs between two):
+    // how many, and the time from its first key to its last.
+    ULONGLONG burstStart = 0, lastKey = 0;
+    int burstKeys = 0;
 };
+
+constexpr ULONGLONG kBurstGapMs = 150;
 
 struct Table {
     Options opt;
@@ -98,5 +114,13 @@ bool LoadScript(const std::wstring& path, std::wstring& error);
 LRESULT CALLBACK TableProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT CALLBACK NotesProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 void OpenNotes(NotesWindow& n);
+
+// The loop editor (LoopEditor.cpp).
+void RegisterLoopEditor(HINSTANCE inst);
+// Takes a key message meant for a loop editor, in the message loop, before
+// any dispatch; false for every other message.
+bool TakeLoopKey(MSG& m);
+// Counts one key that a notes editor took, for the burst on its status line.
+void CountKey(NotesWindow& n);
 
 }  // namespace demotable

@@ -35,6 +35,7 @@ LRESULT CALLBACK NotesEditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_CHAR) {
         if (NotesWindow* n = FindNotes(hwnd)) {
             ++n->chars;
+            CountKey(*n);
             UpdateNotesStatus(*n);
         }
     }
@@ -128,9 +129,10 @@ LRESULT CALLBACK NotesProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case kMsgClear:
             if (n) {
+                n->held.clear();
                 SetWindowTextW(n->edit, L"");
                 n->activations = 0;
-                n->chars = 0;
+                n->chars = n->sent = n->shortcuts = n->queued = n->burstKeys = 0;
                 UpdateNotesStatus(*n);
             }
             return 0;
@@ -146,18 +148,23 @@ LRESULT CALLBACK NotesProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 void OpenNotes(NotesWindow& n) {
     HINSTANCE inst = GetModuleHandleW(nullptr);
-    n.activations = n.chars = 0;
+    n.activations = n.chars = n.sent = n.shortcuts = n.queued = n.burstKeys = 0;
+    n.held.clear();
     n.hwnd = CreateWindowExW(0, kNotesClass, n.title.c_str(), WS_OVERLAPPEDWINDOW, 900, n.top, 320,
                              200, nullptr, nullptr, inst, nullptr);
-    // No scroll bar: under Wine its update per typed character costs
-    // milliseconds, and the keys would then hold up the whole table.
-    n.edit = Child(n.hwnd, L"EDIT", L"", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, 0, 0, 100,
-                   100, kNotesEditId);
+    if (n.loop) {
+        n.edit = Child(n.hwnd, kLoopEditorClass, L"", 0, 0, 0, 100, 100, kNotesEditId);
+    } else {
+        // No scroll bar: under Wine its update per typed character costs
+        // milliseconds, and the keys would then hold up the whole table.
+        n.edit = Child(n.hwnd, L"EDIT", L"", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, 0, 0,
+                       100, 100, kNotesEditId);
+        SendMessageW(n.edit, EM_SETLIMITTEXT, 0, 0);
+        if (!g.notesEditProc)
+            g.notesEditProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(n.edit, GWLP_WNDPROC));
+        SetWindowLongPtrW(n.edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NotesEditProc));
+    }
     n.status = Child(n.hwnd, L"STATIC", L"", SS_LEFT, 0, 0, 100, 18, kNotesStatusId);
-    SendMessageW(n.edit, EM_SETLIMITTEXT, 0, 0);
-    if (!g.notesEditProc)
-        g.notesEditProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(n.edit, GWLP_WNDPROC));
-    SetWindowLongPtrW(n.edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NotesEditProc));
     RECT rc;
     GetClientRect(n.hwnd, &rc);
     SendMessageW(n.hwnd, WM_SIZE, 0, MAKELPARAM(rc.right, rc.bottom));

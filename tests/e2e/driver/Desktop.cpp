@@ -328,11 +328,30 @@ bool XActivate(HWND h, int ms) {
                                      (XFocusOn(h) ? "" : "; the X focus is elsewhere") + ")");
 }
 
+bool XWindowManager() {
+    static const bool runs = RunUnix("xdotool getactivewindow", nullptr, 5000);
+    return runs;
+}
+
 bool XFocusOn(HWND h) {
     const auto xid = reinterpret_cast<ULONG_PTR>(GetPropW(h, L"__wine_x11_whole_window"));
+    if (xid == 0) return false;
+    const std::string id = std::to_string(xid);
+    auto firstLine = [](const std::string& s) { return s.substr(0, s.find_first_of("\r\n")); };
+    // The X focus as the server holds it (-f: also when it is no client window).
     std::string focus;
-    if (xid == 0 || !RunUnix("xdotool getwindowfocus", &focus, 5000)) return false;
-    return focus.substr(0, focus.find_first_of("\r\n")) == std::to_string(xid);
+    if (!RunUnix("xdotool getwindowfocus -f", &focus, 5000)) return false;
+    focus = firstLine(focus);
+    if (focus == id) return true;
+    // Without a window manager nobody moves the X focus off PointerRoot (1):
+    // keys go to the top-level window under the pointer.
+    if (focus == "1") {
+        std::string where;
+        return RunUnix("xdotool getmouselocation --shell", &where, 5000) &&
+               where.find("WINDOW=" + id + "\n") != std::string::npos;
+    }
+    // A window inside a client: the client that holds it.
+    return RunUnix("xdotool getwindowfocus", &focus, 5000) && firstLine(focus) == id;
 }
 
 std::wstring WriteTemp(const std::wstring& name, const std::wstring& text) {

@@ -135,8 +135,12 @@ bool XType(const std::string& keys);  // keys typed into the X focus
 // Checked with Setup(): false, with what was in front instead, when it did
 // not come.
 bool XActivate(HWND h, int ms = 5000);
+// Whether a window manager runs that answers activation requests
+// (_NET_ACTIVE_WINDOW).
+bool XWindowManager();
 // Whether the X server's keyboard focus is on h's X window, where keys typed
-// through the X server go.
+// through the X server go; without a window manager, where the focus stays
+// PointerRoot, whether the pointer is on it.
 bool XFocusOn(HWND h);
 
 }  // namespace e2e

@@ -9,6 +9,7 @@
 #include "Programs.h"
 #include "RankingScenarios.h"
 #include "Soak.h"
+#include "TypingScenarios.h"
 
 namespace e2e {
 namespace {
@@ -365,6 +366,7 @@ const std::map<std::wstring, Scenario>& Scenarios() {
             {L"soak", ScenarioSoak},
         };
         AddRankingScenarios(table);
+        AddTypingScenarios(table);
         return table;
     }();
     return all;

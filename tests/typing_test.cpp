@@ -1,0 +1,217 @@
+// Typing a summary: which controls keep the sent characters and which get
+// real keystrokes, and every check that stops real keystrokes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "notes/NotesEnumProc.h"
+#include "support/FakeDesktop.h"
+#include "typing/KeystrokeTyping.h"
+#include "typing/TypingWay.h"
+
+namespace kibbo::test {
+namespace {
+
+TEST(Typing, TheWayFollowsTheFocusControlsClass) {
+    struct Case {
+        std::u16string cls;
+        TypingWay way;
+    };
+    const Case cases[] = {
+        {u"Edit", TypingWay::SentCharacters},
+        {u"EDIT", TypingWay::SentCharacters},
+        {u"edit", TypingWay::SentCharacters},
+        {u"RichEdit", TypingWay::SentCharacters},
+        {u"RichEdit20A", TypingWay::SentCharacters},
+        {u"RichEdit20W", TypingWay::SentCharacters},
+        {u"RICHEDIT50W", TypingWay::SentCharacters},
+        {u"richedit50w", TypingWay::SentCharacters},
+        {u"KibboDemoLoopEditor", TypingWay::Keystrokes},
+        {u"Qt5QWindowIcon", TypingWay::Keystrokes},
+        {u"Chrome_RenderWidgetHostHWND", TypingWay::Keystrokes},
+        {u"WindowsForms10.EDIT.app.0.141b42a_r6_ad1", TypingWay::Keystrokes},
+        {u"Edit2", TypingWay::Keystrokes},
+        {u"Edi", TypingWay::Keystrokes},
+        {u"RichEdit60W", TypingWay::Keystrokes},
+        {u"", TypingWay::Keystrokes},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TypingWayFor(c.cls), c.way) << std::string(c.cls.begin(), c.cls.end());
+    }
+}
+
+TEST(Typing, KeysOfText) {
+    EXPECT_EQ(KeysOf(u"a\r\nb\nc\rd"), u"a\rb\rc\rd");
+    EXPECT_EQ(KeysOf(u"\n\n"), u"\r\r");
+    EXPECT_EQ(KeysOf(u"\r\n\r\n"), u"\r\r");
+    EXPECT_EQ(KeysOf(u""), u"");
+}
+
+// A target whose checks fail at a chosen key, and that records what it is asked.
+struct ScriptedTarget : KeystrokeTarget {
+    std::size_t failAt = SIZE_MAX;  // the key (0-based) before which, or at which, it fails
+    KeystrokeStop how = KeystrokeStop::Done;
+    std::u16string pressed;
+    std::size_t taken = 0;
+    bool waitingForKey = false;
+    std::vector<std::string> order;
+
+    bool PastDeadline() override {
+        order.push_back("deadline");
+        return how == KeystrokeStop::PastDeadline && pressed.size() == failAt;
+    }
+    bool InFront() override {
+        order.push_back("front");
+        return !(how == KeystrokeStop::NotInFront && pressed.size() == failAt);
+    }
+    bool FocusUnchanged() override {
+        order.push_back("focus");
+        return !(how == KeystrokeStop::FocusMoved && pressed.size() == failAt);
+    }
+    bool ModifierHeld() override {
+        order.push_back("modifier");
+        return how == KeystrokeStop::ModifierHeld && pressed.size() == failAt;
+    }
+    bool Press(char16_t key) override {
+        order.push_back("press");
+        // No key goes while the one before has not been taken.
+        EXPECT_FALSE(waitingForKey);
+        if (how == KeystrokeStop::NotQueued && pressed.size() == failAt) return false;
+        pressed.push_back(key);
+        waitingForKey = true;
+        return true;
+    }
+    bool WaitTaken() override {
+        order.push_back("wait");
+        if (how == KeystrokeStop::NotTaken && pressed.size() == failAt + 1) return false;
+        waitingForKey = false;
+        ++taken;
+        return true;
+    }
+};
+
+TEST(Typing, KeystrokesAreCheckedOneByOneAndStopAtTheFirstFailedCheck) {
+    struct Case {
+        const char* name;
+        KeystrokeStop how;
+        std::size_t failAt;
+        std::u16string pressed;  // keys that went
+        std::size_t taken;
+    };
+    const std::u16string text = u"ab\ncd";  // keys a b CR c d
+    const Case cases[] = {
+        {"all taken", KeystrokeStop::Done, SIZE_MAX, u"ab\rcd", 5},
+        {"deadline before the first key", KeystrokeStop::PastDeadline, 0, u"", 0},
+        {"deadline in the middle", KeystrokeStop::PastDeadline, 3, u"ab\r", 3},
+        {"another window in front", KeystrokeStop::NotInFront, 2, u"ab", 2},
+        {"the focus moved", KeystrokeStop::FocusMoved, 4, u"ab\rc", 4},
+        {"a modifier held from the start", KeystrokeStop::ModifierHeld, 0, u"", 0},
+        {"a modifier pressed in the middle", KeystrokeStop::ModifierHeld, 1, u"a", 1},
+        {"the key cannot be queued", KeystrokeStop::NotQueued, 2, u"ab", 2},
+        {"the last key not taken in time", KeystrokeStop::NotTaken, 4, u"ab\rcd", 4},
+        {"the first key not taken", KeystrokeStop::NotTaken, 0, u"a", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedTarget t;
+        t.how = c.how;
+        t.failAt = c.failAt;
+        const KeystrokeResult r = TypeKeystrokes(text, t);
+        EXPECT_EQ(r.stop, c.how);
+        EXPECT_EQ(r.taken, c.taken);
+        EXPECT_EQ(t.pressed, c.pressed);
+    }
+    // Every key: all four checks first, then the key, then the wait for it.
+    ScriptedTarget t;
+    TypeKeystrokes(u"x", t);
+    EXPECT_EQ(t.order, (std::vector<std::string>{"deadline", "front", "focus", "modifier", "press",
+                                                 "wait"}));
+}
+
+// The whole path on the fake desktop: a notes window whose editor takes only
+// real keystrokes, and the user or the client changing things while it is
+// typed into.
+TEST(Typing, NotesEditorThatTakesOnlyKeystrokes) {
+    struct Case {
+        const char* name;
+        void (*setup)(FakeDesktop&, WindowHandle notes, WindowHandle table);
+        std::u16string typed;  // into the notes window on the first tick
+        int enumResult;
+    };
+    const Case cases[] = {
+        {"typed whole, a new line as Enter", [](FakeDesktop&, WindowHandle, WindowHandle) {},
+         u"l1\rl2\r", 1},
+        {"the table takes the foreground after three keys",
+         [](FakeDesktop& d, WindowHandle, WindowHandle table) {
+             d.afterKeystroke = [&d, table](std::size_t n) {
+                 if (n == 3) d.foreground = table;
+             };
+         },
+         u"l1\r", 0},
+        {"Ctrl goes down after two keys",
+         [](FakeDesktop& d, WindowHandle, WindowHandle) {
+             d.afterKeystroke = [&d](std::size_t n) { d.modifierHeld = n >= 2; };
+         },
+         u"l1", 0},
+        {"Ctrl held all along",
+         [](FakeDesktop& d, WindowHandle, WindowHandle) { d.modifierHeld = true; }, u"", 0},
+        {"the notes window closes after four keys",
+         [](FakeDesktop& d, WindowHandle notes, WindowHandle) {
+             d.afterKeystroke = [&d, notes](std::size_t n) {
+                 if (n == 4) d.Close(notes);
+             };
+         },
+         u"l1\rl", 0},
+        {"the focus moves inside the notes window",
+         [](FakeDesktop& d, WindowHandle, WindowHandle) {
+             d.afterKeystroke = [&d](std::size_t n) { d.focusMoved = n >= 1; };
+         },
+         u"l", 0},
+        {"the deadline after five keys",
+         [](FakeDesktop& d, WindowHandle, WindowHandle) { d.keystrokesBeforeDeadline = 5; },
+         u"l1\rl2", 0},
+        {"the client's thread does not take the keys",
+         [](FakeDesktop& d, WindowHandle, WindowHandle) { d.keystrokesNotTaken = true; }, u"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDesktop desk;
+        desk.focusClass = u"KibboDemoLoopEditor";
+        const WindowHandle table = desk.AddTopLevel(u"Table 12 - NL 50");
+        const WindowHandle notes = desk.AddTopLevel(u"Notes for Ann");
+        const WindowHandle later = desk.AddTopLevel(u"Notes for Bob");
+        desk.foreground = table;
+        c.setup(desk, notes, table);
+        const StatStringSource source = [](std::u16string& name) -> std::u16string {
+            name.pop_back();
+            return u"l1\r\nl2\n";
+        };
+        std::vector<int> results;
+        desk.EnumTopLevelWindows([&](WindowHandle h) {
+            results.push_back(NotesEnumProc(h, desk, source));
+            return results.back() != 0;
+        });
+        EXPECT_EQ(desk.TypedInto(notes), c.typed);
+        EXPECT_EQ(desk.TypedInto(table), u"");  // never a key in the table
+        EXPECT_EQ(results.back(), c.enumResult);
+        // The tick ends at a failure; otherwise the next window is filled too.
+        EXPECT_EQ(desk.TypedInto(later), c.enumResult == 0 ? u"" : c.typed);
+        EXPECT_EQ(desk.keystrokes.size(),
+                  desk.TypedInto(notes).size() + desk.TypedInto(later).size());
+    }
+}
+
+TEST(Typing, TheStandardEditKeepsTheSentCharacters) {
+    // Today's path: the text as it is, handed to the control whatever the
+    // modifier keys say.
+    FakeDesktop desk;
+    const WindowHandle notes = desk.AddTopLevel(u"Notes for Ann");
+    desk.modifierHeld = true;
+    desk.foreground = notes;
+    EXPECT_TRUE(desk.SendKeys(notes, u"l1\r\nl2\n"));
+    EXPECT_EQ(desk.TypedInto(notes), u"l1\r\nl2\n");
+}
+
+}  // namespace
+}  // namespace kibbo::test
