@@ -41,13 +41,22 @@ bool WaitDealt(DemoTable& t, int hands, int ms) {
 bool ExpectNotes(const NotesView& n, const Counts& expected, size_t repeats, bool mayStartInside) {
     std::string why;
     std::wstring text;
+    // A tick types into every notes window in turn, so on a busy machine the
+    // ticks stretch and the summaries come slower than once a second. The
+    // wait goes on while the text still grows, up to a minute; a window that
+    // stops growing for 8 s without the summaries it should hold fails.
+    auto lastGrowth = Clock::now();
+    size_t lastSize = 0;
     bool ok = WaitFor(
-        static_cast<int>(repeats) * 1000 + 8000,
+        60000,
         [&] {
             text = TextOr(n.edit);
-            return HoldsSummaries(text, expected, repeats, mayStartInside, &why);
+            if (text.size() != lastSize) lastSize = text.size(), lastGrowth = Clock::now();
+            return HoldsSummaries(text, expected, repeats, mayStartInside, &why) ||
+                   MsSince(lastGrowth) > static_cast<long long>(repeats) * 1000 + 8000;
         },
         150);
+    ok = ok && HoldsSummaries(text, expected, repeats, mayStartInside, &why);
     std::string what = Utf8(n.title) + " holds the summary " + Shown(Summary(expected)) +
                        ", typed on " + std::to_string(repeats) + " ticks in a row";
     if (!ok) what += "; saw " + why + ": " + Shown(text);
