@@ -20,8 +20,8 @@ std::uint32_t Code(Category category, std::initializer_list<int> ranks) {
     return code;
 }
 
-// Calls f(counts) for every way of spreading n cards over the 13 ranks
-// with at most four of a rank.
+}  // namespace
+
 void ForEachRankCount(int n, const std::function<void(const std::array<int, kRanks>&)>& f) {
     std::array<int, kRanks> counts{};
     std::function<void(int, int)> place = [&](int rank, int left) {
@@ -38,7 +38,28 @@ void ForEachRankCount(int n, const std::function<void(const std::array<int, kRan
     place(0, n);
 }
 
-}  // namespace
+std::vector<std::uint32_t> AllFiveCardCodes() {
+    std::vector<std::uint32_t> codes;
+    ForEachRankCount(5, [&](const std::array<int, kRanks>& counts) {
+        std::array<int, 5> ranks{};
+        int n = 0;
+        for (int r = 0; r < kRanks; ++r)
+            for (int k = 0; k < counts[r]; ++k) ranks[n++] = r;
+        codes.push_back(ReferenceCodeOfRanks(ranks, false));
+        if (std::ranges::all_of(counts, [](int k) { return k <= 1; })) {
+            codes.push_back(ReferenceCodeOfRanks(ranks, true));
+        }
+    });
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    return codes;
+}
+
+HandValue ValueOfCodeIn(const std::vector<std::uint32_t>& codes, std::uint32_t code) {
+    auto it = std::lower_bound(codes.begin(), codes.end(), code);
+    if (it == codes.end() || *it != code) throw std::logic_error("unknown hand code");
+    return static_cast<HandValue>(it - codes.begin() + 1);
+}
 
 const char* CategoryName(Category c) {
     static constexpr const char* kNames[kCategories] = {
@@ -158,29 +179,6 @@ RankTable::RankTable(const std::vector<std::uint32_t>& keys, const std::vector<H
 
 namespace {
 
-std::vector<std::uint32_t> AllCodes() {
-    std::vector<std::uint32_t> codes;
-    ForEachRankCount(5, [&](const std::array<int, kRanks>& counts) {
-        std::array<int, 5> ranks{};
-        int n = 0;
-        for (int r = 0; r < kRanks; ++r)
-            for (int k = 0; k < counts[r]; ++k) ranks[n++] = r;
-        codes.push_back(ReferenceCodeOfRanks(ranks, false));
-        if (std::ranges::all_of(counts, [](int k) { return k <= 1; })) {
-            codes.push_back(ReferenceCodeOfRanks(ranks, true));
-        }
-    });
-    std::sort(codes.begin(), codes.end());
-    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
-    return codes;
-}
-
-HandValue ValueIn(const std::vector<std::uint32_t>& codes, std::uint32_t code) {
-    auto it = std::lower_bound(codes.begin(), codes.end(), code);
-    if (it == codes.end() || *it != code) throw std::logic_error("unknown hand code");
-    return static_cast<HandValue>(it - codes.begin() + 1);
-}
-
 // The best flush of every set of 5 to 7 ranks of one suit: for five ranks
 // by the reference code, for more the best of the sets one rank smaller.
 std::vector<HandValue> FlushTable(const std::vector<std::uint32_t>& codes) {
@@ -192,7 +190,7 @@ std::vector<HandValue> FlushTable(const std::vector<std::uint32_t>& codes) {
             int k = 0;
             for (int r = 0; r < kRanks; ++r)
                 if (mask & (1u << r)) ranks[k++] = r;
-            table[mask] = ValueIn(codes, ReferenceCodeOfRanks(ranks, true));
+            table[mask] = ValueOfCodeIn(codes, ReferenceCodeOfRanks(ranks, true));
         } else if (n == 6 || n == 7) {
             for (unsigned rest = mask; rest != 0; rest &= rest - 1) {
                 table[mask] = std::max(table[mask], table[mask & ~(rest & -rest)]);
@@ -219,7 +217,7 @@ RankTable FiveCardTable(const std::vector<std::uint32_t>& codes) {
         for (int r = 0; r < kRanks; ++r)
             for (int k = 0; k < counts[r]; ++k) ranks[n++] = r;
         keys.push_back(RankKey(counts));
-        values.push_back(ValueIn(codes, ReferenceCodeOfRanks(ranks, false)));
+        values.push_back(ValueOfCodeIn(codes, ReferenceCodeOfRanks(ranks, false)));
     });
     return RankTable(keys, values, 5 * kRankKeys.back());
 }
@@ -243,7 +241,7 @@ RankTable LargerTable(const RankTable& smaller, int n) {
 }  // namespace
 
 Evaluator::Tables Evaluator::BuildTables() {
-    std::vector<std::uint32_t> codes = AllCodes();
+    std::vector<std::uint32_t> codes = AllFiveCardCodes();
     std::vector<HandValue> flush = FlushTable(codes);
     RankTable five = FiveCardTable(codes);
     RankTable six = LargerTable(five, 6);
@@ -285,6 +283,8 @@ HandValue Evaluator::Evaluate(std::span<const Card> cards) const {
     }
 }
 
-HandValue Evaluator::ValueOfCode(std::uint32_t code) const { return ValueIn(tables_.codes, code); }
+HandValue Evaluator::ValueOfCode(std::uint32_t code) const {
+    return ValueOfCodeIn(tables_.codes, code);
+}
 
 }  // namespace kibbo::rank

@@ -20,6 +20,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -84,6 +85,13 @@ inline constexpr std::array<HandKey, kDeckSize> kCardKeys = [] {
 std::uint32_t ReferenceCode(std::span<const Card, 5> cards);
 // The same for five ranks, with or without a flush.
 std::uint32_t ReferenceCodeOfRanks(std::span<const int, 5> ranks, bool flush);
+// Calls f(counts) for every way of spreading n cards over the 13 ranks
+// with at most four of a rank.
+void ForEachRankCount(int n, const std::function<void(const std::array<int, kRanks>&)>& f);
+// The reference codes of every five-card hand, sorted, each once: a hand's
+// value is its code's place in this list, counted from 1.
+std::vector<std::uint32_t> AllFiveCardCodes();
+HandValue ValueOfCodeIn(const std::vector<std::uint32_t>& codes, std::uint32_t code);
 
 // Hand values by rank key, for the rank multisets of one size: row
 // r = key >> kRowBits starts at table index rowStart[r] + (r << kRowBits),

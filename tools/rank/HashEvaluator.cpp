@@ -24,24 +24,6 @@ void ForEachFive(const int* ranks, int n, F&& f) {
                     }
 }
 
-// Calls f(counts) for every way of spreading n cards over the 13 ranks
-// with at most four of a rank.
-void ForEachRankCount(int n, const std::function<void(const std::array<int, kRanks>&)>& f) {
-    std::array<int, kRanks> counts{};
-    std::function<void(int, int)> place = [&](int rank, int left) {
-        if (rank == kRanks) {
-            if (left == 0) f(counts);
-            return;
-        }
-        for (int k = 0; k <= std::min(4, left); ++k) {
-            counts[rank] = k;
-            place(rank + 1, left - k);
-        }
-        counts[rank] = 0;
-    };
-    place(0, n);
-}
-
 std::uint32_t Base5(const std::array<int, kRanks>& counts) {
     std::uint32_t key = 0;
     for (int r = kRanks - 1; r >= 0; --r) key = key * 5 + static_cast<std::uint32_t>(counts[r]);
@@ -124,29 +106,6 @@ bool RankHash::TryBuild(const std::vector<std::uint32_t>& keys,
 
 namespace {
 
-std::vector<std::uint32_t> AllCodes() {
-    std::vector<std::uint32_t> codes;
-    ForEachRankCount(5, [&](const std::array<int, kRanks>& counts) {
-        std::array<int, 5> ranks{};
-        int n = 0;
-        for (int r = 0; r < kRanks; ++r)
-            for (int k = 0; k < counts[r]; ++k) ranks[n++] = r;
-        codes.push_back(ReferenceCodeOfRanks(ranks, false));
-        if (std::ranges::all_of(counts, [](int k) { return k <= 1; })) {
-            codes.push_back(ReferenceCodeOfRanks(ranks, true));
-        }
-    });
-    std::sort(codes.begin(), codes.end());
-    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
-    return codes;
-}
-
-HandValue ValueIn(const std::vector<std::uint32_t>& codes, std::uint32_t code) {
-    auto it = std::lower_bound(codes.begin(), codes.end(), code);
-    if (it == codes.end() || *it != code) throw std::logic_error("unknown hand code");
-    return static_cast<HandValue>(it - codes.begin() + 1);
-}
-
 std::vector<HandValue> FlushTable(const std::vector<std::uint32_t>& codes) {
     std::vector<HandValue> table(1 << kRanks, 0);
     for (int mask = 0; mask < (1 << kRanks); ++mask) {
@@ -158,7 +117,7 @@ std::vector<HandValue> FlushTable(const std::vector<std::uint32_t>& codes) {
             if (mask & (1 << r)) ranks[k++] = r;
         HandValue best = 0;
         ForEachFive(ranks.data(), n, [&](std::span<const int, 5> five) {
-            best = std::max(best, ValueIn(codes, ReferenceCodeOfRanks(five, true)));
+            best = std::max(best, ValueOfCodeIn(codes, ReferenceCodeOfRanks(five, true)));
         });
         table[mask] = best;
     }
@@ -175,7 +134,7 @@ RankHash HashOfRankCounts(const std::vector<std::uint32_t>& codes, int n) {
             for (int j = 0; j < counts[r]; ++j) ranks[k++] = r;
         HandValue best = 0;
         ForEachFive(ranks.data(), n, [&](std::span<const int, 5> five) {
-            best = std::max(best, ValueIn(codes, ReferenceCodeOfRanks(five, false)));
+            best = std::max(best, ValueOfCodeIn(codes, ReferenceCodeOfRanks(five, false)));
         });
         keys.push_back(Base5(counts));
         values.push_back(best);
@@ -186,7 +145,7 @@ RankHash HashOfRankCounts(const std::vector<std::uint32_t>& codes, int n) {
 }  // namespace
 
 HashEvaluator::HashEvaluator()
-    : codes_(AllCodes()),
+    : codes_(AllFiveCardCodes()),
       flush_(FlushTable(codes_)),
       five_(HashOfRankCounts(codes_, 5)),
       six_(HashOfRankCounts(codes_, 6)),
