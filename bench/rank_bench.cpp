@@ -133,14 +133,15 @@ void BM_BuildTables(benchmark::State& state) {
 BENCHMARK(BM_BuildTables<Evaluator>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildTables<HashEvaluator>)->Unit(benchmark::kMillisecond);
 
-// The key sums of random hands alone, as BM_EvaluateRandom forms them.
+// The key sums of random hands alone, as BM_EvaluateRandom forms them (the
+// counts half; the cards half only for the few flushes).
 void BM_SumKeysRandom(benchmark::State& state) {
     const auto& hands = RandomHands();
     for (auto _ : state) {
         std::uint64_t sum = 0;
         for (const auto& h : hands) {
-            const HandKey k = Evaluator::KeyOf7(h);
-            sum += k.counts ^ k.cards;
+            const auto& k = kCardCounts;
+            sum += ((k[h[0]] + k[h[1]]) + (k[h[2]] + k[h[3]])) + ((k[h[4]] + k[h[5]]) + k[h[6]]);
         }
         benchmark::DoNotOptimize(sum);
     }

@@ -219,7 +219,7 @@ RankTable FiveCardTable(const std::vector<std::uint32_t>& codes) {
         keys.push_back(RankKey(counts));
         values.push_back(ValueOfCodeIn(codes, ReferenceCodeOfRanks(ranks, false)));
     });
-    return RankTable(keys, values, 5 * kRankKeys.back());
+    return RankTable(keys, values, 5 * kLargestRankKey);
 }
 
 // The values of the rank multisets of n cards: the best of the multisets
@@ -235,7 +235,7 @@ RankTable LargerTable(const RankTable& smaller, int n) {
         keys.push_back(key);
         values.push_back(best);
     });
-    return RankTable(keys, values, static_cast<std::uint32_t>(n) * kRankKeys.back());
+    return RankTable(keys, values, static_cast<std::uint32_t>(n) * kLargestRankKey);
 }
 
 }  // namespace

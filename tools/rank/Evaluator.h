@@ -44,12 +44,16 @@ enum class Category : std::uint8_t {
 inline constexpr int kCategories = 9;
 const char* CategoryName(Category c);
 
-// The constant of each rank in the rank key: each the smallest above the
-// previous one that keeps multisets of the same size apart, as found by
-// tools/rank/find_rank_keys.cpp. The smaller they are, the fewer the rows
-// of the tables.
+// The constant of each rank in the rank key, from the deuce up. The
+// constants are those found by tools/rank/find_rank_keys.cpp, each the
+// smallest above the previous one that keeps multisets of the same size
+// apart (the smaller they are, the fewer the rows of the tables), and they
+// are given to the ranks from the ace down. Loops over cards in card order
+// vary the highest cards fastest; with the smallest constants, the keys of
+// such a run stay within a row or two of the tables, and in the cache.
 inline constexpr std::array<std::uint32_t, kRanks> kRankKeys = {
-    0, 1, 5, 22, 98, 453, 2031, 8698, 22854, 83661, 262349, 636345, 1479181};
+    1479181, 636345, 262349, 83661, 22854, 8698, 2031, 453, 98, 22, 5, 1, 0};
+inline constexpr std::uint32_t kLargestRankKey = kRankKeys[0];
 
 // Sum of the keys of distinct cards.
 struct HandKey {
@@ -77,6 +81,13 @@ inline constexpr std::array<HandKey, kDeckSize> kCardKeys = [] {
                    std::uint64_t{1} << (16 * (c % 4) + c / 4)};
     }
     return keys;
+}();
+
+// The counts half of every card's key.
+inline constexpr std::array<std::uint64_t, kDeckSize> kCardCounts = [] {
+    std::array<std::uint64_t, kDeckSize> counts{};
+    for (int c = 0; c < kDeckSize; ++c) counts[c] = kCardKeys[c].counts;
+    return counts;
 }();
 
 // Straightforward evaluation of exactly five cards, independent of the
@@ -149,11 +160,20 @@ public:
     HandValue Evaluate7(HandKey key) const {
         if (key.counts & kFlushBits) [[unlikely]]
             return FlushValue(key);
-        const auto k = static_cast<std::uint32_t>(key.counts);
-        return sevenValues_[static_cast<std::uint32_t>(sevenRowStart_[k >> RankTable::kRowBits] +
-                                                       k)];
+        return NoFlushValue(key.counts);
     }
-    HandValue Evaluate7(std::span<const Card, 7> cards) const { return Evaluate7(KeyOf7(cards)); }
+    // Value of seven distinct cards. Only the counts half of their keys is
+    // summed, from a table of eight-byte entries (an addition with a load
+    // each); the ranks of a flush suit are gathered from the cards, for the
+    // few hands that hold one.
+    HandValue Evaluate7(std::span<const Card, 7> cards) const {
+        const auto& k = kCardCounts;
+        const std::uint64_t counts = ((k[cards[0]] + k[cards[1]]) + (k[cards[2]] + k[cards[3]])) +
+                                     ((k[cards[4]] + k[cards[5]]) + k[cards[6]]);
+        if (counts & kFlushBits) [[unlikely]]
+            return FlushValue(counts, cards);
+        return NoFlushValue(counts);
+    }
     // The key of seven cards: both halves of the keys added at once, in a
     // tree, so that the additions do not wait on each other.
     static HandKey KeyOf7(std::span<const Card, 7> cards) {
@@ -179,7 +199,7 @@ public:
 
     // The seven-card table: rows, and cells (what the packing of its rows
     // yields, checked when it is built).
-    static constexpr std::size_t kSevenRows = ((7 * kRankKeys[12]) >> RankTable::kRowBits) + 1;
+    static constexpr std::size_t kSevenRows = ((7 * kLargestRankKey) >> RankTable::kRowBits) + 1;
     static constexpr std::size_t kSevenSlots = 115872;
     // Bytes of the tables that seven-card evaluations read.
     static constexpr std::size_t kTableBytes =
@@ -188,10 +208,22 @@ public:
 private:
     Evaluator();
 
+    static HandValue NoFlushValue(std::uint64_t counts) {
+        const auto k = static_cast<std::uint32_t>(counts);
+        return sevenValues_[static_cast<std::uint32_t>(sevenRowStart_[k >> RankTable::kRowBits] +
+                                                       k)];
+    }
     // Value of a key with the flush bit of one suit set: that suit's ranks.
-    HandValue FlushValue(HandKey key) const {
+    static HandValue FlushValue(HandKey key) {
         const int shift = 2 * (std::countr_zero(key.counts & kFlushBits) - 36);  // 16 * suit
         return flushValues_[(key.cards >> shift) & 0x1FFF];
+    }
+    // The same from the cards; the cards half of their keys is summed here,
+    // with no branch on the cards that a flush makes hard to predict.
+    static HandValue FlushValue(std::uint64_t counts, std::span<const Card, 7> cards) {
+        std::uint64_t bits = 0;
+        for (Card c : cards) bits += kCardKeys[c].cards;
+        return FlushValue(HandKey{counts, bits});
     }
 
     Tables tables_;

@@ -1,8 +1,10 @@
 // find_rank_keys: searches the constants of the rank key (kRankKeys in
-// Evaluator.h), rank by rank from the deuce up, each the smallest number
-// above the previous one that keeps the sums of every two rank multisets of
-// the same size (up to seven cards, at most four of a rank) apart. Prints
-// one constant a line; a few seconds.
+// Evaluator.h, which gives them to the ranks from the ace down), one rank at
+// a time, each the smallest number above the previous one that keeps the
+// sums of every two rank multisets of the same size (up to seven cards, at
+// most four of a rank) apart. Which rank gets which constant does not matter
+// to that: the sums of multisets are the same. Prints one constant a line;
+// a few seconds.
 //
 // Two multisets of the same size whose sums meet differ in the new rank by d
 // cards (1 to 4), and the rest of them are multisets A and B of the lower
