@@ -1,17 +1,40 @@
 #include "text/TokenList.h"
 
-#include "text/Error.h"
-
 #include <utility>
+
+#include "text/Error.h"
 
 namespace kibbo {
 
-void TokenList::Add(std::u16string item, std::u16string key) {
-    auto [it, inserted] = index_.try_emplace(key, entries_.size());
-    if (!inserted) {
-        throw Error(kErrDuplicateKey, u"This key is already associated with an element of this collection");
+// A copy's entries point into its own index.
+TokenList::TokenList(const TokenList& other) : count_(other.count_) {
+    if (other.holes_) other.Compact();
+    entries_.reserve(other.entries_.size());
+    index_.reserve(other.index_.size());
+    for (const Entry& e : other.entries_) {
+        auto it = index_.try_emplace(e.indexed->first, entries_.size()).first;
+        entries_.push_back(Entry{e.item, &*it});
     }
-    entries_.push_back(Entry{std::move(item), std::move(key), false});
+}
+
+TokenList& TokenList::operator=(const TokenList& other) {
+    if (this != &other) *this = TokenList(other);
+    return *this;
+}
+
+void TokenList::Add(std::u16string item, std::u16string key) {
+    entries_.push_back(Entry{std::move(item), nullptr});
+    try {
+        auto [it, inserted] = index_.try_emplace(std::move(key), entries_.size() - 1);
+        if (!inserted) {
+            throw Error(kErrDuplicateKey,
+                        u"This key is already associated with an element of this collection");
+        }
+        entries_.back().indexed = &*it;
+    } catch (...) {
+        entries_.pop_back();
+        throw;
+    }
     ++count_;
 }
 
@@ -21,7 +44,7 @@ void TokenList::Remove(const std::u16string& key) {
         throw Error(kErrInvalidCall, u"Invalid procedure call or argument");
     }
     Entry& e = entries_[it->second];
-    e.removed = true;
+    e.indexed = nullptr;
     e.item.clear();
     e.item.shrink_to_fit();
     index_.erase(it);
@@ -40,13 +63,13 @@ const std::u16string& TokenList::Item(std::size_t position) const {
 void TokenList::Compact() const {
     std::size_t out = 0;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].removed) continue;
+        if (entries_[i].indexed == nullptr) continue;
         if (out != i) entries_[out] = std::move(entries_[i]);
-        index_[entries_[out].key] = out;
+        entries_[out].indexed->second = out;
         ++out;
     }
     entries_.resize(out);
     holes_ = false;
 }
 
-} // namespace kibbo
+}  // namespace kibbo
