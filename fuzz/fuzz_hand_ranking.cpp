@@ -1,16 +1,16 @@
 // Arbitrary bytes as "169.txt" through LoadHandRanking and LookupHand.
 //
 // Input: one byte that says whether the file is there at all, one that picks
-// a rank, then up to three pair texts to look up, then the file's bytes
+// two ranks, then up to three pair texts to look up, then the file's bytes
 // (widened one character each, as the system's code page does).
 //
 // Checked: nothing escapes the loader. Either the ranking loads (no message,
 // the window stays, at least 169 entries), or exactly one message "error in
 // load169 -..." is shown and then the window is unloaded, once. After a load,
-// the lookup of every two-rank pair that holds the picked rank (26 of the 169
-// pairs, so that an input stays quick: each lookup scans the ranking), and
-// of the pair texts the input supplies, gives what one plain scan of the
-// first 169 entries gives.
+// the lookup of the two picked ranks in both orders, and of the pair texts
+// the input supplies, gives what one plain scan of the first 169 entries
+// gives. Each lookup scans the ranking, so an input looks up a few pairs
+// only, and stays quick; the inputs between them pick every pair.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -89,7 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FileHost host;
     host.fileThere = in.ConsumeIntegral<std::uint8_t>() != 0xFF;
     static const std::u16string kRanks = u"23456789TJQKA";
-    const char16_t picked = kRanks[in.ConsumeIntegral<std::uint8_t>() % kRanks.size()];
+    const std::uint8_t pick = in.ConsumeIntegral<std::uint8_t>();
+    const char16_t picked = kRanks[pick % kRanks.size()];
+    const char16_t other = kRanks[pick / kRanks.size() % kRanks.size()];
     std::vector<std::u16string> typed;
     for (int i = 0; i < 3; ++i) {
         std::u16string text = Widen(in.ConsumeRandomLengthString(4));
@@ -110,10 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(host.fileThere, "a missing file loaded");
         FUZZ_CHECK(colHands.Count() >= 169, "a ranking of fewer than 169 entries loaded");
         const Positions last = LastPositions(colHands);
-        for (char16_t other : kRanks) {
-            CheckLookup(colHands, last, std::u16string{picked, other});
-            if (other != picked) CheckLookup(colHands, last, std::u16string{other, picked});
-        }
+        CheckLookup(colHands, last, std::u16string{picked, other});
+        if (other != picked) CheckLookup(colHands, last, std::u16string{other, picked});
         for (const std::u16string& text : typed) CheckLookup(colHands, last, text);
         return 0;
     }
