@@ -12,11 +12,13 @@
 // counters are at or just below 32767, or a table with room for four more
 // players (its record limit lowered to 64 through a test seam).
 //
-// Checked after every operation, against a plain model of the parser and the
-// counters: the table holds exactly the players seen acting with exactly the
-// counts of their actions; no counter is below 0 or above 32767; every
-// summary has the five-line format with the record's counts, an unknown name
-// gives the empty text, and only an empty name gives an error.
+// Checked after every operation (at most 64 of them), against a plain model
+// of the parser and the counters: the table holds exactly the players seen
+// acting with exactly the counts of their actions; no counter is below 0 or
+// above 32767; every summary asked for (of two of the players and the
+// placeholder after each operation, of eight at the end, and of the names the
+// input gives) has the five-line format with the record's counts, an unknown
+// name gives the empty text, and only an empty name gives an error.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -34,8 +36,10 @@
 namespace kibbo::fuzz {
 namespace {
 
-// Characters handed to the parser per input, so that one input stays fast.
+// Characters handed to the parser per input, and operations per input (each
+// followed by the checks of the whole table), so that one input stays fast.
 constexpr std::size_t kWorkLimit = 1 << 11;
+constexpr int kOperationLimit = 64;
 
 // A table to start from, and the model's view of it.
 struct StartTable {
@@ -164,6 +168,17 @@ void CheckSummary(const Players& players, const ChatModel& model, std::u16string
     FUZZ_CHECK(summary == SummaryOf(*counts), "a summary does not show the player's counts");
 }
 
+// The summaries of the first `count` players the model names, and of the
+// placeholder (which an empty name with a null character after it finds).
+void CheckSummaries(const Players& players, const ChatModel& model, std::size_t count) {
+    std::size_t checked = 0;
+    model.ForEachName([&](const std::u16string& name) {
+        CheckSummary(players, model, name + u'\0');
+        return ++checked < count;
+    });
+    CheckSummary(players, model, std::u16string(1, u'\0'));
+}
+
 }  // namespace
 }  // namespace kibbo::fuzz
 
@@ -187,7 +202,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t work = 0;
     CheckTable(players, model);
 
-    while (in.remaining_bytes() > 0 && work < kWorkLimit) {
+    for (int ops = 0; ops < kOperationLimit && in.remaining_bytes() > 0 && work < kWorkLimit;
+         ++ops) {
         // 0-9 raw slice, 10-22 dealer lines, 23-29 a summary, 30 a burst of new
         // players, 31 a long line.
         const int op = in.ConsumeIntegralInRange(0, 31);
@@ -240,13 +256,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             CheckSummary(players, model, name);
         }
         CheckTable(players, model);
-        // The summaries of a few of the players.
-        std::size_t checked = 0;
-        model.ForEachName([&](const std::u16string& name) {
-            CheckSummary(players, model, name + u'\0');
-            return ++checked < 8;
-        });
-        CheckSummary(players, model, std::u16string(1, u'\0'));
+        // The summaries of two of the players, and of the placeholder.
+        CheckSummaries(players, model, 2);
     }
+    CheckSummaries(players, model, 8);
     return 0;
 }
