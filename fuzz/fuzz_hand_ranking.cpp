@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -50,32 +50,24 @@ public:
     void Unload() override { events.push_back("unload"); }
 };
 
-// Where each text appears last among the first 169 entries, from one scan.
-using Positions = std::unordered_map<std::u16string, std::size_t>;
-
-Positions LastPositions(const TokenList& hands) {
-    Positions last;
-    for (std::size_t p = 1; p <= 169 && p <= hands.Count(); ++p) last[hands.Item(p)] = p;
-    return last;
-}
-
 // "<p>%" for the last of the first 169 entries equal to one of the
-// candidates, or empty.
-std::u16string ExpectedFor(const Positions& last, const std::u16string& a,
-                           const std::u16string& b) {
+// candidates, or empty: a plain scan, for the few lookups of an input.
+std::u16string ExpectedFor(const TokenList& hands, std::u16string_view a, std::u16string_view b) {
     std::size_t p = 0;
-    if (auto it = last.find(a); it != last.end()) p = std::max(p, it->second);
-    if (auto it = last.find(b); it != last.end()) p = std::max(p, it->second);
+    for (std::size_t i = 1; i <= 169 && i <= hands.Count(); ++i) {
+        const std::u16string_view entry = hands.Item(i);
+        if (entry == a || entry == b) p = i;
+    }
     if (p == 0) return {};
     const std::string digits = std::to_string((170 - static_cast<int>(p)) * 100 / 169);
     return std::u16string(digits.begin(), digits.end()) + u"%";
 }
 
-void CheckLookup(const TokenList& hands, const Positions& last, const std::u16string& text) {
+void CheckLookup(const TokenList& hands, const std::u16string& text) {
     const std::u16string reversed{text[1], text[0]};
     const auto [unsuited, suited] = LookupHand(hands, text);
-    FUZZ_CHECK(unsuited == ExpectedFor(last, text, reversed), "wrong unsuited percentile");
-    FUZZ_CHECK(suited == ExpectedFor(last, text + u"s", reversed + u"s"),
+    FUZZ_CHECK(unsuited == ExpectedFor(hands, text, reversed), "wrong unsuited percentile");
+    FUZZ_CHECK(suited == ExpectedFor(hands, text + u"s", reversed + u"s"),
                "wrong suited percentile");
 }
 
@@ -111,10 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (host.events.empty()) {
         FUZZ_CHECK(host.fileThere, "a missing file loaded");
         FUZZ_CHECK(colHands.Count() >= 169, "a ranking of fewer than 169 entries loaded");
-        const Positions last = LastPositions(colHands);
-        CheckLookup(colHands, last, std::u16string{picked, other});
-        if (other != picked) CheckLookup(colHands, last, std::u16string{other, picked});
-        for (const std::u16string& text : typed) CheckLookup(colHands, last, text);
+        CheckLookup(colHands, std::u16string{picked, other});
+        if (other != picked) CheckLookup(colHands, std::u16string{other, picked});
+        for (const std::u16string& text : typed) CheckLookup(colHands, text);
         return 0;
     }
     FUZZ_CHECK((host.events == std::vector<std::string>{"message", "unload"}),
