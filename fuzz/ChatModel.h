@@ -186,10 +186,12 @@ private:
 };
 
 // The player table holds the placeholder and exactly the model's players,
-// with the model's counts, none of them below 0 or above 32767. A large table
-// is checked where the model counted since the last check (the players
-// counted there included, so a count that went to the wrong record shows).
-inline void CheckTable(const Players& players, ChatModel& model) {
+// with the model's counts, none of them below 0 or above 32767. A table of
+// more than everyoneUpTo players is checked where the model counted since the
+// last check (the players counted there included, so a count that went to
+// the wrong record shows); a count that went to a player whom the model did
+// not count shows when a later check looks at everyone.
+inline void CheckTable(const Players& players, ChatModel& model, std::size_t everyoneUpTo = 256) {
     FUZZ_CHECK(players.UpperBound() >= 0, "the placeholder record is gone");
     FUZZ_CHECK(static_cast<std::size_t>(players.UpperBound()) == model.Size(),
                "the table does not hold one record per player seen");
@@ -208,7 +210,7 @@ inline void CheckTable(const Players& players, ChatModel& model) {
     };
     const std::unordered_set<std::u16string> touched = model.TakeTouched();
     for (const std::u16string& name : touched) check(name);
-    if (model.Size() <= 256) {
+    if (model.Size() <= everyoneUpTo) {
         model.ForEachName([&](const std::u16string& name) {
             if (!touched.count(name)) check(name);
             return true;

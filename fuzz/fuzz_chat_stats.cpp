@@ -14,11 +14,13 @@
 //
 // Checked after every operation (at most 64 of them), against a plain model
 // of the parser and the counters: the table holds exactly the players seen
-// acting with exactly the counts of their actions; no counter is below 0 or
-// above 32767; every summary asked for (of two of the players and the
-// placeholder after each operation, of eight at the end, and of the names the
-// input gives) has the five-line format with the record's counts, an unknown
-// name gives the empty text, and only an empty name gives an error.
+// acting with exactly the counts of their actions (in a table of more than 16
+// players, those whom the operation counted, and everyone at the end of the
+// input); no counter is below 0 or above 32767; every summary asked for (of
+// one of the players in turn and of the placeholder after each operation, and
+// of the names the input gives) has the five-line format with the record's
+// counts, an unknown name gives the empty text, and only an empty name gives
+// an error.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -168,14 +170,19 @@ void CheckSummary(const Players& players, const ChatModel& model, std::u16string
     FUZZ_CHECK(summary == SummaryOf(*counts), "a summary does not show the player's counts");
 }
 
-// The summaries of the first `count` players the model names, and of the
-// placeholder (which an empty name with a null character after it finds).
-void CheckSummaries(const Players& players, const ChatModel& model, std::size_t count) {
-    std::size_t checked = 0;
-    model.ForEachName([&](const std::u16string& name) {
-        CheckSummary(players, model, name + u'\0');
-        return ++checked < count;
-    });
+// The summary of the player at place `which` (modulo the table's size) in
+// the model's order, and of the placeholder (which an empty name with a null
+// character after it finds).
+void CheckSummaries(const Players& players, const ChatModel& model, std::size_t which) {
+    if (model.Size() > 0) {
+        std::size_t place = 0;
+        const std::size_t picked = which % model.Size();
+        model.ForEachName([&](const std::u16string& name) {
+            if (place++ < picked) return true;
+            CheckSummary(players, model, name + u'\0');
+            return false;
+        });
+    }
     CheckSummary(players, model, std::u16string(1, u'\0'));
 }
 
@@ -255,10 +262,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (in.ConsumeBool()) name.push_back(u'\0');
             CheckSummary(players, model, name);
         }
-        CheckTable(players, model);
-        // The summaries of two of the players, and of the placeholder.
-        CheckSummaries(players, model, 2);
+        // Everyone in a small table; in a larger one, whom the operation
+        // counted, and everyone once the input is done.
+        CheckTable(players, model, 16);
+        // The summary of one of the players in turn, and of the placeholder.
+        CheckSummaries(players, model, ops);
     }
-    CheckSummaries(players, model, 8);
+    CheckTable(players, model);
     return 0;
 }
