@@ -26,11 +26,12 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
 
 # The longest input of each target: enough for its structure (a ranking file
-# of 169 entries, a few hundred events at the table), small enough that every
-# input runs quickly.
+# of 169 entries, some 800 bytes, with room around it; a few hundred events at
+# the table), small enough that every input runs quickly.
 max_len() {
   case $1 in
     split_string) echo 2048 ;;
+    hand_ranking) echo 1536 ;;
     *) echo 4096 ;;
   esac
 }
