@@ -255,8 +255,8 @@ Evaluator::Evaluator() : tables_(BuildTables()) {
         throw std::logic_error("the seven-card table has changed size");
     }
     for (std::size_t r = 0; r < kSevenRows; ++r) sevenRowStart_[r] = seven.RowStart(r);
-    for (std::size_t i = 0; i < seven.Slots(); ++i) values_[i] = seven.Slot(i);
-    std::copy(tables_.flush.begin(), tables_.flush.end(), values_.begin() + kFlushStart);
+    for (std::size_t i = 0; i < seven.Slots(); ++i) sevenValues_[i] = seven.Slot(i);
+    std::copy(tables_.flush.begin(), tables_.flush.end(), flushValues_.begin());
 }
 
 const Evaluator& Evaluator::Get() {
@@ -269,7 +269,7 @@ HandValue Evaluator::Evaluate(std::span<const Card> cards) const {
         throw std::invalid_argument("a hand has five to seven cards");
     HandKey key = KeyOf(cards);
     if (cards.size() < 7) key.counts += (7 - cards.size()) * kEverySuit;  // bias as for seven
-    if (key.counts & kFlushBits) return values_[FlushIndex(key.counts, key.cards)];
+    if (key.counts & kFlushBits) return FlushValue(key);
     auto counts = static_cast<std::uint32_t>(key.counts);
     switch (cards.size()) {
         case 5:
@@ -281,17 +281,6 @@ HandValue Evaluator::Evaluate(std::span<const Card> cards) const {
         default:
             throw std::invalid_argument("a hand has five to seven cards");
     }
-}
-
-std::uint64_t Evaluator::FlushIndex(std::uint64_t counts, std::uint64_t cards) {
-    const int shift = 2 * (std::countr_zero(counts & kFlushBits) - 36);  // 16 * suit
-    return kFlushStart + ((cards >> shift) & 0x1FFF);
-}
-
-std::uint64_t Evaluator::FlushIndex(std::uint64_t counts, const Card* seven) {
-    std::uint64_t cards = 0;
-    for (int i = 0; i < 7; ++i) cards += kCardKeys[seven[i]].cards;
-    return FlushIndex(counts, cards);
 }
 
 HandValue Evaluator::ValueOfCode(std::uint32_t code) const {

@@ -157,17 +157,10 @@ public:
     }
 
     // Value of the seven distinct cards whose keys were summed into key.
-    // Both ways end in one load from the same table: the flush case, out of
-    // line, gives an index past the rank values. So the loop of a caller
-    // holds the test, the rank lookup and that load, and nothing of the
-    // flush case (not even the load of the cards half of a key).
     HandValue Evaluate7(HandKey key) const {
-        std::uint64_t index;
         if (key.counts & kFlushBits) [[unlikely]]
-            index = FlushIndex(key.counts, key.cards);
-        else
-            index = RankIndex(key.counts);
-        return values_[index];
+            return FlushValue(key);
+        return NoFlushValue(key.counts);
     }
     // Value of seven distinct cards. Only the counts half of their keys is
     // summed, from a table of eight-byte entries (an addition with a load
@@ -177,12 +170,9 @@ public:
         const auto& k = kCardCounts;
         const std::uint64_t counts = ((k[cards[0]] + k[cards[1]]) + (k[cards[2]] + k[cards[3]])) +
                                      ((k[cards[4]] + k[cards[5]]) + k[cards[6]]);
-        std::uint64_t index;
         if (counts & kFlushBits) [[unlikely]]
-            index = FlushIndex(counts, cards.data());
-        else
-            index = RankIndex(counts);
-        return values_[index];
+            return FlushValue(counts, cards);
+        return NoFlushValue(counts);
     }
     // The key of seven cards: both halves of the keys added at once, in a
     // tree, so that the additions do not wait on each other.
@@ -218,28 +208,31 @@ public:
 private:
     Evaluator();
 
-    // Index in values_ of the rank values of a key without a flush.
-    static std::uint64_t RankIndex(std::uint64_t counts) {
+    static HandValue NoFlushValue(std::uint64_t counts) {
         const auto k = static_cast<std::uint32_t>(counts);
-        return static_cast<std::uint32_t>(sevenRowStart_[k >> RankTable::kRowBits] + k);
+        return sevenValues_[static_cast<std::uint32_t>(sevenRowStart_[k >> RankTable::kRowBits] +
+                                                       k)];
     }
-    // Index in values_ of the flush value of a key with the flush bit of one
-    // suit set, by that suit's ranks; from the cards, whose cards half of
-    // their keys is summed there, with no branch on the cards.
-    [[gnu::cold, gnu::noinline]] static std::uint64_t FlushIndex(std::uint64_t counts,
-                                                                 std::uint64_t cards);
-    [[gnu::cold, gnu::noinline]] static std::uint64_t FlushIndex(std::uint64_t counts,
-                                                                 const Card* seven);
+    // Value of a key with the flush bit of one suit set: that suit's ranks.
+    static HandValue FlushValue(HandKey key) {
+        const int shift = 2 * (std::countr_zero(key.counts & kFlushBits) - 36);  // 16 * suit
+        return flushValues_[(key.cards >> shift) & 0x1FFF];
+    }
+    // The same from the cards; the cards half of their keys is summed here,
+    // with no branch on the cards that a flush makes hard to predict.
+    static HandValue FlushValue(std::uint64_t counts, std::span<const Card, 7> cards) {
+        std::uint64_t bits = 0;
+        for (Card c : cards) bits += kCardKeys[c].cards;
+        return FlushValue(HandKey{counts, bits});
+    }
 
     Tables tables_;
     // Copies of the tables that seven-card evaluations read, at fixed
     // addresses: the compiler keeps no pointer to them in a register or
     // reloads one from the evaluator, it computes their address.
-    // values_ holds the seven-card rank values, then the flush values by
-    // the 13 bits of a suit's ranks.
-    static constexpr std::size_t kFlushStart = kSevenSlots;
     alignas(64) static inline std::array<std::uint32_t, kSevenRows> sevenRowStart_{};
-    alignas(64) static inline std::array<HandValue, kSevenSlots + (1 << kRanks)> values_{};
+    alignas(64) static inline std::array<HandValue, kSevenSlots> sevenValues_{};
+    alignas(64) static inline std::array<HandValue, 1 << kRanks> flushValues_{};
 };
 
 }  // namespace kibbo::rank
