@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "platform/win32/MessagePump.h"
 #include "platform/win32/Resources.h"
 #include "text/Error.h"
 #include "text/Utf.h"
@@ -357,7 +358,10 @@ void MainWindow::Fail(int number, const std::u16string& description) {
     const std::u16string text =
         u"Run-time error '" + Utf8ToU16(std::to_string(number)) + u"':\n\n" + description;
     const std::u16string title(kAppTitle);
-    MessageBoxW(hwnd_, Wide(text), Wide(title), MB_OK | MB_ICONERROR);
+    {
+        ModalLoop modal;
+        MessageBoxW(hwnd_, Wide(text), Wide(title), MB_OK | MB_ICONERROR);
+    }
     ExitProcess(1);
 }
 

@@ -43,14 +43,19 @@ private:
 
     // Takes this thread's messages until the job is done. A timer message
     // finds the tick still running and is dropped there, as it would be if it
-    // came later; a quit message is posted again for the main loop.
+    // came later; a quit message is posted again for the main loop. Inside a
+    // modal loop only sent messages and paints are taken: a key taken here
+    // would be lost to the menu or the message box that waits for it.
     void Pump(HWND own) {
+        const bool modal = ModalLoop::Running();
+        const DWORD wake = modal ? QS_SENDMESSAGE | QS_PAINT : QS_ALLINPUT;
+        const UINT take = modal ? PM_REMOVE | PM_QS_SENDMESSAGE | PM_QS_PAINT : PM_REMOVE;
         bool quit = false;
         int quitCode = 0;
-        while (MsgWaitForMultipleObjectsEx(1, &done_, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE) !=
+        while (MsgWaitForMultipleObjectsEx(1, &done_, INFINITE, wake, MWMO_INPUTAVAILABLE) !=
                WAIT_OBJECT_0) {
             MSG msg;
-            while (!quit && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            while (!quit && PeekMessageW(&msg, nullptr, 0, 0, take)) {
                 if (msg.message == WM_QUIT) {
                     quit = true;
                     quitCode = static_cast<int>(msg.wParam);

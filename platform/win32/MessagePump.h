@@ -27,10 +27,28 @@ bool WaitFor(DWORD timeoutMs, Done done) {
     }
 }
 
+// Marks the time that one of our own modal loops runs on this thread: a
+// pop-up menu or a message box. Such a loop takes the keyboard and the mouse
+// from the queue itself (the arrow keys of a menu, Enter on a message box),
+// and the timer ticks it lets through wait on other programs. While it runs,
+// those waits leave every input message queued for it.
+class ModalLoop {
+public:
+    ModalLoop() { ++depth_; }
+    ~ModalLoop() { --depth_; }
+    ModalLoop(const ModalLoop&) = delete;
+    ModalLoop& operator=(const ModalLoop&) = delete;
+    static bool Running() { return depth_ > 0; }
+
+private:
+    static inline thread_local int depth_ = 0;
+};
+
 // Runs job on a helper thread and takes this thread's messages until it is
 // done, so that our window (`own`, for its dialog keys) still answers the
-// user while the job waits on another program. Called from inside such a
-// wait, it runs the job here.
+// user while the job waits on another program. Inside one of our modal
+// loops it answers only sent messages and paints, and leaves the rest queued
+// for that loop. Called from inside such a wait, it runs the job here.
 void RunAndPump(const std::function<void()>& job, HWND own);
 
 }  // namespace kibbo::win32

@@ -1,5 +1,6 @@
 // The platform's pop-up menu: made from the items, shown where it was asked
 // for, and destroyed once a choice was made or the menu was closed.
+#include "platform/win32/MessagePump.h"
 #include "platform/win32/Win32Platform.h"
 
 namespace kibbo::win32 {
@@ -41,6 +42,7 @@ std::optional<std::size_t> Win32Platform::ShowMenu(const std::vector<MenuItem>& 
         // From the keyboard: at the top-left corner of the window's client area.
         ClientToScreen(window_, &pt);
     }
+    ModalLoop modal;
     const UINT command = static_cast<UINT>(TrackPopupMenuEx(
         menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, pt.x,
         pt.y, window_, nullptr));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/win32/Layout.h"
+#include "platform/win32/MessagePump.h"
 #include "text/Error.h"
 
 namespace kibbo::win32 {
@@ -77,6 +78,7 @@ void Win32Platform::MoveWindow(std::int32_t leftTwips, std::int32_t topTwips) {
 void Win32Platform::MessageBox(const std::u16string& text) {
     const std::u16string title(kAppTitle);
     HWND owner = IsWindow(window_) ? window_ : nullptr;
+    ModalLoop modal;
     MessageBoxW(owner, Wide(text), Wide(title), MB_OK);
 }
 
