@@ -110,6 +110,10 @@ struct Kibbo {
 // Waits until the chat control at the pointer has been read by Kibbo, which
 // then counts the text already there as seen.
 bool WaitFirstRead(DemoTable& t);
+// Starts the table with a script and notes windows, puts the pointer on its
+// chat control, starts Kibbo and waits until Kibbo has taken the chat in.
+bool StartWatching(const Paths& paths, DemoTable& table, Kibbo& k, const Script& script,
+                   const std::vector<std::wstring>& notes, int paceMs);
 // Waits until the table has dealt `hands` hands in all and stopped.
 bool WaitDealt(DemoTable& t, int hands, int ms = 60000);
 // Waits until the notes window holds only summaries, ending in `expected`

@@ -152,6 +152,54 @@ bool ScenarioMenuChoice(const Paths& paths) {
     return g_failures == 0;
 }
 
+// The menu gets every key while Kibbo's ticks wait on a table that has
+// stopped answering: each tick then spends a quarter second or more waiting,
+// and keys pressed meanwhile are the menu's, not the pair box's.
+bool ScenarioMenuWhileWaiting(const Paths& paths) {
+    Ranking vs8, beside;
+    if (!Check(vs8.Load(RankingFor(paths, 8)), "rankings\\169-vs8.txt beside kibbo.exe") ||
+        !Check(beside.Load(paths.ranking), "169.txt beside kibbo.exe"))
+        return false;
+    const std::string pair = "76";
+    if (!Setup(Differ(vs8, beside, pair), "76 differs between 169.txt and vs8")) return false;
+    DemoTable table;
+    Kibbo k;
+    if (!StartWatching(paths, table, k, MakeScript(41, 1), {}, 25)) return false;
+    if (!TypedPairShows(k, beside, pair, "169.txt")) return false;
+
+    const int hangSeconds = 10;
+    table.Hang(hangSeconds);
+    DWORD_PTR r = 0;
+    const bool hung = WaitFor(5000, [&] { return table.State() == L"hung"; }) &&
+                      !SendMessageTimeoutW(table.hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 300, &r);
+    if (!Setup(hung, "the table stops answering messages")) return false;
+    const auto hangStart = Clock::now();
+
+    if (!Front(k)) return false;
+    XdoTool("key shift+F10");
+    if (!Check(WaitMenu(k.proc.Pid()), "Shift+F10 opens a menu")) return false;
+    // Down to "8 opponents", then down and up again six times: three seconds
+    // of keys, so that ticks come while they are pressed.
+    XdoTool(
+        "key --delay 150 Down Down Down Down Down Down Down Down Down"
+        " Down Up Down Up Down Up Down Up Down Up Down Up Return");
+    if (!Setup(MsSince(hangStart) < hangSeconds * 1000,
+               "the keys were pressed while the table hung (" + std::to_string(MsSince(hangStart)) +
+                   " ms)"))
+        return false;
+    Check(MenuGone(k.proc.Pid()), "the menu closes after the choice");
+    auto [wantU, wantS] = vs8.Lookup(pair);
+    std::wstring p, u, s;
+    const bool changed = WaitFor(5000, [&] {
+        p = TextOr(k.txtPair), u = TextOr(k.txtUnSuited), s = TextOr(k.txtSuited);
+        return p == L"76" && u == wantU && s == wantS;
+    });
+    Check(changed, "every key reached the menu: \"8 opponents\" is chosen and 76 shows unsuited " +
+                       Utf8(wantU) + ", suited " + Utf8(wantS) + " (saw " + Shown(p) + ", " +
+                       Shown(u) + ", " + Shown(s) + ")");
+    return g_failures == 0;
+}
+
 bool ScenarioRankingFile(const Paths& paths) {
     Ranking vs3;
     if (!Check(vs3.Load(RankingFor(paths, 3)), "rankings\\169-vs3.txt beside kibbo.exe"))
@@ -234,6 +282,7 @@ bool ScenarioBadOption(const Paths& paths) {
 void AddRankingScenarios(std::map<std::wstring, Scenario>& scenarios) {
     scenarios[L"opponents-5"] = ScenarioOpponents5;
     scenarios[L"menu-choice"] = ScenarioMenuChoice;
+    scenarios[L"menu-while-waiting"] = ScenarioMenuWhileWaiting;
     scenarios[L"ranking-file"] = ScenarioRankingFile;
     scenarios[L"bad-option"] = ScenarioBadOption;
 }

@@ -162,22 +162,6 @@ bool ScenarioStartup(const Paths& paths) {
     return g_failures == 0;
 }
 
-// Starts the table with a script and notes windows, puts the pointer on its
-// chat control, starts Kibbo and waits until Kibbo has taken the chat in.
-bool StartWatching(const Paths& paths, DemoTable& table, Kibbo& k, const Script& script,
-                   const std::vector<std::wstring>& notes, int paceMs) {
-    std::wstring file = WriteTemp(L"kibbo-e2e-hands.txt", script.Text());
-    std::wstring args =
-        L"--wait --pace " + std::to_wstring(paceMs) + L" --script \"" + file + L"\"";
-    for (auto& n : notes) args += L" --notes-title \"" + n + L"\"";
-    if (!table.Start(paths, args, notes)) return false;
-    // The real pointer, as a player moves it (Wine's own SetCursorPos was
-    // seen undone by the pointer's last X position under a window manager).
-    if (!XPointerAt(Center(table.chat), "the table's chat")) return false;
-    if (!k.Start(paths.kibbo)) return false;
-    return WaitFirstRead(table);
-}
-
 bool ScenarioCapture(const Paths& paths) {
     Script script = MakeScript(11, 6);
     DemoTable table;
