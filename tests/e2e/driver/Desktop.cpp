@@ -307,29 +307,52 @@ bool XActivate(HWND h, int ms) {
     // Wine's X11 driver keeps the X window of every top-level window it shows.
     const auto xid = reinterpret_cast<ULONG_PTR>(GetPropW(h, L"__wine_x11_whole_window"));
     if (!Setup(xid != 0, "the X window of " + name + " is known")) return false;
-    // Without a window manager nobody answers an activation request, and Wine
-    // draws no title bar: there a player clicks the window where the click
-    // does nothing else, on its own background between the controls.
-    bool asked = XdoTool("windowactivate --sync " + std::to_string(xid));
-    if (!asked) {
-        const std::optional<POINT> spot = BackgroundPoint(h);
-        if (!Setup(spot.has_value(), "a free spot of " + name + " to click on")) return false;
-        asked = XClick(*spot);
-    }
     // Wine reports a window as the foreground one before the window manager
     // has given it the X focus (about half a second later, seen under
     // openbox); keys typed through the X server in between would be lost.
-    const bool front = WaitFor(
-        ms, [&] { return GetForegroundWindow() == h && XFocusOn(h); }, 100);
+    auto front = [&] { return GetForegroundWindow() == h && XFocusOn(h); };
+    // A click on the window's own background, between its controls, where a
+    // click does nothing but activate it.
+    auto click = [&] {
+        const std::optional<POINT> spot = BackgroundPoint(h);
+        return Setup(spot.has_value(), "a free spot of " + name + " to click on") && XClick(*spot);
+    };
+    // Without a window manager nobody answers an activation request, and Wine
+    // draws no title bar: there a player clicks the window.
+    bool asked = XdoTool("windowactivate --sync " + std::to_string(xid));
+    bool came = false;
+    if (asked) {
+        came = WaitFor(std::min(ms, 2000), front, 100);
+        // The window manager may hold h as its active window with the X focus
+        // on it while Wine has made another window the foreground one: seen
+        // under xfwm4, which refused the X focus to a window that another
+        // program activated. The request then changes nothing for the window
+        // manager, and Wine hears of nothing; a player clicks the window.
+        if (!came && XFocusOn(h) && GetForegroundWindow() != h) {
+            Log("the window manager holds %s active already, Wine's foreground is %s: a click "
+                "on it",
+                name.c_str(), Shown(Caption(GetForegroundWindow()), 80).c_str());
+            asked = click();
+            came = asked && WaitFor(ms, front, 100);
+        } else if (!came) {
+            came = WaitFor(ms - std::min(ms, 2000), front, 100);
+        }
+    } else {
+        asked = click();
+        came = asked && WaitFor(ms, front, 100);
+    }
     HWND now = GetForegroundWindow();
-    return Setup(asked && front, name + " brought to the front through the X server (" +
-                                     (asked ? "" : "xdotool failed; ") +
-                                     "in front: " + Shown(now ? Caption(now) : L"nothing", 80) +
-                                     (XFocusOn(h) ? "" : "; the X focus is elsewhere") + ")");
+    return Setup(asked && came, name + " brought to the front through the X server (" +
+                                    (asked ? "" : "xdotool failed; ") +
+                                    "in front: " + Shown(now ? Caption(now) : L"nothing", 80) +
+                                    (XFocusOn(h) ? "" : "; the X focus is elsewhere") + ")");
 }
 
 bool XWindowManager() {
-    static const bool runs = RunUnix("xdotool getactivewindow", nullptr, 5000);
+    // Every window manager of these tests announces its desktops as soon as
+    // it runs; the active window is not always set (xfwm4 leaves it unset
+    // while no window has been activated through it).
+    static const bool runs = RunUnix("xdotool get_num_desktops", nullptr, 5000);
     return runs;
 }
 

@@ -128,15 +128,16 @@ bool XPointerAt(POINT p, const std::string& where);
 bool XClick(POINT p);                 // there, then a click of the left button
 bool XType(const std::string& keys);  // keys typed into the X focus
 // Brings the top-level window h to the front as a person does: through the X
-// server (xdotool windowactivate --sync on its X window; without a window
-// manager a click on its own background), then waits until the window system
+// server (xdotool windowactivate --sync on its X window; a click on its own
+// background without a window manager, or when the window manager holds it
+// active already while Wine's foreground is another window), then waits until the window system
 // reports it as the foreground window and the X focus is on it. The X window
 // comes from Wine's own record on h, so titles with any characters work.
 // Checked with Setup(): false, with what was in front instead, when it did
 // not come.
 bool XActivate(HWND h, int ms = 5000);
-// Whether a window manager runs that answers activation requests
-// (_NET_ACTIVE_WINDOW).
+// Whether a window manager runs, to answer activation requests
+// (_NET_ACTIVE_WINDOW): it announces its desktops.
 bool XWindowManager();
 // Whether the X server's keyboard focus is on h's X window, where keys typed
 // through the X server go; without a window manager, where the focus stays
