@@ -200,6 +200,59 @@ bool ScenarioMenuWhileWaiting(const Paths& paths) {
     return g_failures == 0;
 }
 
+// A message box of Kibbo's gets its keys while Kibbo's ticks wait on a table
+// that has stopped answering: Return closes it.
+bool ScenarioBoxWhileWaiting(const Paths& paths) {
+    Ranking vs3;
+    if (!Check(vs3.Load(RankingFor(paths, 3)), "rankings\\169-vs3.txt beside kibbo.exe"))
+        return false;
+    // A ranking of the player's own, damaged once Kibbo has read it: choosing
+    // it again from the menu shows a message box.
+    const std::wstring name = L"kibbo-e2e-own-ranking.txt";
+    const std::wstring file = WriteTemp(name, L"");
+    if (!Setup(CopyFileW(RankingFor(paths, 3).c_str(), file.c_str(), FALSE) != 0,
+               "the ranking copied to " + Utf8(file)))
+        return false;
+    const std::wstring hands = WriteTemp(L"kibbo-e2e-hands.txt", MakeScript(47, 1).Text());
+    DemoTable table;
+    Kibbo k;
+    if (!table.Start(paths, L"--wait --pace 25 --script \"" + hands + L"\"", {}) ||
+        !XPointerAt(Center(table.chat), "the table's chat") ||
+        !k.Start(paths.kibbo, L"--ranking \"" + file + L"\"") || !WaitFirstRead(table) ||
+        !TypedPairShows(k, vs3, "A2", "own file's (vs3)"))
+        return false;
+    WriteTemp(name, L"not a ranking\r\n");
+
+    if (!Front(k)) return false;
+    XdoTool("key shift+F10");
+    if (!Check(WaitMenu(k.proc.Pid()), "Shift+F10 opens a menu")) return false;
+    XdoTool("key --delay 80 Down Return");  // the file, the first item
+    HWND box = WaitTop(k.proc.Pid(), L"#32770", nullptr, 5000);
+    if (!Check(box != nullptr, "choosing the damaged file shows a message box")) return false;
+
+    const int hangSeconds = 10;
+    table.Hang(hangSeconds);
+    DWORD_PTR r = 0;
+    const bool hung = WaitFor(5000, [&] { return table.State() == L"hung"; }) &&
+                      !SendMessageTimeoutW(table.hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 300, &r);
+    if (!Setup(hung, "the table stops answering messages")) return false;
+    const auto hangStart = Clock::now();
+    if (!Setup(WaitFor(3000, [&] { return GetForegroundWindow() == box && XFocusOn(box); }),
+               "the message box is in front"))
+        return false;
+    XdoTool("key Return");
+    const long long pressedMs = MsSince(hangStart);
+    const bool closed = WaitFor(3000, [&] { return !IsWindow(box) || !IsWindowVisible(box); });
+    if (!Setup(pressedMs < hangSeconds * 1000,
+               "Return was pressed while the table hung (" + std::to_string(pressedMs) + " ms)"))
+        return false;
+    Check(closed, "Return closes the message box");
+    // Kibbo goes on with the ranking it had.
+    if (closed) TypedPairShows(k, vs3, "T9", "own file's (vs3), kept,");
+    DeleteFileW(file.c_str());
+    return g_failures == 0;
+}
+
 bool ScenarioRankingFile(const Paths& paths) {
     Ranking vs3;
     if (!Check(vs3.Load(RankingFor(paths, 3)), "rankings\\169-vs3.txt beside kibbo.exe"))
@@ -283,6 +336,7 @@ void AddRankingScenarios(std::map<std::wstring, Scenario>& scenarios) {
     scenarios[L"opponents-5"] = ScenarioOpponents5;
     scenarios[L"menu-choice"] = ScenarioMenuChoice;
     scenarios[L"menu-while-waiting"] = ScenarioMenuWhileWaiting;
+    scenarios[L"box-while-waiting"] = ScenarioBoxWhileWaiting;
     scenarios[L"ranking-file"] = ScenarioRankingFile;
     scenarios[L"bad-option"] = ScenarioBadOption;
 }
