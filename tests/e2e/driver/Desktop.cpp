@@ -166,8 +166,25 @@ std::vector<HWND> Children(HWND parent, const wchar_t* cls) {
 }
 
 RECT RectIn(HWND child, HWND parent) {
+    // Two readings of screen positions: the window manager may move the
+    // parent in between (seen under xfwm4 while it frames a new window, by
+    // 2 pixels). The parent's position is read before and after; a reading
+    // made while it moved is made again.
+    auto origin = [&] {
+        POINT p{0, 0};
+        ClientToScreen(parent, &p);
+        return p;
+    };
     RECT r{};
-    GetWindowRect(child, &r);
+    for (int tries = 0; tries < 100; ++tries) {
+        const POINT before = origin();
+        GetWindowRect(child, &r);
+        const POINT after = origin();
+        if (before.x == after.x && before.y == after.y) {
+            OffsetRect(&r, -after.x, -after.y);
+            return r;
+        }
+    }
     MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
     return r;
 }

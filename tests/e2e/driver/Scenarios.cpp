@@ -64,8 +64,14 @@ bool ScenarioStartup(const Paths& paths) {
     for (HWND b : Children(k.hwnd, L"Button")) byCaption[Caption(b)] = b;
     for (const Btn& b : buttons) {
         HWND h = byCaption.count(b.caption) ? byCaption[b.caption] : nullptr;
+        std::string seen = "not found";
+        if (h) {
+            const RECT r = RectIn(h, k.hwnd);
+            seen = "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" +
+                   std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
+        }
         Check(h && at(h, b.left, b.top, 330, 255),
-              "rank button " + Utf8(b.caption) + " at its place, 330 x 255 twips");
+              "rank button " + Utf8(b.caption) + " at its place, 330 x 255 twips (" + seen + ")");
     }
     std::vector<std::wstring> labels;
     for (HWND s : Children(k.hwnd, L"Static")) labels.push_back(Caption(s));
