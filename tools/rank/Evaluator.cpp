@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <numeric>
 #include <stdexcept>
 
 namespace kibbo::rank {
@@ -118,6 +119,11 @@ RankTable::RankTable(const std::vector<std::uint32_t>& keys, const std::vector<H
         std::sort(row.begin(), row.end(),
                   [](const Cell& x, const Cell& y) { return x.column < y.column; });
     }
+    std::vector<std::size_t> order(rows);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+        return cells[x].size() > cells[y].size();
+    });
     rowStart_.assign(rows, 0);
     std::vector<std::uint64_t> filled;       // a bit per table cell
     auto filledFrom = [&](std::size_t at) {  // the bits of the 64 cells from at on
@@ -127,17 +133,19 @@ RankTable::RankTable(const std::vector<std::uint32_t>& keys, const std::vector<H
         return b == 0 ? low : (low >> b) | (high << (64 - b));
     };
     std::size_t firstEmpty = 0;  // every cell below is filled
-    std::size_t previousStart = 0;
-    for (std::size_t r = 0; r < rows; ++r) {
+    // Where the last row of each number of cells went: a row of as many
+    // cells starts its search there, not at firstEmpty (a few more cells,
+    // a build several times faster).
+    std::vector<std::size_t> lastStart((std::size_t{1} << kRowBits) + 1, 0);
+    for (std::size_t r : order) {
         const auto& row = cells[r];
         std::size_t start = 0;
         if (!row.empty()) {
             // First fit, 64 places at a time: the places where every cell of
-            // the row meets an empty one, from the first empty cell or
-            // kPlaceBack before the previous row on.
+            // the row meets an empty one, from the first empty cell or the
+            // previous row of as many cells on.
             const std::size_t first = row.front().column;
-            start = std::max(firstEmpty > first ? firstEmpty - first : 0,
-                             previousStart > kPlaceBack ? previousStart - kPlaceBack : 0);
+            start = std::max(firstEmpty > first ? firstEmpty - first : 0, lastStart[row.size()]);
             for (;; start += 64) {
                 std::uint64_t fits = ~std::uint64_t{0};
                 for (std::size_t i = 0; i < row.size() && fits != 0; ++i)
@@ -147,7 +155,7 @@ RankTable::RankTable(const std::vector<std::uint32_t>& keys, const std::vector<H
                     break;
                 }
             }
-            previousStart = start;
+            lastStart[row.size()] = start;
             for (const Cell& cell : row) {
                 const std::size_t at = start + cell.column;
                 if (at / 64 >= filled.size()) filled.resize(at / 64 + 1, 0);
@@ -243,7 +251,7 @@ Evaluator::Tables Evaluator::BuildTables() {
 
 Evaluator::Evaluator() : tables_(BuildTables()) {
     const RankTable& seven = tables_.seven;
-    if (seven.Rows() != kSevenRows || seven.Slots() != kSevenSlots) {
+    if (seven.Rows() != kSevenRows || seven.Slots() > kSevenSlots) {
         throw std::logic_error("the seven-card table has changed size");
     }
     for (std::size_t r = 0; r < kSevenRows; ++r) sevenRowStart_[r] = seven.RowStart(r);

@@ -107,16 +107,12 @@ HandValue ValueOfCodeIn(const std::vector<std::uint32_t>& codes, std::uint32_t c
 // Hand values by rank key, for the rank multisets of one size: row
 // r = key >> kRowBits starts at table index rowStart[r] + (r << kRowBits),
 // and rowStart holds that start less the row's first key, so that the index
-// is a single sum. Rows are placed in key order, each at the first place
-// where every one of its filled cells meets an empty cell, searching from at
-// most kPlaceBack cells before the previous row's start. So rows of close keys
-// sit close in the table: keys that differ by small constants, as those of a
-// loop over the high cards do, stay within a few cache lines, and the rows
-// that a loop over every card touches stay within the first-level cache.
+// is a single sum. Rows are placed first-fit, fullest first, where each of
+// their filled cells meets an empty cell, searching from where the previous
+// row of as many cells went.
 class RankTable {
 public:
     static constexpr int kRowBits = 10;
-    static constexpr std::size_t kPlaceBack = 16384;  // cells, 32 KB
 
     // keys: distinct rank keys; values in the same order. Any key up to
     // maxKey can be looked up (and gives some value): sums of cards that
@@ -204,7 +200,7 @@ public:
     // The seven-card table: rows, and cells (what the packing of its rows
     // yields, checked when it is built).
     static constexpr std::size_t kSevenRows = ((7 * kLargestRankKey) >> RankTable::kRowBits) + 1;
-    static constexpr std::size_t kSevenSlots = 113048;
+    static constexpr std::size_t kSevenSlots = 115872;
     // Bytes of the tables that seven-card evaluations read.
     static constexpr std::size_t kTableBytes =
         sizeof(std::uint32_t) * kSevenRows + sizeof(HandValue) * (kSevenSlots + (1 << kRanks));
