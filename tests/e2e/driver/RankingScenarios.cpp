@@ -37,6 +37,22 @@ bool Front(Kibbo& k) {
                  "the pair box has the keyboard focus");
 }
 
+// Waits until the pair box shows `pair` with the figures that `ranking` gives
+// it, and checks that it did: `what` says why they should be there.
+bool ShowsFigures(const Kibbo& k, const Ranking& ranking, const std::string& pair,
+                  const std::string& what) {
+    auto [wantU, wantS] = ranking.Lookup(pair);
+    const std::wstring wantP(pair.begin(), pair.end());
+    std::wstring p, u, s;
+    const bool shown = WaitFor(5000, [&] {
+        p = TextOr(k.txtPair), u = TextOr(k.txtUnSuited), s = TextOr(k.txtSuited);
+        return p == wantP && u == wantU && s == wantS;
+    });
+    return Check(shown, what + ": " + pair + " shows unsuited " + Utf8(wantU) + ", suited " +
+                            Utf8(wantS) + " (saw " + Shown(p) + ", " + Shown(u) + ", " + Shown(s) +
+                            ")");
+}
+
 // Brings Kibbo to the front, types the pair through the X server and waits for
 // the results that `ranking` gives it.
 bool TypedPairShows(Kibbo& k, const Ranking& ranking, const std::string& pair,
@@ -45,16 +61,18 @@ bool TypedPairShows(Kibbo& k, const Ranking& ranking, const std::string& pair,
     std::string lower = pair;
     std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
     XType(lower);
-    auto [wantU, wantS] = ranking.Lookup(pair);
-    std::wstring p, u, s;
-    const std::wstring wantP(pair.begin(), pair.end());
-    bool shown = WaitFor(5000, [&] {
-        p = TextOr(k.txtPair), u = TextOr(k.txtUnSuited), s = TextOr(k.txtSuited);
-        return p == wantP && u == wantU && s == wantS;
-    });
-    return Check(shown, "typed " + lower + " shows " + pair + " with the " + which +
-                            " figures: unsuited " + Utf8(wantU) + ", suited " + Utf8(wantS) +
-                            " (saw " + Shown(p) + ", " + Shown(u) + ", " + Shown(s) + ")");
+    return ShowsFigures(k, ranking, pair, "typed " + lower + " with the " + which + " figures");
+}
+
+// Makes the table stop answering messages for `seconds` and verifies that it
+// did; the hang's start is kept in `start`.
+bool HangTable(DemoTable& table, int seconds, Clock::time_point& start) {
+    table.Hang(seconds);
+    DWORD_PTR r = 0;
+    const bool hung = WaitFor(5000, [&] { return table.State() == L"hung"; }) &&
+                      !SendMessageTimeoutW(table.hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 300, &r);
+    start = Clock::now();
+    return Setup(hung, "the table stops answering messages");
 }
 
 // A right-click of the real pointer on Kibbo's window, right of the A button
@@ -112,15 +130,7 @@ bool ScenarioMenuChoice(const Paths& paths) {
     // Down to "8 opponents" (the separator is skipped) and Return.
     XdoTool("key --delay 80 Down Down Down Down Down Down Down Down Down Return");
     Check(MenuGone(k.proc.Pid()), "the menu closes after the choice");
-    auto [wantU, wantS] = vs8.Lookup(pair);
-    std::wstring p, u, s;
-    const bool changed = WaitFor(5000, [&] {
-        p = TextOr(k.txtPair), u = TextOr(k.txtUnSuited), s = TextOr(k.txtSuited);
-        return p == L"76" && u == wantU && s == wantS;
-    });
-    Check(changed, "choosing \"8 opponents\" changes the results for 76 in place to unsuited " +
-                       Utf8(wantU) + ", suited " + Utf8(wantS) + " (saw " + Shown(p) + ", " +
-                       Shown(u) + ", " + Shown(s) + ")");
+    ShowsFigures(k, vs8, pair, "choosing \"8 opponents\" changes the results in place");
 
     // From the keyboard, with the focus in the pair box: Shift+F10 opens the
     // same menu (not the box's edit menu: "5 opponents" is chosen from it),
@@ -132,14 +142,8 @@ bool ScenarioMenuChoice(const Paths& paths) {
     XdoTool("key shift+F10");
     if (Check(WaitMenu(k.proc.Pid()), "Shift+F10 opens a menu")) {
         XdoTool("key --delay 80 Down Down Down Down Down Down Return");  // "5 opponents"
-        auto [u5, s5] = vs5.Lookup(pair);
-        const bool fives = WaitFor(5000, [&] {
-            p = TextOr(k.txtPair), u = TextOr(k.txtUnSuited), s = TextOr(k.txtSuited);
-            return p == L"76" && u == u5 && s == s5;
-        });
-        Check(fives, "it is the menu of rankings: choosing \"5 opponents\" shows the vs5 figures " +
-                         Utf8(u5) + ", " + Utf8(s5) + " for 76 (saw " + Shown(p) + ", " + Shown(u) +
-                         ", " + Shown(s) + ")");
+        ShowsFigures(k, vs5, pair,
+                     "it is the menu of rankings: choosing \"5 opponents\" shows the vs5 figures");
     }
     if (!Front(k)) return false;
     XdoTool("key Menu");
@@ -168,12 +172,8 @@ bool ScenarioMenuWhileWaiting(const Paths& paths) {
     if (!TypedPairShows(k, beside, pair, "169.txt")) return false;
 
     const int hangSeconds = 10;
-    table.Hang(hangSeconds);
-    DWORD_PTR r = 0;
-    const bool hung = WaitFor(5000, [&] { return table.State() == L"hung"; }) &&
-                      !SendMessageTimeoutW(table.hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 300, &r);
-    if (!Setup(hung, "the table stops answering messages")) return false;
-    const auto hangStart = Clock::now();
+    Clock::time_point hangStart;
+    if (!HangTable(table, hangSeconds, hangStart)) return false;
 
     if (!Front(k)) return false;
     XdoTool("key shift+F10");
@@ -188,15 +188,7 @@ bool ScenarioMenuWhileWaiting(const Paths& paths) {
                    " ms)"))
         return false;
     Check(MenuGone(k.proc.Pid()), "the menu closes after the choice");
-    auto [wantU, wantS] = vs8.Lookup(pair);
-    std::wstring p, u, s;
-    const bool changed = WaitFor(5000, [&] {
-        p = TextOr(k.txtPair), u = TextOr(k.txtUnSuited), s = TextOr(k.txtSuited);
-        return p == L"76" && u == wantU && s == wantS;
-    });
-    Check(changed, "every key reached the menu: \"8 opponents\" is chosen and 76 shows unsuited " +
-                       Utf8(wantU) + ", suited " + Utf8(wantS) + " (saw " + Shown(p) + ", " +
-                       Shown(u) + ", " + Shown(s) + ")");
+    ShowsFigures(k, vs8, pair, "every key reached the menu: \"8 opponents\" is chosen");
     return g_failures == 0;
 }
 
@@ -231,12 +223,8 @@ bool ScenarioBoxWhileWaiting(const Paths& paths) {
     if (!Check(box != nullptr, "choosing the damaged file shows a message box")) return false;
 
     const int hangSeconds = 10;
-    table.Hang(hangSeconds);
-    DWORD_PTR r = 0;
-    const bool hung = WaitFor(5000, [&] { return table.State() == L"hung"; }) &&
-                      !SendMessageTimeoutW(table.hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 300, &r);
-    if (!Setup(hung, "the table stops answering messages")) return false;
-    const auto hangStart = Clock::now();
+    Clock::time_point hangStart;
+    if (!HangTable(table, hangSeconds, hangStart)) return false;
     if (!Setup(WaitFor(3000, [&] { return GetForegroundWindow() == box && XFocusOn(box); }),
                "the message box is in front"))
         return false;
