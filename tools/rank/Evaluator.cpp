@@ -269,7 +269,7 @@ HandValue Evaluator::Evaluate(std::span<const Card> cards) const {
         throw std::invalid_argument("a hand has five to seven cards");
     HandKey key = KeyOf(cards);
     if (cards.size() < 7) key.counts += (7 - cards.size()) * kEverySuit;  // bias as for seven
-    if (key.counts & kFlushBits) return FlushValue(key);
+    if (key.counts & kFlushBits) return FlushValue(key.counts, key.cards);
     auto counts = static_cast<std::uint32_t>(key.counts);
     switch (cards.size()) {
         case 5:

@@ -159,7 +159,7 @@ public:
     // Value of the seven distinct cards whose keys were summed into key.
     HandValue Evaluate7(HandKey key) const {
         if (key.counts & kFlushBits) [[unlikely]]
-            return FlushValue(key);
+            return FlushValue(key.counts, key.cards);
         return NoFlushValue(key.counts);
     }
     // Value of seven distinct cards. Only the counts half of their keys is
@@ -171,7 +171,7 @@ public:
         const std::uint64_t counts = ((k[cards[0]] + k[cards[1]]) + (k[cards[2]] + k[cards[3]])) +
                                      ((k[cards[4]] + k[cards[5]]) + k[cards[6]]);
         if (counts & kFlushBits) [[unlikely]]
-            return FlushValue(counts, cards);
+            return FlushValueOfCards(counts, cards);
         return NoFlushValue(counts);
     }
     // The key of seven cards: both halves of the keys added at once, in a
@@ -213,17 +213,24 @@ private:
         return sevenValues_[static_cast<std::uint32_t>(sevenRowStart_[k >> RankTable::kRowBits] +
                                                        k)];
     }
-    // Value of a key with the flush bit of one suit set: that suit's ranks.
-    static HandValue FlushValue(HandKey key) {
-        const int shift = 2 * (std::countr_zero(key.counts & kFlushBits) - 36);  // 16 * suit
-        return flushValues_[(key.cards >> shift) & 0x1FFF];
+    // Value of a key (its two halves) with the flush bit of one suit set:
+    // that suit's ranks. The flush bits are shifted down to a bit per byte
+    // before the suit is counted off them: were the flush test's own masked
+    // value used here, the compiler would keep it in a register of its own on
+    // every hand (a copy and an AND in place of a single TEST). The halves
+    // come apart, not as a HandKey: passed a HandKey, GCC loads the cards
+    // half of the last card's key before the flush test, on every hand.
+    static HandValue FlushValue(std::uint64_t counts, std::uint64_t cards) {
+        const auto bits = static_cast<std::uint32_t>(counts >> 36) & 0x01010101u;
+        const int shift = 2 * std::countr_zero(bits);  // 16 * suit
+        return flushValues_[(cards >> shift) & 0x1FFF];
     }
     // The same from the cards; the cards half of their keys is summed here,
     // with no branch on the cards that a flush makes hard to predict.
-    static HandValue FlushValue(std::uint64_t counts, std::span<const Card, 7> cards) {
+    static HandValue FlushValueOfCards(std::uint64_t counts, std::span<const Card, 7> cards) {
         std::uint64_t bits = 0;
         for (Card c : cards) bits += kCardKeys[c].cards;
-        return FlushValue(HandKey{counts, bits});
+        return FlushValue(counts, bits);
     }
 
     Tables tables_;
