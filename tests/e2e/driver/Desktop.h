@@ -55,10 +55,18 @@ public:
         std::wstring dir = cwd.empty() ? exe.substr(0, exe.find_last_of(L"\\/")) : cwd;
         STARTUPINFOW si{};
         si.cb = sizeof si;
+        error_ = 0;
         if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                            dir.c_str(), &si, &pi_))
+                            dir.c_str(), &si, &pi_)) {
+            error_ = GetLastError();
             return false;
+        }
         return true;
+    }
+    // Why the last Start failed, for a check's message: " (CreateProcess
+    // error N)", or nothing.
+    std::string StartError() const {
+        return error_ ? " (CreateProcess error " + std::to_string(error_) + ")" : "";
     }
     DWORD Pid() const { return pi_.dwProcessId; }
     // Leaves the process running when this object goes.
@@ -81,6 +89,7 @@ public:
 
 private:
     PROCESS_INFORMATION pi_{};
+    DWORD error_ = 0;
 };
 
 // Writes UTF-8 text to a file in the temporary folder; returns its path.

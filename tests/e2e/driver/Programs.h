@@ -32,7 +32,8 @@ public:
     // appearMs: how long the table may take to open its window.
     bool Start(const Paths& paths, const std::wstring& args, const std::vector<std::wstring>& notes,
                int appearMs = 20000) {
-        if (!proc_.Start(paths.table, args)) return Check(false, "demo table starts");
+        if (!proc_.Start(paths.table, args))
+            return Check(false, "demo table starts" + proc_.StartError());
         hwnd = WaitTop(proc_.Pid(), L"KibboDemoTable", nullptr, appearMs);
         if (!Check(hwnd != nullptr, "demo table window appears")) return false;
         chat = GetDlgItem(hwnd, 100);
@@ -89,8 +90,9 @@ struct Kibbo {
 
     bool Start(const std::wstring& exe, const std::wstring& args = L"",
                const std::wstring& cwd = {}) {
-        if (!Check(proc.Start(exe, args, cwd),
-                   "kibbo.exe " + (args.empty() ? "" : Utf8(args) + " ") + "starts"))
+        const bool started = proc.Start(exe, args, cwd);
+        if (!Check(started, "kibbo.exe " + (args.empty() ? "" : Utf8(args) + " ") + "starts" +
+                                proc.StartError()))
             return false;
         hwnd = WaitTop(proc.Pid(), nullptr, L"Preflop");
         if (!Check(hwnd != nullptr, "the window \"Preflop\" appears")) return false;

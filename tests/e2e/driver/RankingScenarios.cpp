@@ -297,7 +297,8 @@ bool ScenarioBadOption(const Paths& paths) {
     for (const std::wstring args : {L"--opponents 12", L"--ranking", L"--table 6"}) {
         Log("kibbo.exe %s", Utf8(args).c_str());
         Child proc;
-        if (!Check(proc.Start(paths.kibbo, args), "kibbo.exe starts")) return false;
+        const bool started = proc.Start(paths.kibbo, args);
+        if (!Check(started, "kibbo.exe starts" + proc.StartError())) return false;
         HWND box = WaitTop(proc.Pid(), L"#32770", nullptr);
         if (!Check(box != nullptr, "a message box appears")) return false;
         std::wstring text;

@@ -316,7 +316,8 @@ bool ScenarioMissingRanking(const Paths& paths) {
     bool ended = false;
     {
         Child proc;
-        if (!Check(proc.Start(exe, L""), "kibbo.exe starts")) return false;
+        const bool started = proc.Start(exe, L"");
+        if (!Check(started, "kibbo.exe starts" + proc.StartError())) return false;
         HWND box = WaitTop(proc.Pid(), L"#32770", nullptr);
         if (Check(box != nullptr, "a message box appears")) {
             std::wstring text;
