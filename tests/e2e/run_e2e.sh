@@ -82,7 +82,9 @@ start_xvfb() {
 
 use_env() {
     [ -f "$state/display" ] || { echo "not set up: run '$0 setup $state' first" >&2; exit 1; }
-    export DISPLAY=":$(cat "$state/display")" WINEPREFIX=$state/wineprefix WINEDEBUG=-all
+    # Wine's error messages stay on (its fixme notes do not): a program that
+    # Wine could not start, or that crashed, leaves its reason in the log.
+    export DISPLAY=":$(cat "$state/display")" WINEPREFIX=$state/wineprefix WINEDEBUG=fixme-all
 }
 
 case $cmd in
