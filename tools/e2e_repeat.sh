@@ -73,7 +73,10 @@ for run in $(seq 1 "$repeat"); do
   done <<<"$names"
   line="run $run/$repeat: $passed passed, ${#failed[@]} failed in $((SECONDS - start)) s"
   if ((${#failed[@]})); then
-    line+=" (${failed[*]}; first failed check: $(grep -m1 -E '^  FAIL' "$log" | sed -E 's/^  FAIL +//' | cut -c1-160))"
+    # A check's line may follow Wine's messages on the same line of the log,
+    # and a failed run may hold no failed check at all (a scenario that timed out).
+    first=$(grep -m1 -oE '  FAIL +.*' "$log" | sed -E 's/^  FAIL +//' | cut -c1-160 || true)
+    line+=" (${failed[*]}; first failed check: ${first:-none in the log})"
   fi
   echo "$line"
 done
