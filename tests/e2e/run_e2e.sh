@@ -87,11 +87,22 @@ use_env() {
     export DISPLAY=":$(cat "$state/display")" WINEPREFIX=$state/wineprefix WINEDEBUG=fixme-all
 }
 
+# Wine commands run with address randomisation off, for them and for every
+# process they start. Debian's Wine has no preloader to hold Wine's fixed
+# addresses free, and its loader is not position independent: it sits at
+# 0x7d000000, and the kernel starts its heap anywhere in the 1 GB above it.
+# Now and then a process start finds its heap on the page that Wine needs at
+# 0x7ffe0000, and dies with "failed to map the shared user data: c0000018": a
+# program of the scenario never starts, or the driver's own session breaks.
+# Without randomisation the heap starts right after the loader, far below
+# that page.
+fixed_addresses=(setarch "$(uname -m)" --addr-no-randomize)
+
 case $cmd in
 setup)
     wm=${KIBBO_E2E_WM:-openbox}
     [ "${1:-}" = --bare ] && wm=none
-    for tool in cmake x86_64-w64-mingw32-g++ wine wineboot wineserver Xvfb xdotool; do need "$tool"; done
+    for tool in cmake x86_64-w64-mingw32-g++ wine wineboot wineserver setarch Xvfb xdotool; do need "$tool"; done
     [ "$wm" = none ] || need "$wm"
     "$0" cleanup "$state" >/dev/null 2>&1 || true  # leftovers of an interrupted run
     (cd "$src" && cmake --preset windows >/dev/null && cmake --build --preset windows -j "$(nproc)")
@@ -103,7 +114,7 @@ setup)
     [ "$wm" = none ] || start_wm "$wm"
     started=$SECONDS
     # No Mono or Gecko: their installers would ask on a fresh prefix.
-    WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >"$state/wineboot.log" 2>&1
+    WINEDLLOVERRIDES="mscoree,mshtml=" "${fixed_addresses[@]}" wineboot -i >"$state/wineboot.log" 2>&1
     wineserver -w
     echo "Xvfb on $DISPLAY ($([ "$wm" = none ] && echo "no window manager" || echo "$wm")), Wine prefix $WINEPREFIX ready in $((SECONDS - started)) s"
     ;;
@@ -113,7 +124,7 @@ run)
     status=0
     # The driver ends every program of a scenario before the next one starts,
     # and leaves a screenshot of a failure in the state folder.
-    timeout "${KIBBO_E2E_TIMEOUT:-300}" wine kibbo_e2e.exe --screenshots "$state" "$@" \
+    timeout "${KIBBO_E2E_TIMEOUT:-300}" "${fixed_addresses[@]}" wine kibbo_e2e.exe --screenshots "$state" "$@" \
         2> >(grep -v -e wine32 -e multiarch -e 'dpkg --add' -e 'apt-get install wine32' >&2) ||
         status=$?
     if [ "$status" -ne 0 ]; then
