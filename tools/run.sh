@@ -25,18 +25,21 @@ out=$root/build/run
 mkdir -p "$out"
 
 export WINEDEBUG=-all
+# Address randomisation off: Debian's Wine may otherwise fail to start a
+# program now and then ("failed to map the shared user data").
+fixed_addresses=(setarch "$(uname -m)" --addr-no-randomize)
 export WINEPREFIX=$out/wineprefix  # a prefix of its own
 # No Mono or Gecko: their installers would ask on a fresh prefix.
-new_prefix() { WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >"$out/wineboot.log" 2>&1; }
+new_prefix() { WINEDLLOVERRIDES="mscoree,mshtml=" "${fixed_addresses[@]}" wineboot -i >"$out/wineboot.log" 2>&1; }
 quiet_wine() { grep -v -e wine32 -e multiarch -e 'dpkg --add' -e 'apt-get install wine32' >&2 || true; }
 
 if [ -n "${DISPLAY:-}" ]; then
     [ -d "$WINEPREFIX" ] || { echo "creating the Wine prefix $WINEPREFIX"; new_prefix; }
     echo "Starting the demo table and Kibbo; rest the pointer on the table's chat."
     echo "Close both windows to end."
-    wine "$e2e/demotable.exe" --notes Ann --pace 700 2> >(quiet_wine) &
+    "${fixed_addresses[@]}" wine "$e2e/demotable.exe" --notes Ann --pace 700 2> >(quiet_wine) &
     table=$!
-    (cd "$dist" && wine kibbo.exe 2> >(quiet_wine)) &
+    (cd "$dist" && "${fixed_addresses[@]}" wine kibbo.exe 2> >(quiet_wine)) &
     kibbo=$!
     wait "$table" "$kibbo"
     exit 0
@@ -82,7 +85,7 @@ fi
 
 seconds=${KIBBO_RUN_SECONDS:-15}
 echo "The demo table plays for $seconds s on a private display $DISPLAY with \"Notes for Ann\" open."
-(cd "$e2e" && wine kibbo_e2e.exe demo "$seconds" 2> >(quiet_wine))
+(cd "$e2e" && "${fixed_addresses[@]}" wine kibbo_e2e.exe demo "$seconds" 2> >(quiet_wine))
 
 # A pair typed as a player does, through the X server.
 kibbo_win=$(xdotool search --name '^Preflop$' | head -1)
