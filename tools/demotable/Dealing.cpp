@@ -11,9 +11,12 @@ namespace demotable {
 Table g;
 
 void UpdateTableStatus() {
-    wchar_t buf[160];
-    swprintf(buf, 160, L"lines=%d hands=%d reads=%d readms=%d betchars=%d state=%ls", g.lines,
-             g.handsDealt, g.reads, g.readMs, g.betChars, g.state);
+    wchar_t buf[200];
+    swprintf(buf, 200,
+             L"lines=%d hands=%d reads=%d readms=%d betchars=%d clicks=%d activations=%d "
+             L"clicktick=%lu activetick=%lu state=%ls",
+             g.lines, g.handsDealt, g.reads, g.readMs, g.betChars, g.clicks, g.activations,
+             g.clickTick, g.activeTick, g.state);
     SetWindowTextW(g.status, buf);
 }
 

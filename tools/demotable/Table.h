@@ -87,6 +87,10 @@ struct Table {
     int reads = 0;
     int readMs = 0;  // how long the chat took to copy its text for the last read
     int betChars = 0;
+    int clicks = 0;       // left button presses on the table's own background
+    int activations = 0;  // times the table became the active window
+    DWORD clickTick = 0;  // GetTickCount at the last of each
+    DWORD activeTick = 0;
     const wchar_t* state = L"waiting";
     bool dealing = false;
     std::atomic<bool> tickPosted{false};

@@ -73,7 +73,17 @@ LRESULT CALLBACK TableProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_ACTIVATE:
             // Like a client's chat input: the focus goes to the bet box.
-            if (LOWORD(wp) != WA_INACTIVE) SetFocus(g.bet);
+            if (LOWORD(wp) != WA_INACTIVE) {
+                ++g.activations;
+                g.activeTick = GetTickCount();
+                UpdateTableStatus();
+                SetFocus(g.bet);
+            }
+            return 0;
+        case WM_LBUTTONDOWN:
+            ++g.clicks;
+            g.clickTick = GetTickCount();
+            UpdateTableStatus();
             return 0;
         case kMsgDealLine:
             g.tickPosted = false;

@@ -327,7 +327,19 @@ bool XActivate(HWND h, int ms) {
     // Wine reports a window as the foreground one before the window manager
     // has given it the X focus (about half a second later, seen under
     // openbox); keys typed through the X server in between would be lost.
-    auto front = [&] { return GetForegroundWindow() == h && XFocusOn(h); };
+    // Every foreground window seen meanwhile, for a failure to show.
+    const auto started = Clock::now();
+    std::string seen;
+    HWND last = nullptr;
+    auto front = [&] {
+        HWND now = GetForegroundWindow();
+        if (now != last || seen.empty()) {
+            seen += (seen.empty() ? "" : ", ") + std::to_string(MsSince(started)) + " ms " +
+                    Shown(now ? Caption(now) : L"nothing", 40);
+            last = now;
+        }
+        return now == h && XFocusOn(h);
+    };
     // A click on the window's own background, between its controls, where a
     // click does nothing but activate it.
     auto click = [&] {
@@ -359,6 +371,7 @@ bool XActivate(HWND h, int ms) {
         came = asked && WaitFor(ms, front, 100);
     }
     HWND now = GetForegroundWindow();
+    if (!came) Log("  in front while waiting: %s", seen.c_str());
     return Setup(asked && came, name + " brought to the front through the X server (" +
                                     (asked ? "" : "xdotool failed; ") +
                                     "in front: " + Shown(now ? Caption(now) : L"nothing", 80) +

@@ -189,10 +189,26 @@ bool ScenarioLoopSwitch(const Paths& paths) {
             },
             1);
         if (!Setup(typing, "Kibbo is typing into the loop editor")) return false;
-        if (!XActivate(table.hwnd)) return false;
+        // When the table took a click and became active, in ms from here.
+        const DWORD asked = GetTickCount();
+        auto tableTimes = [&] {
+            auto since = [&](const wchar_t* key) {
+                const DWORD t = static_cast<DWORD>(table.Get(key));
+                return t >= asked ? std::to_string(t - asked) + " ms" : std::string("before");
+            };
+            return "clicks " + std::to_string(table.Get(L"clicks")) + ", last " +
+                   since(L"clicktick") + "; activations " +
+                   std::to_string(table.Get(L"activations")) + ", last " + since(L"activetick");
+        };
+        if (!XActivate(table.hwnd)) {
+            Log("the table: %s; the loop editor: %s", tableTimes().c_str(),
+                LoopStatus(ann).c_str());
+            return false;
+        }
         const int atSwitch = ann.Get(L"chars");
-        Log("switch %d: the table came to the front with Kibbo typing (chars %d, then %d)",
-            round + 1, after, atSwitch);
+        Log("switch %d: the table came to the front with Kibbo typing (chars %d, then %d) after "
+            "%lu ms (%s)",
+            round + 1, after, atSwitch, GetTickCount() - asked, tableTimes().c_str());
         ++interrupted;
         // Kibbo brings the notes window back on a later tick.
         WaitFor(4000, [&] { return GetForegroundWindow() == ann.hwnd; });
