@@ -371,7 +371,20 @@ bool XActivate(HWND h, int ms) {
         came = asked && WaitFor(ms, front, 100);
     }
     HWND now = GetForegroundWindow();
-    if (!came) Log("  in front while waiting: %s", seen.c_str());
+    if (!came) {
+        Log("  in front while waiting: %s", seen.c_str());
+        // What Wine holds as the active and the focus window of each thread.
+        auto threadState = [](HWND w) {
+            GUITHREADINFO info{};
+            info.cbSize = sizeof info;
+            if (!w || !GetGUIThreadInfo(GetWindowThreadProcessId(w, nullptr), &info))
+                return std::string("unknown");
+            return "active " + Shown(info.hwndActive ? Caption(info.hwndActive) : L"none", 40) +
+                   ", focus " + Shown(info.hwndFocus ? Caption(info.hwndFocus) : L"none", 40);
+        };
+        Log("  the thread of %s: %s; the thread of the foreground window: %s", name.c_str(),
+            threadState(h).c_str(), threadState(now).c_str());
+    }
     return Setup(asked && came, name + " brought to the front through the X server (" +
                                     (asked ? "" : "xdotool failed; ") +
                                     "in front: " + Shown(now ? Caption(now) : L"nothing", 80) +
