@@ -14,9 +14,9 @@ void UpdateTableStatus() {
     wchar_t buf[200];
     swprintf(buf, 200,
              L"lines=%d hands=%d reads=%d readms=%d betchars=%d clicks=%d activations=%d "
-             L"clicktick=%lu activetick=%lu state=%ls",
+             L"clicktick=%lu activetick=%lu infront=%d state=%ls",
              g.lines, g.handsDealt, g.reads, g.readMs, g.betChars, g.clicks, g.activations,
-             g.clickTick, g.activeTick, g.state);
+             g.clickTick, g.activeTick, g.activeInFront ? 1 : 0, g.state);
     SetWindowTextW(g.status, buf);
 }
 

@@ -9,12 +9,13 @@
 //     bet box     EDIT, id 101, single-line; gets the focus whenever the table is
 //                 activated; counts every character it receives
 //     status      STATIC, id 102: "lines=N hands=N reads=N readms=N betchars=N
-//                 clicks=N activations=N clicktick=T activetick=T state=S"
-//                 (readms: time the chat took to copy its text for the last
-//                 WM_GETTEXT; clicks: left button presses on the table's
-//                 background; activations: times it became the active window;
-//                 T: GetTickCount at the last of each; S: waiting, dealing,
-//                 done, hung)
+//                 clicks=N activations=N clicktick=T activetick=T infront=B
+//                 state=S" (readms: time the chat took to copy its text for
+//                 the last WM_GETTEXT; clicks: left button presses on the
+//                 table's background; activations: times it became the active
+//                 window; T: GetTickCount at the last of each; B: 1 when it
+//                 was the foreground window at its last activation; S:
+//                 waiting, dealing, done, hung)
 //   notes window  class "KibboDemoNotes", title as given
 //     notes       EDIT, id 200, multi-line; takes the focus on WM_ACTIVATE
 //                 (with --loop-notes: a "KibboDemoLoopEditor", see LoopEditor.cpp)

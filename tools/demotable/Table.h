@@ -91,6 +91,7 @@ struct Table {
     int activations = 0;  // times the table became the active window
     DWORD clickTick = 0;  // GetTickCount at the last of each
     DWORD activeTick = 0;
+    bool activeInFront = false;  // at its last activation, the foreground window
     const wchar_t* state = L"waiting";
     bool dealing = false;
     std::atomic<bool> tickPosted{false};

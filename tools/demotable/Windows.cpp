@@ -76,6 +76,7 @@ LRESULT CALLBACK TableProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             if (LOWORD(wp) != WA_INACTIVE) {
                 ++g.activations;
                 g.activeTick = GetTickCount();
+                g.activeInFront = GetForegroundWindow() == hwnd;
                 UpdateTableStatus();
                 SetFocus(g.bet);
             }

@@ -319,7 +319,7 @@ void ScreenshotOnFailure() {
         Log("  screen at the failure: %s", g_screenshot.c_str());
 }
 
-bool XActivate(HWND h, int ms) {
+bool XActivate(HWND h, int ms, const std::function<bool()>& cameToFront) {
     const std::string name = Shown(Caption(h), 80);
     // Wine's X11 driver keeps the X window of every top-level window it shows.
     const auto xid = reinterpret_cast<ULONG_PTR>(GetPropW(h, L"__wine_x11_whole_window"));
@@ -338,6 +338,7 @@ bool XActivate(HWND h, int ms) {
                     Shown(now ? Caption(now) : L"nothing", 40);
             last = now;
         }
+        if (cameToFront) return cameToFront();
         return now == h && XFocusOn(h);
     };
     // A click on the window's own background, between its controls, where a

@@ -143,8 +143,12 @@ bool XType(const std::string& keys);  // keys typed into the X focus
 // reports it as the foreground window and the X focus is on it. The X window
 // comes from Wine's own record on h, so titles with any characters work.
 // Checked with Setup(): false, with what was in front instead, when it did
-// not come.
-bool XActivate(HWND h, int ms = 5000);
+// not come. A window that another program takes back from the front at once
+// (Kibbo brings its notes window back on its next tick, which comes at once
+// when its typing took longer than a tick) may stand there for less than a
+// poll: then the window's own record of its activation, cameToFront, tells
+// whether it came.
+bool XActivate(HWND h, int ms = 5000, const std::function<bool()>& cameToFront = {});
 // Whether a window manager runs, to answer activation requests
 // (_NET_ACTIVE_WINDOW): it announces its desktops.
 bool XWindowManager();

@@ -200,7 +200,17 @@ bool ScenarioLoopSwitch(const Paths& paths) {
                    since(L"clicktick") + "; activations " +
                    std::to_string(table.Get(L"activations")) + ", last " + since(L"activetick");
         };
-        if (!XActivate(table.hwnd)) {
+        // Kibbo brings the notes window back on its next tick, which comes at
+        // once when a summary took longer than a tick to type (seen under
+        // load: the table stood in front for 71 ms, less than one poll of the
+        // foreground window). So the table's own record tells that it came:
+        // it became the active window, and the foreground one, after the
+        // request.
+        const int activationsBefore = table.Get(L"activations");
+        auto tableCame = [&] {
+            return table.Get(L"activations") > activationsBefore && table.Get(L"infront") == 1;
+        };
+        if (!XActivate(table.hwnd, 5000, tableCame)) {
             Log("the table: %s; the loop editor: %s", tableTimes().c_str(),
                 LoopStatus(ann).c_str());
             return false;
