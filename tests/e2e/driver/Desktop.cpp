@@ -421,6 +421,21 @@ bool XFocusOn(HWND h) {
     return RunUnix("xdotool getwindowfocus", &focus, 5000) && firstLine(focus) == id;
 }
 
+std::optional<FrameExtents> XFrameExtents(HWND h) {
+    const auto xid = reinterpret_cast<ULONG_PTR>(GetPropW(h, L"__wine_x11_whole_window"));
+    std::string out;
+    if (xid == 0 ||
+        !RunUnix("xprop -id " + std::to_string(xid) + " _NET_FRAME_EXTENTS", &out, 5000))
+        return std::nullopt;
+    // "_NET_FRAME_EXTENTS(CARDINAL) = 5, 5, 29, 5", or "...:  not found."
+    FrameExtents e;
+    const size_t eq = out.find(" = ");
+    if (eq != std::string::npos && std::sscanf(out.c_str() + eq + 3, "%d, %d, %d, %d", &e.left,
+                                               &e.right, &e.top, &e.bottom) != 4)
+        return std::nullopt;
+    return e;
+}
+
 std::wstring WriteTemp(const std::wstring& name, const std::wstring& text) {
     wchar_t dir[MAX_PATH];
     GetTempPathW(MAX_PATH, dir);

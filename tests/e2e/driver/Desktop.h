@@ -156,5 +156,13 @@ bool XWindowManager();
 // through the X server go; without a window manager, where the focus stays
 // PointerRoot, whether the pointer is on it.
 bool XFocusOn(HWND h);
+// The frame that the window manager draws around h's X window, as it
+// announces it (_NET_FRAME_EXTENTS): left, right, top, bottom in pixels. All
+// 0 when nobody frames it (no window manager, or not yet); nothing when the X
+// window cannot be asked.
+struct FrameExtents {
+    int left = 0, right = 0, top = 0, bottom = 0;
+};
+std::optional<FrameExtents> XFrameExtents(HWND h);
 
 }  // namespace e2e

@@ -26,15 +26,33 @@ bool ScenarioStartup(const Paths& paths) {
     // Placement: topmost, left edge on the screen's left edge, bottom on its bottom.
     LONG_PTR ex = GetWindowLongPtrW(k.hwnd, GWL_EXSTYLE);
     Check((ex & WS_EX_TOPMOST) != 0, "the window is topmost (WS_EX_TOPMOST)");
+    // A window manager whose frame is thicker than the window's own border
+    // keeps its frame on the screen: it moves the window in by the difference,
+    // and Wine takes that move some 30 to 80 ms after the window is shown
+    // (xfwm4: 5 pixels against 3, so 2 right and 2 up, its frame then in the
+    // very corner). Thinner frames leave the window where Kibbo put it.
     RECT wr{};
-    int screenH = GetSystemMetrics(SM_CYSCREEN);
+    const int screenH = GetSystemMetrics(SM_CYSCREEN);
+    std::string frame;  // as last read, when the window was not in the corner
     bool placed = WaitFor(3000, [&] {
         GetWindowRect(k.hwnd, &wr);
-        return wr.left == 0 && wr.bottom == screenH;
+        if (wr.left == 0 && wr.bottom == screenH) return true;
+        RECT cr{};
+        POINT client{0, 0};
+        const std::optional<FrameExtents> e = XFrameExtents(k.hwnd);
+        if (!e || !GetClientRect(k.hwnd, &cr) || !ClientToScreen(k.hwnd, &client)) return false;
+        const int ownLeft = client.x - wr.left;
+        const int ownBottom = wr.bottom - (client.y + cr.bottom);
+        const int dx = std::max(0, e->left - ownLeft), dy = std::max(0, e->bottom - ownBottom);
+        frame = std::to_string(e->left) + "," + std::to_string(e->right) + "," +
+                std::to_string(e->top) + "," + std::to_string(e->bottom) + " around a border of " +
+                std::to_string(ownLeft) + " left, " + std::to_string(ownBottom) + " bottom";
+        return (dx > 0 || dy > 0) && wr.left == dx && wr.bottom == screenH - dy;
     });
     Check(placed, "bottom-left placement: window (" + std::to_string(wr.left) + "," +
                       std::to_string(wr.top) + ")-(" + std::to_string(wr.right) + "," +
-                      std::to_string(wr.bottom) + "), screen height " + std::to_string(screenH));
+                      std::to_string(wr.bottom) + "), screen height " + std::to_string(screenH) +
+                      (frame.empty() ? "" : ", window manager's frame " + frame));
 
     // Layout: the client area and every control where the twips put it.
     const int dpi = DpiOf(k.hwnd);
