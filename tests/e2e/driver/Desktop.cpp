@@ -319,10 +319,15 @@ void ScreenshotOnFailure() {
         Log("  screen at the failure: %s", g_screenshot.c_str());
 }
 
+// The X window of the top-level window h, from the record that Wine's X11
+// driver keeps on every top-level window it shows; 0 when there is none.
+ULONG_PTR XWindowOf(HWND h) {
+    return reinterpret_cast<ULONG_PTR>(GetPropW(h, L"__wine_x11_whole_window"));
+}
+
 bool XActivate(HWND h, int ms, const std::function<bool()>& cameToFront) {
     const std::string name = Shown(Caption(h), 80);
-    // Wine's X11 driver keeps the X window of every top-level window it shows.
-    const auto xid = reinterpret_cast<ULONG_PTR>(GetPropW(h, L"__wine_x11_whole_window"));
+    const ULONG_PTR xid = XWindowOf(h);
     if (!Setup(xid != 0, "the X window of " + name + " is known")) return false;
     // Wine reports a window as the foreground one before the window manager
     // has given it the X focus (about half a second later, seen under
@@ -401,7 +406,7 @@ bool XWindowManager() {
 }
 
 bool XFocusOn(HWND h) {
-    const auto xid = reinterpret_cast<ULONG_PTR>(GetPropW(h, L"__wine_x11_whole_window"));
+    const ULONG_PTR xid = XWindowOf(h);
     if (xid == 0) return false;
     const std::string id = std::to_string(xid);
     auto firstLine = [](const std::string& s) { return s.substr(0, s.find_first_of("\r\n")); };
@@ -422,7 +427,7 @@ bool XFocusOn(HWND h) {
 }
 
 std::optional<FrameExtents> XFrameExtents(HWND h) {
-    const auto xid = reinterpret_cast<ULONG_PTR>(GetPropW(h, L"__wine_x11_whole_window"));
+    const ULONG_PTR xid = XWindowOf(h);
     std::string out;
     if (xid == 0 ||
         !RunUnix("xprop -id " + std::to_string(xid) + " _NET_FRAME_EXTENTS", &out, 5000))
