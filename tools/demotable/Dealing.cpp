@@ -11,12 +11,12 @@ namespace demotable {
 Table g;
 
 void UpdateTableStatus() {
-    wchar_t buf[200];
-    swprintf(buf, 200,
-             L"lines=%d hands=%d reads=%d readms=%d betchars=%d clicks=%d activations=%d "
-             L"clicktick=%lu activetick=%lu infront=%d state=%ls",
-             g.lines, g.handsDealt, g.reads, g.readMs, g.betChars, g.clicks, g.activations,
-             g.clickTick, g.activeTick, g.activeInFront ? 1 : 0, g.state);
+    wchar_t buf[300];
+    swprintf(buf, 300,
+             L"lines=%d chatlines=%d dropped=%d hands=%d reads=%d readms=%d betchars=%d clicks=%d "
+             L"activations=%d clicktick=%lu activetick=%lu infront=%d state=%ls",
+             g.lines, g.chatLines, g.dropped, g.handsDealt, g.reads, g.readMs, g.betChars, g.clicks,
+             g.activations, g.clickTick, g.activeTick, g.activeInFront ? 1 : 0, g.state);
     SetWindowTextW(g.status, buf);
 }
 
@@ -51,15 +51,35 @@ NotesWindow* FindNotes(HWND hwnd) {
     return nullptr;
 }
 
-// Appends lines, each ending in CR LF, in one edit of the chat.
+// With --chat-lines, drops the oldest lines until the chat holds no more than
+// it keeps, as a client with a history limit does: the text from the start to
+// the first line kept is selected and replaced by nothing. The chat does not
+// wrap its lines then, so that a line of the control is a line of the chat.
+void TrimChat() {
+    if (g.opt.chatLines <= 0 || g.chatLines <= g.opt.chatLines) return;
+    const int drop = g.chatLines - g.opt.chatLines;
+    const LRESULT firstKept = SendMessageW(g.chat, EM_LINEINDEX, static_cast<WPARAM>(drop), 0);
+    if (firstKept <= 0) return;  // not as many lines as counted: leave the chat as it is
+    SendMessageW(g.chat, EM_SETSEL, 0, firstKept);
+    SendMessageW(g.chat, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
+    g.chatLines -= drop;
+    g.dropped += drop;
+}
+
+// Appends lines, each ending in CR LF, in one edit of the chat, then drops
+// what the chat no longer keeps; a reader sees the chat before or after both.
 void AppendChat(const std::vector<std::wstring>& lines) {
     if (lines.empty()) return;
     std::wstring text;
     for (auto& l : lines) text += l + L"\r\n";
+    // A RichEdit reports a longer length than its positions count (a line end
+    // is one position): the selection is cut at the end.
     int len = GetWindowTextLengthW(g.chat);
     SendMessageW(g.chat, EM_SETSEL, len, len);
     SendMessageW(g.chat, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
     g.lines += static_cast<int>(lines.size());
+    g.chatLines += static_cast<int>(lines.size());
+    TrimChat();
 }
 
 void AppendChat(const std::wstring& line) { AppendChat(std::vector<std::wstring>{line}); }
@@ -72,14 +92,23 @@ void LogLine(const ChatLine& l) {
 }
 
 // Earlier play from a generator of its own: whole hands until the text holds
-// at least `chars` characters, set in one go before the table opens.
+// at least `chars` characters, set in one go before the table opens. A chat
+// with --chat-lines gets only the last lines of that play, as many as it keeps.
 void PrefillChat(size_t chars, std::uint32_t seed) {
     HandGenerator earlier(seed);
     std::wstring text;
     text.reserve(chars + 4096);
+    int lines = 0;
     while (text.size() < chars)
-        for (const ChatLine& l : earlier.NextHand()) text += l.text + L"\r\n";
+        for (const ChatLine& l : earlier.NextHand()) text += l.text + L"\r\n", ++lines;
+    if (g.opt.chatLines > 0 && lines > g.opt.chatLines) {
+        size_t from = text.size();  // the start of the first line kept
+        for (int kept = 0; kept <= g.opt.chatLines; ++kept) from = text.rfind(L'\n', from - 1);
+        text.erase(0, from + 1);
+        lines = g.opt.chatLines;
+    }
     SetWindowTextW(g.chat, text.c_str());
+    g.chatLines = lines;
 }
 
 // Queues the next hand; false when there is none left.

@@ -5,19 +5,23 @@
 //
 // Everything a test needs is reachable through the window system:
 //   table window  class "KibboDemoTable"
-//     chat        EDIT, id 100, multi-line, read-only; counts WM_GETTEXT it answers
+//     chat        EDIT (with --richedit: RICHEDIT50W), id 100, multi-line,
+//                 read-only; counts WM_GETTEXT it answers
 //     bet box     EDIT, id 101, single-line; gets the focus whenever the table is
 //                 activated; counts every character it receives
-//     status      STATIC, id 102: "lines=N hands=N reads=N readms=N betchars=N
-//                 clicks=N activations=N clicktick=T activetick=T infront=B
-//                 state=S" (readms: time the chat took to copy its text for
-//                 the last WM_GETTEXT; clicks: left button presses on the
+//     status      STATIC, id 102: "lines=N chatlines=N dropped=N hands=N reads=N
+//                 readms=N betchars=N clicks=N activations=N clicktick=T
+//                 activetick=T infront=B state=S" (lines: dealt so far;
+//                 chatlines: lines the chat holds now; dropped: lines it
+//                 dropped from its front; readms: time the chat took to copy
+//                 its text for the last WM_GETTEXT; clicks: left button presses on the
 //                 table's background; activations: times it became the active
 //                 window; T: GetTickCount at the last of each; B: 1 when it
 //                 was the foreground window at its last activation; S:
 //                 waiting, dealing, done, hung)
 //   notes window  class "KibboDemoNotes", title as given
-//     notes       EDIT, id 200, multi-line; takes the focus on WM_ACTIVATE
+//     notes       EDIT (with --richedit: RICHEDIT50W), id 200, multi-line; takes
+//                 the focus on WM_ACTIVATE
 //                 (with --loop-notes: a "KibboDemoLoopEditor", see LoopEditor.cpp)
 //     status      STATIC, id 201: "activations=N chars=N burstkeys=N burstms=N"
 //                 (chars: WM_CHAR received; burst: the last run of keys with
@@ -64,6 +68,17 @@
 //                    of many megabytes is slow to edit under Wine)
 //   --notes-cycle MS every MS milliseconds the next notes window in turn
 //                    closes, or opens again when the cycle had closed it
+//   --chat-lines N   the chat keeps only its last N lines (N >= 10), as clients
+//                    with a history limit do: each edit that appends lines
+//                    then drops the oldest ones (EM_SETSEL from 0 to the
+//                    EM_LINEINDEX of the first line kept, EM_REPLACESEL with
+//                    nothing), and the chat does not wrap its lines. With
+//                    --prefill it opens with the last N lines of the earlier
+//                    play, with --catch-up a tick's lines go in and the oldest
+//                    out in the same message; the --log keeps every line dealt
+//   --richedit       the chat and the notes editors are RichEdit controls
+//                    (RICHEDIT50W of msftedit.dll, text limit lifted); their
+//                    WM_GETTEXT gives line ends as CR LF, as an EDIT's does
 #include <windows.h>
 
 #include "HandGenerator.h"
@@ -77,6 +92,10 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int show) {
     if (!ParseOptions(g.opt, error) ||
         (!g.opt.script.empty() && !LoadScript(g.opt.script, error))) {
         MessageBoxW(nullptr, error.c_str(), L"Demo table", MB_OK);
+        return 2;
+    }
+    if (!LoadRichEdit()) {
+        MessageBoxW(nullptr, L"--richedit: msftedit.dll cannot be loaded", L"Demo table", MB_OK);
         return 2;
     }
     if (!g.opt.seedGiven) g.opt.seed = GetTickCount();

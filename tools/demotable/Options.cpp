@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <string>
 
 namespace demotable {
 
@@ -48,6 +49,18 @@ bool ParseOptions(Options& o, std::wstring& error) {
             o.log = v;
         } else if (a == L"--catch-up") {
             o.catchUp = true;
+        } else if (a == L"--chat-lines" && value(v)) {
+            wchar_t* end = nullptr;
+            const long n = wcstol(v.c_str(), &end, 10);
+            if (v.empty() || *end != L'\0' || n < kMinChatLines || n > 1000000) {
+                error = L"--chat-lines needs a number of lines from " +
+                        std::to_wstring(kMinChatLines) + L" to 1000000, not " + v;
+                ok = false;
+            } else {
+                o.chatLines = static_cast<int>(n);
+            }
+        } else if (a == L"--richedit") {
+            o.richEdit = true;
         } else if (a == L"--notes-cycle" && value(v)) {
             o.notesCycleMs = std::max(0, _wtoi(v.c_str()));
         } else if (ok) {

@@ -21,10 +21,15 @@ struct Options {
     std::wstring log;
     int notesCycleMs = 0;
     bool catchUp = false;
+    int chatLines = 0;      // the chat keeps its last chatLines lines; 0: all of them
+    bool richEdit = false;  // the chat and the notes editors are RichEdit controls
 };
 
+// The fewest lines that --chat-lines accepts.
+constexpr int kMinChatLines = 10;
+
 // Reads the program's command line into o; false with a message in error for
-// an unknown option or a missing value.
+// an unknown option, a missing value or a value out of range.
 bool ParseOptions(Options& o, std::wstring& error);
 
 }  // namespace demotable

@@ -36,6 +36,7 @@ constexpr UINT_PTR kTimerNotesCycle = 1;
 const wchar_t kTableClass[] = L"KibboDemoTable";
 const wchar_t kNotesClass[] = L"KibboDemoNotes";
 const wchar_t kLoopEditorClass[] = L"KibboDemoLoopEditor";
+const wchar_t kRichEditClass[] = L"RICHEDIT50W";  // from msftedit.dll
 
 struct NotesWindow {
     std::wstring title;
@@ -82,7 +83,9 @@ struct Table {
     size_t nextScriptHand = 0;
     HandGenerator* generator = nullptr;
     int handsLeft = 0;  // hands still to be queued; -1: endless
-    int lines = 0;
+    int lines = 0;      // dealt since the table opened
+    int chatLines = 0;  // lines the chat holds now
+    int dropped = 0;    // lines dropped from the chat's front (--chat-lines)
     int handsDealt = 0;
     int reads = 0;
     int readMs = 0;  // how long the chat took to copy its text for the last read
@@ -116,6 +119,8 @@ void Hang(int seconds);
 bool LoadScript(const std::wstring& path, std::wstring& error);
 
 // Windows (Windows.cpp).
+// With --richedit, loads the RichEdit library; false when it is missing.
+bool LoadRichEdit();
 LRESULT CALLBACK TableProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT CALLBACK NotesProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 void OpenNotes(NotesWindow& n);

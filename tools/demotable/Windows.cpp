@@ -1,5 +1,8 @@
 // The window procedures of the table, its chat and bet box, and the notes
 // windows, each counting what it receives for the status lines.
+#include <richedit.h>
+#include <windows.h>
+
 #include <cstdio>
 
 #include "Table.h"
@@ -47,6 +50,20 @@ HFONT UiFont() {
     return font;
 }
 
+bool LoadRichEdit() { return !g.opt.richEdit || LoadLibraryW(L"msftedit.dll") != nullptr; }
+
+// The class of the chat and the notes editors: EDIT, or RichEdit with --richedit.
+const wchar_t* EditorClass() { return g.opt.richEdit ? kRichEditClass : L"EDIT"; }
+
+// Lifts the limit on the text an editor holds (an EDIT keeps 30,000
+// characters, a RichEdit 32,767 unless told otherwise).
+void NoTextLimit(HWND editor) {
+    if (g.opt.richEdit)
+        SendMessageW(editor, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
+    else
+        SendMessageW(editor, EM_SETLIMITTEXT, 0, 0);
+}
+
 HWND Child(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w,
            int h, int id) {
     HWND c = CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
@@ -58,19 +75,25 @@ HWND Child(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, in
 
 LRESULT CALLBACK TableProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-        case WM_CREATE:
-            g.chat = Child(hwnd, L"EDIT", L"",
-                           WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 10,
-                           10, 570, 300, kChatId);
+        case WM_CREATE: {
+            // A chat that drops its oldest lines does not wrap: each of its
+            // lines is one line of the control, which the trimming counts on.
+            const DWORD noWrap = g.opt.chatLines > 0 ? WS_HSCROLL | ES_AUTOHSCROLL : 0;
+            g.chat =
+                Child(hwnd, EditorClass(), L"",
+                      WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | noWrap,
+                      10, 10, 570, 300, kChatId);
+            if (noWrap && g.opt.richEdit) SendMessageW(g.chat, EM_SETTARGETDEVICE, 0, 1);
             g.bet = Child(hwnd, L"EDIT", L"", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 10, 322, 160,
                           24, kBetId);
             g.status = Child(hwnd, L"STATIC", L"", SS_LEFT, 180, 326, 400, 20, kTableStatusId);
-            SendMessageW(g.chat, EM_SETLIMITTEXT, 0, 0);
+            NoTextLimit(g.chat);
             g.chatProc = reinterpret_cast<WNDPROC>(
                 SetWindowLongPtrW(g.chat, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ChatProc)));
             g.betProc = reinterpret_cast<WNDPROC>(
                 SetWindowLongPtrW(g.bet, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BetProc)));
             return 0;
+        }
         case WM_ACTIVATE:
             // Like a client's chat input: the focus goes to the bet box.
             if (LOWORD(wp) != WA_INACTIVE) {
@@ -168,9 +191,9 @@ void OpenNotes(NotesWindow& n) {
     } else {
         // No scroll bar: under Wine its update per typed character costs
         // milliseconds, and the keys would then hold up the whole table.
-        n.edit = Child(n.hwnd, L"EDIT", L"", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, 0, 0,
-                       100, 100, kNotesEditId);
-        SendMessageW(n.edit, EM_SETLIMITTEXT, 0, 0);
+        n.edit = Child(n.hwnd, EditorClass(), L"", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, 0,
+                       0, 100, 100, kNotesEditId);
+        NoTextLimit(n.edit);
         if (!g.notesEditProc)
             g.notesEditProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(n.edit, GWLP_WNDPROC));
         SetWindowLongPtrW(n.edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NotesEditProc));
