@@ -51,35 +51,49 @@ NotesWindow* FindNotes(HWND hwnd) {
     return nullptr;
 }
 
-// With --chat-lines, drops the oldest lines until the chat holds no more than
-// it keeps, as a client with a history limit does: the text from the start to
-// the first line kept is selected and replaced by nothing. The chat does not
-// wrap its lines then, so that a line of the control is a line of the chat.
-void TrimChat() {
-    if (g.opt.chatLines <= 0 || g.chatLines <= g.opt.chatLines) return;
-    const int drop = g.chatLines - g.opt.chatLines;
-    const LRESULT firstKept = SendMessageW(g.chat, EM_LINEINDEX, static_cast<WPARAM>(drop), 0);
-    if (firstKept <= 0) return;  // not as many lines as counted: leave the chat as it is
+// With --chat-lines, drops the oldest lines so that `incoming` more fit into
+// what the chat keeps, as a client with a history limit does: the text from
+// the start to the first line kept is selected and replaced by nothing. The
+// chat does not wrap its lines then, so that a line of the control is a line
+// of the chat.
+void DropOldest(int incoming) {
+    const int drop = std::min(g.chatLines, g.chatLines + incoming - g.opt.chatLines);
+    if (drop <= 0) return;
+    const LRESULT firstKept =
+        drop == g.chatLines ? -1  // all of it
+                            : SendMessageW(g.chat, EM_LINEINDEX, static_cast<WPARAM>(drop), 0);
     SendMessageW(g.chat, EM_SETSEL, 0, firstKept);
     SendMessageW(g.chat, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
     g.chatLines -= drop;
     g.dropped += drop;
 }
 
-// Appends lines, each ending in CR LF, in one edit of the chat, then drops
-// what the chat no longer keeps; a reader sees the chat before or after both.
+// Appends lines, each ending in CR LF, in one edit of the chat. With
+// --chat-lines the oldest lines go first, in the same message (a reader sees
+// the chat before or after both), and the chat is drawn once, after both.
 void AppendChat(const std::vector<std::wstring>& lines) {
     if (lines.empty()) return;
+    const bool trims = g.opt.chatLines > 0;
+    // Lines beyond what the chat keeps would go out with the same edit.
+    const size_t skip = trims ? lines.size() - std::min<size_t>(lines.size(), g.opt.chatLines) : 0;
     std::wstring text;
-    for (auto& l : lines) text += l + L"\r\n";
+    for (size_t i = skip; i < lines.size(); ++i) text += lines[i] + L"\r\n";
+    if (trims) {
+        SendMessageW(g.chat, WM_SETREDRAW, FALSE, 0);
+        DropOldest(static_cast<int>(lines.size() - skip));
+        g.dropped += static_cast<int>(skip);
+    }
     // A RichEdit reports a longer length than its positions count (a line end
     // is one position): the selection is cut at the end.
     int len = GetWindowTextLengthW(g.chat);
     SendMessageW(g.chat, EM_SETSEL, len, len);
     SendMessageW(g.chat, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
     g.lines += static_cast<int>(lines.size());
-    g.chatLines += static_cast<int>(lines.size());
-    TrimChat();
+    g.chatLines += static_cast<int>(lines.size() - skip);
+    if (trims) {
+        SendMessageW(g.chat, WM_SETREDRAW, TRUE, 0);
+        RedrawWindow(g.chat, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
+    }
 }
 
 void AppendChat(const std::wstring& line) { AppendChat(std::vector<std::wstring>{line}); }
@@ -196,7 +210,7 @@ void CycleNotes() {
 // so a table that hung does not deal a burst afterwards.
 DWORD WINAPI PaceThread(void*) {
     for (;;) {
-        Sleep(static_cast<DWORD>(g.opt.paceMs));
+        Sleep(static_cast<DWORD>(g.opt.editEveryMs > 0 ? g.opt.editEveryMs : g.opt.paceMs));
         if (!g.tickPosted.exchange(true)) PostMessageW(g.hwnd, kMsgDealLine, 0, 0);
     }
 }

@@ -66,16 +66,21 @@
 //   --catch-up       deal by the clock: a tick deals every line that is due
 //                    since the deal started, in one edit of the chat (a chat
 //                    of many megabytes is slow to edit under Wine)
+//   --edit-every MS  deal by the clock as --catch-up does, with a tick every MS
+//                    milliseconds rather than every --pace: fewer edits of the
+//                    chat, each with more lines (with --chat-lines, an edit
+//                    of an EDIT chat took 75 to 150 ms under Wine here, of a
+//                    RichEdit one 7 ms)
 //   --notes-cycle MS every MS milliseconds the next notes window in turn
 //                    closes, or opens again when the cycle had closed it
 //   --chat-lines N   the chat keeps only its last N lines (N >= 10), as clients
 //                    with a history limit do: each edit that appends lines
-//                    then drops the oldest ones (EM_SETSEL from 0 to the
+//                    first drops the oldest ones (EM_SETSEL from 0 to the
 //                    EM_LINEINDEX of the first line kept, EM_REPLACESEL with
-//                    nothing), and the chat does not wrap its lines. With
-//                    --prefill it opens with the last N lines of the earlier
-//                    play, with --catch-up a tick's lines go in and the oldest
-//                    out in the same message; the --log keeps every line dealt
+//                    nothing), in the same message, and the chat does not wrap
+//                    its lines. With --prefill it opens with the last N lines
+//                    of the earlier play; with --catch-up a tick's lines go in
+//                    together; the --log keeps every line dealt
 //   --richedit       the chat and the notes editors are RichEdit controls
 //                    (RICHEDIT50W of msftedit.dll, text limit lifted); their
 //                    WM_GETTEXT gives line ends as CR LF, as an EDIT's does

@@ -49,6 +49,9 @@ bool ParseOptions(Options& o, std::wstring& error) {
             o.log = v;
         } else if (a == L"--catch-up") {
             o.catchUp = true;
+        } else if (a == L"--edit-every" && value(v)) {
+            o.catchUp = true;
+            o.editEveryMs = std::max(1, _wtoi(v.c_str()));
         } else if (a == L"--chat-lines" && value(v)) {
             wchar_t* end = nullptr;
             const long n = wcstol(v.c_str(), &end, 10);

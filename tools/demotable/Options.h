@@ -21,6 +21,7 @@ struct Options {
     std::wstring log;
     int notesCycleMs = 0;
     bool catchUp = false;
+    int editEveryMs = 0;    // with catchUp: a tick every editEveryMs; 0: every paceMs
     int chatLines = 0;      // the chat keeps its last chatLines lines; 0: all of them
     bool richEdit = false;  // the chat and the notes editors are RichEdit controls
 };
