@@ -18,6 +18,14 @@ std::string Utf8(const std::wstring& w) {
     return s;
 }
 
+std::wstring Wide(const std::string& s) {
+    if (s.empty()) return {};
+    int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+    std::wstring w(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+    return w;
+}
+
 // Control characters made visible, so a failure shows exactly what arrived.
 std::string Shown(const std::wstring& w, size_t maxChars) {
     std::wstring v;

@@ -18,6 +18,7 @@ using Clock = std::chrono::steady_clock;
 // ---------------------------------------------------------------- output and checks
 
 std::string Utf8(const std::wstring& w);
+std::wstring Wide(const std::string& utf8);
 // Control characters made visible, so a failure shows exactly what arrived.
 std::string Shown(const std::wstring& w, size_t maxChars = 400);
 void Log(const char* fmt, ...);

@@ -244,4 +244,53 @@ Script MakeScript(unsigned seed, int handCount) {
     return s;
 }
 
+// ---------------------------------------------------------------- the table's log
+
+bool ReadTableLog(const std::wstring& path, TableLog* log) {
+    *log = {};
+    std::string bytes;
+    if (!ReadWholeFile(path, &bytes)) return false;
+    int sinceRead = 0;
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        size_t nl = bytes.find('\n', pos);
+        if (nl == std::string::npos) nl = bytes.size();
+        const std::string row = bytes.substr(pos, nl - pos);
+        pos = nl + 1;
+        std::vector<std::string> fields;
+        size_t p = 0;
+        for (int i = 0; i < 3; ++i) {
+            size_t tab = row.find('\t', p);
+            if (tab == std::string::npos) break;
+            fields.push_back(row.substr(p, tab - p));
+            p = tab + 1;
+        }
+        if (fields.size() != 3) continue;
+        if (fields[0] == "read") {
+            ++log->reads;
+            sinceRead = 0;
+            continue;
+        }
+        log->lines.push_back(Wide(row.substr(p)));
+        log->mostLinesBetweenReads = std::max(log->mostLinesBetweenReads, ++sinceRead);
+        if (fields[0] != "preflop") continue;
+        Counts& c = log->counts[Wide(fields[1])];
+        const std::string& a = fields[2];
+        if (a == "folds")
+            ++c.folds;
+        else if (a == "checks")
+            ++c.checks;
+        else if (a == "calls")
+            ++c.calls;
+        else if (a == "bets")
+            ++c.bets;
+        else if (a == "raises")
+            ++c.raises;
+        else
+            continue;
+        ++log->actions;
+    }
+    return true;
+}
+
 }  // namespace e2e

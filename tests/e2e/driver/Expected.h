@@ -77,4 +77,18 @@ bool HoldsSummaries(const std::wstring& text, const Counts& final, size_t repeat
 bool EndsInSummary(const std::wstring& text, const Counts& c, size_t times);
 Script MakeScript(unsigned seed, int handCount);
 
+// The demo table's --log read back. Each dealt line is a row "street<TAB>
+// player<TAB>action<TAB>line" (the first three empty where the line is no
+// action or came from a script), each WM_GETTEXT of the chat a row "read<TAB>
+// ...".
+struct TableLog {
+    std::vector<std::wstring> lines;        // every dealt line, in order
+    std::map<std::wstring, Counts> counts;  // preflop counts, as the generator meant them
+    int actions = 0;                        // preflop actions among the lines
+    int reads = 0;                          // reads of the chat
+    int mostLinesBetweenReads = 0;  // dealt between two reads, before the first or after the last
+};
+// False when the file cannot be read.
+bool ReadTableLog(const std::wstring& path, TableLog* log);
+
 }  // namespace e2e

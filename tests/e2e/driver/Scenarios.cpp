@@ -9,6 +9,7 @@
 #include "Programs.h"
 #include "RankingScenarios.h"
 #include "Soak.h"
+#include "TrimmedChatScenarios.h"
 #include "TypingScenarios.h"
 
 namespace e2e {
@@ -376,6 +377,7 @@ const std::map<std::wstring, Scenario>& Scenarios() {
         };
         AddRankingScenarios(table);
         AddTypingScenarios(table);
+        AddTrimmedChatScenarios(table);
         return table;
     }();
     return all;

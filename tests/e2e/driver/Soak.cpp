@@ -132,50 +132,6 @@ double RisePercent(const std::vector<Sample>& samples, Getter get) {
     return from > 0 ? 100.0 * slope * (xs.back() - xs.front()) / from : 0;
 }
 
-// ---------------------------------------------------------------- the table's log
-
-// Preflop counts of every player, from the lines the table logged with the
-// action it meant (street, player, action, line; tab-separated, UTF-8).
-std::map<std::wstring, Counts> CountsFromLog(const std::wstring& path, int* actions) {
-    std::map<std::wstring, Counts> counts;
-    *actions = 0;
-    std::string bytes;
-    if (!ReadWholeFile(path, &bytes)) return counts;
-    size_t pos = 0;
-    while (pos < bytes.size()) {
-        size_t nl = bytes.find('\n', pos);
-        if (nl == std::string::npos) nl = bytes.size();
-        std::string line = bytes.substr(pos, nl - pos);
-        pos = nl + 1;
-        std::vector<std::string> fields;
-        size_t p = 0;
-        for (int i = 0; i < 3; ++i) {
-            size_t tab = line.find('\t', p);
-            if (tab == std::string::npos) break;
-            fields.push_back(line.substr(p, tab - p));
-            p = tab + 1;
-        }
-        if (fields.size() != 3 || fields[0] != "preflop") continue;
-        std::wstring player(fields[1].begin(), fields[1].end());
-        Counts& c = counts[player];
-        const std::string& a = fields[2];
-        if (a == "folds")
-            ++c.folds;
-        else if (a == "checks")
-            ++c.checks;
-        else if (a == "calls")
-            ++c.calls;
-        else if (a == "bets")
-            ++c.bets;
-        else if (a == "raises")
-            ++c.raises;
-        else
-            continue;
-        ++*actions;
-    }
-    return counts;
-}
-
 void WriteTextFile(const std::wstring& path, const std::string& text) {
     HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (f == INVALID_HANDLE_VALUE) return Log("  cannot write %s", Utf8(path).c_str());
@@ -341,8 +297,10 @@ bool ScenarioSoak(const Paths& paths) {
     const int dealtLines = table.Get(L"lines"), hands = table.Get(L"hands");
 
     // Each notes window's last summary: the counts that the table's log implies.
-    int actions = 0;
-    auto expected = CountsFromLog(log, &actions);
+    TableLog dealt;
+    Check(ReadTableLog(log, &dealt), "the table's log can be read");
+    const int actions = dealt.actions;
+    auto& expected = dealt.counts;
     Check(dealtLines >= dealtSeconds * 1000 / paceMs * 0.8,
           "the table dealt " + std::to_string(dealtLines) + " lines in " +
               std::to_string(static_cast<int>(dealtSeconds)) + " s (" + std::to_string(hands) +

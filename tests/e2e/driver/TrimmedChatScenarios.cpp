@@ -1,0 +1,169 @@
+#include "TrimmedChatScenarios.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <vector>
+
+#include "Desktop.h"
+#include "Expected.h"
+#include "Programs.h"
+
+namespace e2e {
+namespace {
+
+// A chat of 40 lines and 30 generated hands (some 700 lines) at 10 lines a
+// second, dealt by the clock in one edit a second: with --chat-lines an edit of
+// an EDIT chat takes 75 to 150 ms under Wine, and Kibbo types every character
+// of its summaries into the table's thread, so that an edit every 100 ms
+// stretched Kibbo's ticks to many seconds. So the chat holds four seconds of
+// play, four of Kibbo's ticks, and some 10 to 20 lines come between two reads.
+constexpr int kChatLines = 40;
+constexpr int kHands = 30;
+constexpr int kPaceMs = 100;
+const std::wstring kWatched[] = {L"Ann", L"Dagny"};
+
+// The lines of a control's text: split at CR LF, CR or LF; a line end that
+// closes the text opens no line.
+std::vector<std::wstring> LinesOf(const std::wstring& text) {
+    std::vector<std::wstring> lines;
+    std::wstring cur;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'\r' || text[i] == L'\n') {
+            if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
+            lines.push_back(cur);
+            cur.clear();
+        } else {
+            cur += text[i];
+        }
+    }
+    if (!cur.empty()) lines.push_back(cur);
+    return lines;
+}
+
+// The lines the chat control counts, the empty one after the last line end
+// left out; -1 when the table did not answer.
+int ControlLines(HWND chat) {
+    DWORD_PTR n = 0;
+    if (!SendMessageTimeoutW(chat, EM_GETLINECOUNT, 0, 0, SMTO_ABORTIFHUNG, 1000, &n)) return -1;
+    return static_cast<int>(n) - 1;
+}
+
+// The table deals 30 hands into a chat that keeps its last 40 lines, with two
+// notes windows; afterwards each notes window ends in the
+// counts of the table's whole log, and no summary ever went above them.
+bool TrimmedChat(const Paths& paths, bool richEdit) {
+    wchar_t tmp[MAX_PATH];
+    GetTempPathW(MAX_PATH, tmp);
+    const std::wstring logPath = std::wstring(tmp) + L"kibbo-e2e-trimmed-chat.log";
+    std::wstring args = L"--wait --edit-every 1000 --seed 2424 --pace " + std::to_wstring(kPaceMs) +
+                        L" --chat-lines " + std::to_wstring(kChatLines) + L" --log \"" + logPath +
+                        L"\"" + (richEdit ? L" --richedit" : L"");
+    std::vector<std::wstring> titles;
+    for (auto& p : kWatched) args += L" --notes " + p, titles.push_back(L"Notes for " + p);
+
+    DemoTable table;
+    if (!table.Start(paths, args, titles)) return false;
+    const wchar_t* editor = richEdit ? L"RichEdit50W" : L"Edit";
+    bool classes = _wcsicmp(ClassOf(table.chat).c_str(), editor) == 0;
+    for (auto& n : table.notes) classes = classes && _wcsicmp(ClassOf(n.edit).c_str(), editor) == 0;
+    if (!Setup(classes, "the chat and the notes editors are " + Utf8(editor) +
+                            " controls (chat: " + Utf8(ClassOf(table.chat)) + ")"))
+        return false;
+    if (!XPointerAt(Center(table.chat), "the table's chat")) return false;
+    Kibbo k;
+    if (!k.Start(paths.kibbo) || !WaitFirstRead(table)) return false;
+
+    // While the table deals, the control's own count of its lines (a message
+    // that the table does not log as a read of the chat).
+    table.Deal(kHands);
+    const auto dealStart = Clock::now();
+    int most = 0, samples = 0;
+    const bool dealt = WaitFor(
+        150000,
+        [&] {
+            const int n = ControlLines(table.chat);
+            if (n >= 0) most = std::max(most, n), ++samples;
+            return table.Get(L"hands") == kHands && table.State() == L"done";
+        },
+        200);
+    if (!Check(dealt, "the table deals " + std::to_string(kHands) + " hands (status " +
+                          Utf8(Caption(table.status)) + ")"))
+        return false;
+    const double dealSeconds = MsSince(dealStart) / 1000.0;
+
+    // Kibbo takes the last lines in on its next read, and types the final
+    // counts on the ticks after it.
+    const int readsAtEnd = table.Get(L"reads");
+    const bool readOn = WaitFor(20000, [&] { return table.Get(L"reads") >= readsAtEnd + 3; });
+    if (!Check(readOn, "Kibbo reads the chat three more times after the last hand (reads " +
+                           std::to_string(readsAtEnd) + ", then " +
+                           std::to_string(table.Get(L"reads")) + ")"))
+        return false;
+    const std::optional<std::wstring> chatText = ReadText(table.chat, 5000);
+    TableLog log;
+    if (!Setup(chatText && ReadTableLog(logPath, &log), "the chat and the table's log are read"))
+        return false;
+
+    // The chat was trimmed as a client trims it, and Kibbo looked often enough
+    // to see every line before it was dropped.
+    const std::vector<std::wstring> kept = LinesOf(*chatText);
+    const size_t tailFrom = log.lines.size() - std::min(log.lines.size(), kept.size());
+    const bool tail = kept.size() == static_cast<size_t>(kChatLines) &&
+                      std::equal(kept.begin(), kept.end(), log.lines.begin() + tailFrom);
+    Log("  %zu lines dealt in %.1f s (%.1f a second), %d hands, %d preflop actions; %d reads of "
+        "the chat, at most %d lines dealt between two",
+        log.lines.size(), dealSeconds, log.lines.size() / dealSeconds, kHands, log.actions,
+        log.reads, log.mostLinesBetweenReads);
+    Setup(log.lines.size() >= 5 * kChatLines,
+          "the table dealt " + std::to_string(log.lines.size()) + " lines, far more than the " +
+              std::to_string(kChatLines) + " its chat keeps (it dropped " +
+              std::to_string(table.Get(L"dropped")) + ")");
+    Setup(samples >= 20 && most == kChatLines,
+          "the chat filled up to its " + std::to_string(kChatLines) +
+              " lines and never held more (most: " + std::to_string(most) + ", in " +
+              std::to_string(samples) + " counts while it dealt)");
+    Setup(tail, "the chat ends as " + std::to_string(kept.size()) + " lines, the last " +
+                    std::to_string(kChatLines) + " lines of the log" +
+                    (tail ? "" : ": " + Shown(*chatText, 600)));
+    Setup(log.mostLinesBetweenReads < kChatLines,
+          "fewer lines than the chat keeps came between two reads of it (at most " +
+              std::to_string(log.mostLinesBetweenReads) + ")");
+
+    // Every notes window: summaries only, none above the log's counts, and
+    // the last two of them the log's counts.
+    std::vector<std::wstring> texts(titles.size());
+    auto allDone = [&] {
+        bool all = true;
+        std::string why;
+        for (size_t i = 0; i < titles.size(); ++i) {
+            texts[i] = TextOr(table.notes[i].edit);
+            all = all && HoldsSummaries(texts[i], log.counts[kWatched[i]], 2, false, &why);
+        }
+        return all;
+    };
+    WaitFor(10000, allDone, 250);
+    for (size_t i = 0; i < titles.size(); ++i) {
+        const Counts& want = log.counts[kWatched[i]];
+        std::string why;
+        const bool ok = HoldsSummaries(texts[i], want, 2, false, &why);
+        const Parsed seen = ParseNotes(texts[i]);
+        Check(ok, Utf8(titles[i]) + " ends in the counts of the whole log, " +
+                      Shown(Summary(want)) + ", typed on two ticks in a row" +
+                      (ok ? ""
+                          : "; saw " + why +
+                                (seen.full.empty()
+                                     ? std::string()
+                                     : ", the last summary " + Shown(Summary(seen.full.back())))));
+    }
+    table.CheckBetBoxUntouched();
+    return g_failures == 0;
+}
+
+}  // namespace
+
+void AddTrimmedChatScenarios(std::map<std::wstring, Scenario>& all) {
+    all[L"trimmed-chat"] = [](const Paths& p) { return TrimmedChat(p, false); };
+    all[L"trimmed-chat-richedit"] = [](const Paths& p) { return TrimmedChat(p, true); };
+}
+
+}  // namespace e2e
