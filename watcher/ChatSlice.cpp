@@ -13,7 +13,7 @@ bool HoldsLineEnd(std::u16string_view text) {
 }  // namespace
 
 void SeenChat::Remember(std::u16string_view text) {
-    const std::size_t kept = std::min(text.size(), kSeenKept);
+    const std::size_t kept = std::min(text.size(), kept_);
     front_.assign(text.substr(0, kept));
     end_.assign(text.substr(text.size() - kept));
 }

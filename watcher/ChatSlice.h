@@ -35,6 +35,16 @@ inline constexpr std::size_t kSeenKept = 1024;
 
 class SeenChat {
 public:
+    SeenChat() = default;
+    // Test seam: a SeenChat that keeps `kept` characters (>= 1) of each
+    // instead of kSeenKept, so that a fuzz target meets repeated ends and
+    // ends longer than what is left of the seen text with short chats.
+    static SeenChat WithKeptForTesting(std::size_t kept) {
+        SeenChat seen;
+        seen.kept_ = kept;
+        return seen;
+    }
+
     // The text as seen now, up to its end.
     void Remember(std::u16string_view text);
     void Forget();
@@ -55,6 +65,7 @@ public:
     std::optional<std::size_t> Locate(std::u16string_view text) const;
 
 private:
+    std::size_t kept_ = kSeenKept;
     std::u16string front_;
     std::u16string end_;
 };
