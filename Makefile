@@ -10,7 +10,7 @@ bench:
 soak:
 	bash tools/soak.sh
 format:
-	clang-format -i $$(git ls-files '*.cpp' '*.h')
+	bash tools/format.sh
 fuzz:
 	FUZZ_SECONDS=$(or $(FUZZ_SECONDS),300) bash tools/fuzz.sh
 e2e-repeat:

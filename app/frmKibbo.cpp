@@ -176,19 +176,18 @@ void frmKibbo::Timer1_Timer() {
     // 5. No chat window here: nothing is being tracked.
     if (text->find(kDealerMarker) == std::u16string::npos) {
         lLastLen = 0;
+        chatSeen.Forget();
         return;
     }
     // 6. From now on the watch point stays.
     bLocked = true;
 
-    const auto length = static_cast<std::int32_t>(text->size());
-    // 7. First sighting: what is already there counts as seen.
-    if (lLastLen == 0) lLastLen = length;
-    // 8. Only growth counts; a shorter text keeps the remembered length.
-    if (length <= lLastLen) return;
-    // 9. The slice is cut by length alone.
-    sNewText = text->substr(static_cast<std::size_t>(lLastLen));
-    lLastLen = length;
+    // 7.-9. A first sighting counts what is there as seen; after that, what
+    //    the chat gained at its end, also when the client dropped lines at
+    //    its front meanwhile.
+    std::optional<std::u16string> slice = TakeNewText(*text, lLastLen, chatSeen);
+    if (!slice) return;
+    sNewText = std::move(*slice);
     // 10.
     ParseActionLines(sNewText, sStreet, *this);
 }

@@ -13,6 +13,7 @@
 #include "stats/Players.h"
 #include "text/TokenList.h"
 #include "watcher/ActionParser.h"
+#include "watcher/ChatSlice.h"
 
 namespace kibbo {
 
@@ -55,6 +56,7 @@ public:
     std::u16string sFirstRank;
     std::u16string sNewText;
     std::int32_t lLastLen = 0;
+    SeenChat chatSeen;            // the front and the end of the chat text seen, beside lLastLen
     std::u16string sRankingPath;  // the ranking file in use
     std::u16string sOwnRanking;   // the file --ranking named; empty when none
     RankingMenu mnuRanking;       // the menu as last shown

@@ -1,14 +1,16 @@
 // frmKibbo against the fake desktop, driven by a sequence of events: ticks;
-// a chat text that grows, shrinks, loses "Dealer:", changes or hangs while it
-// is read; the pointer moving; notes windows that appear, close, refuse
-// activation, keep the foreground elsewhere, close as they are looked at or
-// hang; the user bringing windows to the front; typed and clicked pairs.
+// a chat text that grows, loses lines at its front, is cut at its end, loses
+// "Dealer:", changes or hangs while it is read; the pointer moving; notes windows that appear,
+// close, refuse activation, keep the foreground elsewhere, close as they are looked at or hang; the
+// user bringing windows to the front; typed and clicked pairs.
 //
 // The first input byte chooses the keyboard: keys typed into the named window
 // only while it is the foreground (as the program's own platform types them),
 // or raw input that lands in whatever window is in the foreground; and the
 // kind of notes editor: a standard EDIT, which takes sent characters, or an
-// editor that takes only keystrokes, typed one at a time with every check.
+// editor that takes only keystrokes, typed one at a time with every check;
+// and the chat: any text, or a client's chat that keeps only its last lines
+// (from one to 24), whose every line goes into a log of the table.
 //
 // Checked throughout:
 // - A key only ever lands in a notes window that was in the foreground when
@@ -18,11 +20,18 @@
 // - Every action line that the capture takes is counted exactly once: after
 //   every tick the player table equals a model that follows the capture's
 //   rules (the watch point, "Dealer:", first sighting, growth by length,
-//   unanswered reads) and parses the slices plainly.
+//   unanswered reads, the seen text's front and end found again after the
+//   client dropped lines at the front) and parses the slices plainly.
+// - In a client's chat, no player's counts ever add up to more actions than
+//   the log holds for them; and while every look finds at least one line of
+//   the chat as the look before saw it (fewer lines came between two looks
+//   than the chat keeps, when it only drops lines as new ones come), the
+//   table equals the log's counts from the first sighting on.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -33,6 +42,7 @@
 #include "app/frmKibbo.h"
 #include "support/FakeDesktop.h"
 #include "support/KibboHarness.h"
+#include "watcher/ChatSlice.h"
 
 namespace kibbo::fuzz {
 namespace {
@@ -129,14 +139,169 @@ struct CaptureModel {
     bool locked = false;
     Point watch{};
     std::int32_t seen = 0;
+    std::size_t kept = kSeenKept;
+    std::u16string front, end;  // at most `kept` characters of the text seen
     ChatModel chat;
+
+    void Remember(const std::u16string& text) {
+        const std::size_t n = std::min(text.size(), kept);
+        front = text.substr(0, n);
+        end = text.substr(text.size() - n);
+    }
+
+    // Where the seen text ends in a text that lost lines at its front: after
+    // the last whole copy of the end, or after the longest piece of the end's
+    // last characters that the text starts with, when that holds a line end.
+    std::optional<std::size_t> Locate(const std::u16string& text) const {
+        if (end.empty()) return std::nullopt;
+        if (const std::size_t at = text.rfind(end); at != std::u16string::npos) {
+            return at + end.size();
+        }
+        for (std::size_t n = std::min(end.size() - 1, text.size()); n > 0; --n) {
+            if (text.compare(0, n, end, end.size() - n, n) == 0) {
+                if (text.substr(0, n).find_first_of(u"\r\n") == std::u16string::npos) break;
+                return n;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // One tick's read of a text with "Dealer:"; what the parser gets.
+    std::optional<std::u16string> Take(const std::u16string& text) {
+        const auto length = static_cast<std::int32_t>(text.size());
+        if (seen == 0) {
+            seen = length;
+            Remember(text);
+            return std::nullopt;
+        }
+        const bool endStays = seen <= length && static_cast<std::size_t>(seen) >= end.size() &&
+                              text.compare(seen - end.size(), end.size(), end) == 0;
+        const std::size_t shared = std::min(text.size(), front.size());
+        const bool frontStays = text.compare(0, shared, front, 0, shared) == 0;
+        if (!endStays && !frontStays) {
+            if (const std::optional<std::size_t> at = Locate(text)) {
+                seen = length;
+                Remember(text);
+                if (*at == text.size()) return std::nullopt;
+                return text.substr(*at);
+            }
+        }
+        std::optional<std::u16string> slice;
+        if (length > seen) {
+            slice = text.substr(static_cast<std::size_t>(seen));
+            seen = length;
+        }
+        if (slice || (!endStays && !frontStays)) Remember(text);
+        return slice;
+    }
+};
+
+// A client's chat that keeps only its last lines, and the table's log of
+// every line it showed. Every line is new (it carries a serial), so that what
+// Kibbo may count is plain from the log.
+class ClientChat {
+public:
+    ClientChat(std::u16string& text, std::size_t kept) : text_(text), kept_(kept) {}
+
+    // "Dealer: ** Dealing down cards ** #3600" and its line end.
+    static constexpr std::size_t kLongestLine = 40;
+
+    // The client appends one to six lines, dropping its oldest when full.
+    void Append(FuzzedDataProvider& in) {
+        constexpr std::u16string_view kPlayers[] = {u"Ann", u"Bob", u"Cy", u"Dee"};
+        constexpr std::u16string_view kWords[] = {u"folds",  u"checks", u"calls",
+                                                  u"raises", u"bets",   u"posts"};
+        const int count = in.ConsumeIntegralInRange(1, 6);
+        for (int i = 0; i < count; ++i) {
+            std::u16string line = u"Dealer: ";
+            if (in.ConsumeIntegralInRange(0, 5) == 0) {
+                line += Pick(in, kAnnouncements);
+                line += u" #";
+            } else {
+                const std::u16string_view name = Pick(in, kPlayers);
+                const std::u16string_view word = Pick(in, kWords);
+                line += std::u16string(name) + u" " + std::u16string(word) + u" ";
+                if (word != u"posts") ++logTotals_[std::u16string(name)];
+            }
+            line += Widen(std::to_string(++serial_)) + u"\r\n";
+            pending_ += line;
+            lines_.push_back(std::move(line));
+            if (lines_.size() > kept_) PopFront();
+        }
+        Show();
+    }
+    // The client drops lines at its front with nothing new.
+    void DropFront(FuzzedDataProvider& in) {
+        for (int n = in.ConsumeIntegralInRange(1, 4); n > 0 && !lines_.empty(); --n) PopFront();
+        Show();
+    }
+    // Kibbo has read the chat, with "Dealer:" in it.
+    void Look(bool firstSighting) {
+        if (firstSighting) {
+            // The lines there count as seen; a second first sighting leaves
+            // out the lines that came while the chat was empty.
+            if (sighted_) exact_ = false;
+            sighted_ = true;
+        } else {
+            // Every line that Kibbo saw has gone: nothing is left to find
+            // the place by, and the lines that went meanwhile are lost.
+            if (seenLeft_ == 0) exact_ = false;
+            logModel_.Parse(pending_);
+        }
+        pending_.clear();
+        seenLeft_ = lines_.size();
+    }
+    // uniqueEnds: the capture keeps more of the seen text's front and end than
+    // the longest line, so that each holds a whole line, which no other line
+    // repeats (a shorter front, "Dealer: " and no more, is the same in every
+    // text, and tells nothing).
+    void Check(const Players& players, bool uniqueEnds) const {
+        for (int n = 1; n <= players.UpperBound(); ++n) {
+            const PlayerStats& p = players.Record(n);
+            int total = 0;
+            for (int c : CountsOf(p)) total += c;
+            auto it = logTotals_.find(p.Name);
+            FUZZ_CHECK(total <= (it == logTotals_.end() ? 0 : it->second),
+                       "a player has more actions counted than the log holds");
+        }
+        if (!exact_ || !uniqueEnds) return;
+        FUZZ_CHECK(static_cast<std::size_t>(players.UpperBound()) == logModel_.Size(),
+                   "the table's players differ from the log's");
+        for (int n = 1; n <= players.UpperBound(); ++n) {
+            const PlayerStats& p = players.Record(n);
+            const Counts* expected = logModel_.Find(p.Name);
+            FUZZ_CHECK(expected != nullptr && CountsOf(p) == *expected,
+                       "a player's counts differ from the log's");
+        }
+    }
+
+private:
+    void PopFront() {
+        lines_.pop_front();
+        if (seenLeft_ > 0) --seenLeft_;
+    }
+    void Show() {
+        text_.clear();
+        for (const std::u16string& l : lines_) text_ += l;
+    }
+
+    std::u16string& text_;
+    std::size_t kept_;
+    std::deque<std::u16string> lines_;
+    std::size_t serial_ = 0;
+    std::size_t seenLeft_ = 0;  // lines of the chat as Kibbo last saw it, still in it
+    bool sighted_ = false;
+    bool exact_ = true;
+    std::u16string pending_;                   // the lines shown since Kibbo's last look
+    ChatModel logModel_;                       // the log from the first sighting to the last look
+    std::map<std::u16string, int> logTotals_;  // counted actions of each player, whole log
 };
 
 bool SamePoint(Point a, Point b) { return a.x == b.x && a.y == b.y; }
 
 class Scenario {
 public:
-    Scenario(bool rawKeys, bool keystrokeEditor) {
+    Scenario(bool rawKeys, bool keystrokeEditor, std::size_t clientLines) {
         desk.keysFollowForeground = rawKeys;
         if (keystrokeEditor) desk.focusClass = u"KibboDemoLoopEditor";
         desk.model = &model.chat;
@@ -146,6 +311,7 @@ public:
         bet = desk.AddChild(table, u"");
         desk.PlaceAt(kChatPoint, chat);
         desk.PlaceAt(kBetPoint, bet);
+        if (clientLines > 0) client.emplace(desk.Window(chat).text, clientLines);
         txtPair.onChange = [this] { form.txtPair_Change(); };
         txtPair.onGotFocus = [this] { form.txtPair_GotFocus(); };
         form.Form_Load();
@@ -154,8 +320,19 @@ public:
     }
 
     void Run(FuzzedDataProvider& in) {
+        // In one input of two the capture keeps 4 to 131 characters of the
+        // seen text's front and end instead of 1,024: chats of a few lines
+        // then repeat the end, or keep less of the seen text than the end.
+        if (const std::uint8_t kept = in.ConsumeIntegral<std::uint8_t>(); kept >= 128) {
+            model.kept = kept - 124u;
+            form.chatSeen = SeenChat::WithKeptForTesting(model.kept);
+        }
         FakeWindow& chatWindow = desk.Window(chat);
-        if (in.ConsumeBool()) chatWindow.text = u"Dealer: Welcome to table 1\r\n";
+        if (client) {
+            client->Append(in);
+        } else if (in.ConsumeBool()) {
+            chatWindow.text = u"Dealer: Welcome to table 1\r\n";
+        }
         desk.pointer = kChatPoint;
         for (int events = 0; events < kMaxEvents && in.remaining_bytes() > 0; ++events) {
             switch (in.ConsumeIntegralInRange(0, 15)) {
@@ -165,16 +342,37 @@ public:
                     Tick();
                     break;
                 case 3:
-                    Grow(chatWindow.text, DealerLines(in));
+                    if (client) {
+                        client->Append(in);
+                    } else {
+                        Grow(chatWindow.text, DealerLines(in));
+                    }
                     break;
                 case 4:
-                    Grow(chatWindow.text, Widen(in.ConsumeRandomLengthString(48)));
+                    if (client) {
+                        client->Append(in);
+                    } else {
+                        Grow(chatWindow.text, Widen(in.ConsumeRandomLengthString(48)));
+                    }
                     break;
-                case 5:  // the client trims its chat
-                    chatWindow.text.resize(
-                        in.ConsumeIntegralInRange<std::size_t>(0, chatWindow.text.size()));
+                case 5:
+                    if (client) {
+                        client->DropFront(in);
+                    } else if (in.ConsumeBool()) {  // the chat's end is cut
+                        chatWindow.text.resize(
+                            in.ConsumeIntegralInRange<std::size_t>(0, chatWindow.text.size()));
+                    } else {  // the client drops whole lines at its front
+                        for (int n = in.ConsumeIntegralInRange(1, 8); n > 0; --n) {
+                            const std::size_t lf = chatWindow.text.find(u'\n');
+                            chatWindow.text.erase(0, lf == std::u16string::npos ? lf : lf + 1);
+                        }
+                    }
                     break;
-                case 6:  // the marker goes (another table's text, a cleared chat) or comes back
+                case 6:
+                    if (client) {
+                        client->Append(in);
+                        break;
+                    }  // the marker goes (another table's text, a cleared chat) or comes back
                     if (chatWindow.text.find(u"Dealer:") != std::u16string::npos) {
                         for (std::size_t at;
                              (at = chatWindow.text.find(u"Dealer:")) != std::u16string::npos;) {
@@ -185,7 +383,7 @@ public:
                     }
                     break;
                 case 7:  // the chat changes or stops answering while it is read
-                    switch (in.ConsumeIntegralInRange(0, 3)) {
+                    switch (in.ConsumeIntegralInRange(client ? 2 : 0, 3)) {
                         case 0: {
                             std::u16string after = chatWindow.text;
                             Grow(after, DealerLines(in));
@@ -348,17 +546,15 @@ private:
                 model.seen = 0;
             } else {
                 model.locked = true;
-                const auto length = static_cast<std::int32_t>(read->size());
-                if (model.seen == 0) model.seen = length;
-                if (length > model.seen) {
-                    model.chat.Parse(
-                        std::u16string_view(*read).substr(static_cast<std::size_t>(model.seen)));
-                    model.seen = length;
+                if (client) client->Look(model.seen == 0);
+                if (const std::optional<std::u16string> slice = model.Take(*read)) {
+                    model.chat.Parse(*slice);
                 }
             }
         }
         FUZZ_CHECK(form.sStreet == model.chat.Street(), "the street differs from the model's");
         CheckTable(form.Players, model.chat);
+        if (client) client->Check(form.Players, model.kept >= ClientChat::kLongestLine);
     }
 
     const std::vector<std::u16string> ranking = test::RankedHands();
@@ -368,6 +564,7 @@ private:
     FakeTextBox txtUnSuited{u"100%"};
     frmKibbo form{desk, txtPair, txtSuited, txtUnSuited};
     CaptureModel model;
+    std::optional<ClientChat> client;
     WindowHandle table = 0;
     WindowHandle chat = 0;
     WindowHandle bet = 0;
@@ -380,7 +577,9 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
     const std::uint8_t keyboard = in.ConsumeIntegral<std::uint8_t>();
-    kibbo::fuzz::Scenario scenario((keyboard & 1) != 0, (keyboard & 2) != 0);
+    // A client's chat in one input of two, keeping 1 to 24 lines.
+    const std::size_t clientLines = (keyboard & 4) != 0 ? 1 + (keyboard >> 3) % 24 : 0;
+    kibbo::fuzz::Scenario scenario((keyboard & 1) != 0, (keyboard & 2) != 0, clientLines);
     scenario.Run(in);
     return 0;
 }

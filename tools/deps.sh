@@ -1,5 +1,6 @@
 # Installs the Debian packages the build and the tests need, when missing.
-# Sourced by tools/test.sh and tools/run.sh.
+# Sourced by the scripts behind the make targets. The names are Debian 12's
+# (bookworm): CMake 3.25, and clang 14 with its runtime libclang-rt-14-dev.
 KIBBO_PACKAGES=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev python3)
 # The Windows side: the cross compiler, Wine to run kibbo.exe and the demo
 # table, a headless X server, a small window manager and X tools (openbox,
@@ -7,6 +8,8 @@ KIBBO_PACKAGES=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev python
 KIBBO_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64 xvfb imagemagick openbox xdotool x11-xserver-utils x11-utils)
 # The fuzz targets: clang with libFuzzer and the sanitizers' runtime.
 KIBBO_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# make format.
+KIBBO_FORMAT_PACKAGES=(clang-format)
 
 kibbo_install_deps() {
   local missing=()

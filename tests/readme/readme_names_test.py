@@ -1,0 +1,130 @@
+"""The README check finds what it is for: each break below, made in a scratch
+copy of the files it reads, gives the problem that names the broken name, and
+the unbroken copy gives none.
+
+Usage: readme_names_test.py REPOSITORY
+"""
+
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import readme_names  # noqa: E402
+
+ROOT = None
+SOURCES = ["README.md", "Makefile"]
+OPTION_FOLDERS = ["app", "platform/win32", "tools/demotable"]
+
+
+def replace(path, old, new):
+    def edit(root):
+        full = os.path.join(root, path)
+        with open(full, encoding="utf-8") as f:
+            text = f.read()
+        if old not in text:
+            raise AssertionError(f"setup failed: {path} no longer holds {old!r}")
+        with open(full, "w", encoding="utf-8") as f:
+            f.write(text.replace(old, new, 1))
+    return edit
+
+
+def add_file(path):
+    def edit(root):
+        os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
+        open(os.path.join(root, path), "w").close()
+    return edit
+
+
+def drop_line(path, start):
+    def edit(root):
+        full = os.path.join(root, path)
+        with open(full, encoding="utf-8") as f:
+            lines = f.read().splitlines(keepends=True)
+        kept = [line for line in lines if not line.startswith(start)]
+        if len(kept) != len(lines) - 1:
+            raise AssertionError(f"setup failed: {path} has no single line starting {start!r}")
+        with open(full, "w", encoding="utf-8") as f:
+            f.writelines(kept)
+    return edit
+
+
+# (what breaks, the edit of the scratch copy, the problems it must give)
+BREAKS = [
+    ("a demo table option renamed in its parser",
+     replace("tools/demotable/Options.cpp", 'L"--key-delay"', 'L"--key-pause"'),
+     ["README.md does not name the demo table option --key-pause",
+      "README.md names the demo table option --key-delay, not found in"]),
+    ("a new demo table option",
+     replace("tools/demotable/Options.cpp", '} else if (a == L"--wait")',
+             '} else if (a == L"--chat-lines" && value(v)) {\n'
+             '            o.hands = 1;\n        } else if (a == L"--wait")'),
+     ["README.md does not name the demo table option --chat-lines"]),
+    ("a demo table option that the parser does not have",
+     replace("README.md", "| `--wait` |", "| `--chat-lines N` | keeps N lines |\n| `--wait` |"),
+     ["README.md names the demo table option --chat-lines, not found in"]),
+    ("a kibbo.exe option renamed in its parser",
+     replace("app/StartOptions.cpp", 'u"--ranking"', 'u"--ranking-file"'),
+     ["README.md does not name the kibbo.exe option --ranking-file",
+      "README.md names the kibbo.exe option --ranking, not found in"]),
+    ("a new make target", replace("Makefile", "test:\n", "lint:\n\ttrue\ntest:\n"),
+     ["README.md does not name the make target make lint"]),
+    ("a make target left out of the commands table", drop_line("README.md", "| format every"),
+     ["README.md does not name the make target make format"]),
+    ("a make target that the Makefile does not have",
+     replace("README.md", "`make soak` (CTest", "`make sweep` (CTest"),
+     ["README.md names the make target make sweep, not found in"]),
+    ("a new top-level folder with code", add_file("gui/Window.cpp"),
+     ["README.md does not name the top-level folder with code gui"]),
+    ("a folder left out of the folder table", drop_line("README.md", "| `typing/` |"),
+     ["README.md does not name the top-level folder with code typing"]),
+    ("a folder that is not there",
+     replace("README.md", "| `cmake/` |", "| `widgets/` | the widgets |\n| `cmake/` |"),
+     ["README.md names the top-level folder with code widgets, not found in"]),
+    ("a new folder without code", add_file("data/hands.txt"), []),
+]
+
+
+class ReadmeNamesTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.code_folders = readme_names.code_folders(ROOT)
+        cls.other_folders = [name for name in os.listdir(ROOT)
+                             if os.path.isdir(os.path.join(ROOT, name))
+                             and not name.startswith(".") and name != "build"]
+
+    def scratch_copy(self, scratch):
+        """The files the check reads, and the folders as they are: a code file
+        in each folder with code, and every other folder empty."""
+        sources = SOURCES + [f"{folder}/{name}" for folder in OPTION_FOLDERS
+                             for name in os.listdir(os.path.join(ROOT, folder))
+                             if name.endswith((".cpp", ".h"))]
+        for path in sources:
+            os.makedirs(os.path.dirname(os.path.join(scratch, path)), exist_ok=True)
+            shutil.copyfile(os.path.join(ROOT, path), os.path.join(scratch, path))
+        for folder in self.code_folders:
+            add_file(f"{folder}/placeholder.h")(scratch)
+        for folder in self.other_folders:
+            os.makedirs(os.path.join(scratch, folder), exist_ok=True)
+
+    def test_each_break_gives_the_problem_that_names_it(self):
+        with tempfile.TemporaryDirectory(prefix="readme-names-") as scratch:
+            self.scratch_copy(scratch)
+            self.assertEqual(readme_names.problems(scratch), [],
+                             "setup failed: the unbroken scratch copy has problems")
+        for what, edit, expected in BREAKS:
+            with self.subTest(what), tempfile.TemporaryDirectory(prefix="readme-names-") as scratch:
+                self.scratch_copy(scratch)
+                edit(scratch)
+                found = readme_names.problems(scratch)
+                self.assertEqual(len(found), len(expected), found)
+                for start in expected:
+                    self.assertTrue(any(p.startswith(start) for p in found),
+                                    f"no problem starting {start!r} in {found}")
+
+
+if __name__ == "__main__":
+    ROOT = os.path.abspath(sys.argv.pop(1))
+    unittest.main()
