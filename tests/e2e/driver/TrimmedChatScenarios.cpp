@@ -16,11 +16,27 @@ namespace {
 // an EDIT chat takes 75 to 150 ms under Wine, and Kibbo types every character
 // of its summaries into the table's thread, so that an edit every 100 ms
 // stretched Kibbo's ticks to many seconds. So the chat holds four seconds of
-// play, four of Kibbo's ticks, and some 10 to 20 lines come between two reads.
+// play, some four of Kibbo's ticks. Into a RichEdit Kibbo types keystrokes,
+// each waited for until the editor has painted it: 1.3 s a summary, so that
+// with two notes windows up to 48 lines came between two reads. The RichEdit
+// scenario has one notes window.
 constexpr int kChatLines = 40;
 constexpr int kHands = 30;
 constexpr int kPaceMs = 100;
-const std::wstring kWatched[] = {L"Ann", L"Dagny"};
+
+std::vector<std::wstring> Watched(bool richEdit) {
+    if (richEdit) return {L"Ann"};
+    return {L"Ann", L"Dagny"};
+}
+
+// The text without its line ends, to tell summaries whose line ends were lost
+// from wrong counts.
+std::wstring WithoutLineEnds(const std::wstring& text) {
+    std::wstring t;
+    for (wchar_t c : text)
+        if (c != L'\r' && c != L'\n') t += c;
+    return t;
+}
 
 // The lines of a control's text: split at CR LF, CR or LF; a line end that
 // closes the text opens no line.
@@ -48,7 +64,7 @@ int ControlLines(HWND chat) {
     return static_cast<int>(n) - 1;
 }
 
-// The table deals 30 hands into a chat that keeps its last 40 lines, with two
+// The table deals 30 hands into a chat that keeps its last 40 lines, with
 // notes windows; afterwards each notes window ends in the
 // counts of the table's whole log, and no summary ever went above them.
 bool TrimmedChat(const Paths& paths, bool richEdit) {
@@ -59,7 +75,8 @@ bool TrimmedChat(const Paths& paths, bool richEdit) {
                         L" --chat-lines " + std::to_wstring(kChatLines) + L" --log \"" + logPath +
                         L"\"" + (richEdit ? L" --richedit" : L"");
     std::vector<std::wstring> titles;
-    for (auto& p : kWatched) args += L" --notes " + p, titles.push_back(L"Notes for " + p);
+    const std::vector<std::wstring> watched = Watched(richEdit);
+    for (auto& p : watched) args += L" --notes " + p, titles.push_back(L"Notes for " + p);
 
     DemoTable table;
     if (!table.Start(paths, args, titles)) return false;
@@ -137,13 +154,13 @@ bool TrimmedChat(const Paths& paths, bool richEdit) {
         std::string why;
         for (size_t i = 0; i < titles.size(); ++i) {
             texts[i] = TextOr(table.notes[i].edit);
-            all = all && HoldsSummaries(texts[i], log.counts[kWatched[i]], 2, false, &why);
+            all = all && HoldsSummaries(texts[i], log.counts[watched[i]], 2, false, &why);
         }
         return all;
     };
     WaitFor(10000, allDone, 250);
     for (size_t i = 0; i < titles.size(); ++i) {
-        const Counts& want = log.counts[kWatched[i]];
+        const Counts& want = log.counts[watched[i]];
         std::string why;
         const bool ok = HoldsSummaries(texts[i], want, 2, false, &why);
         const Parsed seen = ParseNotes(texts[i]);
@@ -154,6 +171,16 @@ bool TrimmedChat(const Paths& paths, bool richEdit) {
                                 (seen.full.empty()
                                      ? std::string()
                                      : ", the last summary " + Shown(Summary(seen.full.back())))));
+        if (ok) continue;
+        // Whether only the line ends went missing: the log's counts twice
+        // over, then at most the start of the next summary, without them.
+        const std::wstring flat = WithoutLineEnds(texts[i]), last = WithoutLineEnds(Summary(want));
+        const size_t at = flat.rfind(last + last);
+        const bool countsRight = at != std::wstring::npos && flat.size() - at < 3 * last.size();
+        Log("  %s holds %zu line ends in %zu characters; without line ends it %s the log's counts "
+            "on two ticks in a row (its end: %s)",
+            Utf8(titles[i]).c_str(), texts[i].size() - flat.size(), texts[i].size(),
+            countsRight ? "ends in" : "does not end in", Shown(flat, 160).c_str());
     }
     table.CheckBetBoxUntouched();
     return g_failures == 0;
