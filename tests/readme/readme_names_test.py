@@ -59,12 +59,12 @@ BREAKS = [
       "README.md names the demo table option --key-delay, not found in"]),
     ("a new demo table option",
      replace("tools/demotable/Options.cpp", '} else if (a == L"--wait")',
-             '} else if (a == L"--chat-lines" && value(v)) {\n'
+             '} else if (a == L"--chat-font" && value(v)) {\n'
              '            o.hands = 1;\n        } else if (a == L"--wait")'),
-     ["README.md does not name the demo table option --chat-lines"]),
+     ["README.md does not name the demo table option --chat-font"]),
     ("a demo table option that the parser does not have",
-     replace("README.md", "| `--wait` |", "| `--chat-lines N` | keeps N lines |\n| `--wait` |"),
-     ["README.md names the demo table option --chat-lines, not found in"]),
+     replace("README.md", "| `--wait` |", "| `--chat-font N` | keeps N lines |\n| `--wait` |"),
+     ["README.md names the demo table option --chat-font, not found in"]),
     ("a kibbo.exe option renamed in its parser",
      replace("app/StartOptions.cpp", 'u"--ranking"', 'u"--ranking-file"'),
      ["README.md does not name the kibbo.exe option --ranking-file",
