@@ -64,9 +64,9 @@ int ControlLines(HWND chat) {
     return static_cast<int>(n) - 1;
 }
 
-// The table deals 30 hands into a chat that keeps its last 40 lines, with
-// notes windows; afterwards each notes window ends in the
-// counts of the table's whole log, and no summary ever went above them.
+// The table deals 30 hands into a chat that keeps its last 40 lines; afterwards
+// each notes window ends in the counts of the table's whole log, and no
+// summary ever went above them.
 bool TrimmedChat(const Paths& paths, bool richEdit) {
     wchar_t tmp[MAX_PATH];
     GetTempPathW(MAX_PATH, tmp);
