@@ -16,10 +16,10 @@ namespace {
 // an EDIT chat takes 75 to 150 ms under Wine, and Kibbo types every character
 // of its summaries into the table's thread, so that an edit every 100 ms
 // stretched Kibbo's ticks to many seconds. So the chat holds four seconds of
-// play, some four of Kibbo's ticks. Into a RichEdit Kibbo types keystrokes,
-// each waited for until the editor has painted it: 1.3 s a summary, so that
-// with two notes windows up to 48 lines came between two reads. The RichEdit
-// scenario has one notes window.
+// play, some four of Kibbo's ticks. The characters that Kibbo sends to a
+// RichEdit took 1.3 s a summary (an EDIT's 0.2 to 0.5 s), so that with two
+// notes windows up to 48 lines came between two reads. The RichEdit scenario
+// has one notes window.
 constexpr int kChatLines = 40;
 constexpr int kHands = 30;
 constexpr int kPaceMs = 100;
