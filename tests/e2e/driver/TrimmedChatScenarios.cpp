@@ -17,9 +17,9 @@ namespace {
 // of its summaries into the table's thread, so that an edit every 100 ms
 // stretched Kibbo's ticks to many seconds. So the chat holds four seconds of
 // play, some four of Kibbo's ticks. The characters that Kibbo sends to a
-// RichEdit took 1.3 s a summary (an EDIT's 0.2 to 0.5 s), so that with two
-// notes windows up to 48 lines came between two reads. The RichEdit scenario
-// has one notes window.
+// RichEdit took 1.3 s for a summary where seen (an EDIT's 0.15 to 0.6 s), so
+// that with two notes windows up to 48 lines came between two reads. The
+// RichEdit scenario has one notes window.
 constexpr int kChatLines = 40;
 constexpr int kHands = 30;
 constexpr int kPaceMs = 100;
