@@ -177,7 +177,8 @@ BENCHMARK(BM_LocateNowhereInOneLetter)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     return kibbo::bench::RunAndPrintRatios(argc, argv, [](const kibbo::bench::RatioReporter& r) {
         r.PrintRatio("capture of a 20M-character chat that grew a line, by content/by length",
-                     "BM_GrowingChatByContent", "BM_GrowingChatByLength", 1.05);
+                     "BM_GrowingChatByContent/min_time:2.000",
+                     "BM_GrowingChatByLength/min_time:2.000", 1.05);
         r.PrintRatio("capture of a 500-line chat that dropped and gained 5 lines/only gained them",
                      "BM_TrimmedChat", "BM_GrowingChat500", 2);
         r.PrintRatio("finding no place in one repeated letter/in chat lines of the same length",
