@@ -13,7 +13,7 @@ struct Options {
     std::wstring script;
     std::vector<std::wstring> notesTitles;
     std::vector<std::wstring> loopNotesTitles;  // their editors take keys in the loop
-    int keyDelayMs = 0;                         // the loop editor's time per key
+    int keyDelayMs = 0;                         // a notes editor's time per key
     int paceMs = 400;
     int hands = 0;  // 0: endless or the whole script
     bool wait = false;
@@ -21,6 +21,10 @@ struct Options {
     std::wstring log;
     int notesCycleMs = 0;
     bool catchUp = false;
+    // Awkward windows (OddWindows.cpp).
+    bool busyFront = false;                       // a program that holds the front, mostly busy
+    std::vector<std::wstring> buttonNotesTitles;  // the focus on a "&Clear" button
+    std::vector<std::wstring> zeroNotesTitles;    // an editor of no size
 };
 
 // Reads the program's command line into o; false with a message in error for
