@@ -18,10 +18,6 @@ class Helper {
 public:
     // Runs job on the helper thread and returns when it is done; `own` is our
     // main window (for the dialog keys, as in the message loop).
-    bool WaitsStopped() { return g_stopped; }
-
-    void StopWaits() { g_stopped = true; }
-
     void RunAndPump(const std::function<void()>& job, HWND own) {
         if (busy_ || !Started()) return job();  // a wait from inside the pump: wait here
         busy_ = true;
@@ -83,7 +79,7 @@ private:
             if (quit) {
                 // The job may be held inside a call to another program that
                 // no flag reaches (an activation that waits on a busy thread).
-                StopWaits();
+                g_stopped = true;
                 if (WaitForSingleObject(done_, kQuitWaitMs) != WAIT_OBJECT_0)
                     ExitProcess(static_cast<UINT>(quitCode));
                 break;
