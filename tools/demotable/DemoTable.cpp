@@ -77,6 +77,8 @@
 //                    clears the editor; the status adds "clears=N
 //                    buttonchars=N" (WM_CHAR that reached the button)
 //   --zero-notes NAME  a notes window "Notes for NAME" whose editor has no size
+//   --busy-table MS  every second the table's thread (its notes windows
+//                    included) takes no message for MS milliseconds (at most 1000)
 #include <windows.h>
 
 #include "HandGenerator.h"
@@ -159,6 +161,7 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int show) {
         SetTimer(g.hwnd, kTimerNotesCycle, static_cast<UINT>(g.opt.notesCycleMs), nullptr);
     CloseHandle(CreateThread(nullptr, 0, PaceThread, nullptr, 0, nullptr));
     if (g.opt.busyFront) StartBusyFront();
+    StartBusyTable();
 
     MSG m;
     while (GetMessageW(&m, nullptr, 0, 0) > 0) {

@@ -159,6 +159,16 @@ bool TakeDialogMessage(MSG& m) {
     return false;
 }
 
+void StartBusyTable() {
+    if (g.opt.busyTableMs > 0) SetTimer(g.hwnd, kTimerBusyTable, 1000, nullptr);
+}
+
+bool BusyTableTimer(WPARAM timer) {
+    if (timer != kTimerBusyTable) return false;
+    Sleep(static_cast<DWORD>(g.opt.busyTableMs));
+    return true;
+}
+
 void StartBusyFront() { CloseHandle(CreateThread(nullptr, 0, BusyThread, nullptr, 0, nullptr)); }
 
 }  // namespace demotable

@@ -54,6 +54,8 @@ bool ParseOptions(Options& o, std::wstring& error) {
             o.busyFront = true;
         } else if (a == L"--button-notes" && value(v)) {
             o.buttonNotesTitles.push_back(L"Notes for " + v);
+        } else if (a == L"--busy-table" && value(v)) {
+            o.busyTableMs = std::min(1000, std::max(0, _wtoi(v.c_str())));
         } else if (a == L"--zero-notes" && value(v)) {
             o.zeroNotesTitles.push_back(L"Notes for " + v);
         } else if (ok) {

@@ -25,6 +25,7 @@ struct Options {
     bool busyFront = false;                       // a program that holds the front, mostly busy
     std::vector<std::wstring> buttonNotesTitles;  // the focus on a "&Clear" button
     std::vector<std::wstring> zeroNotesTitles;    // an editor of no size
+    int busyTableMs = 0;  // the table's thread takes no message this long every second
 };
 
 // Reads the program's command line into o; false with a message in error for

@@ -145,6 +145,12 @@ std::wstring OddNotesStatus(const NotesWindow& n);
 // dialog-like client does: a character that the focus control does not want
 // may click the button whose mnemonic it is. false for every other message.
 bool TakeDialogMessage(MSG& m);
+// With --busy-table: every second the table's own thread takes no message for
+// that long (as a client busy appending to a long chat), notes windows
+// included, since they belong to that thread.
+constexpr UINT_PTR kTimerBusyTable = 7;
+void StartBusyTable();
+bool BusyTableTimer(WPARAM timer);
 // Starts the busy program: a window on a thread of its own that takes the
 // front, then does not take messages for 2.5 s, in a cycle of 2.8 s.
 void StartBusyFront();

@@ -113,6 +113,7 @@ LRESULT CALLBACK TableProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_TIMER:
             if (wp == kTimerNotesCycle) CycleNotes();
+            BusyTableTimer(wp);
             return 0;
         case WM_DESTROY:
             PostQuitMessage(0);
