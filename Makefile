@@ -1,4 +1,4 @@
-.PHONY: test run bench dist format fuzz soak e2e-repeat
+.PHONY: test run bench dist format fuzz soak soak-busy e2e-repeat
 test:
 	bash tools/test.sh
 run:
@@ -9,6 +9,8 @@ bench:
 	bash tools/bench.sh
 soak:
 	bash tools/soak.sh
+soak-busy:
+	KIBBO_SOAK_BUSY_TABLE_MS=$(or $(SOAK_BUSY_MS),800) bash tools/soak.sh
 format:
 	bash tools/format.sh
 fuzz:

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/StartOptions.h"
 #include "ranking/HandRanking.h"
 
 namespace kibbo {
@@ -54,7 +55,7 @@ RankingMenu BuildRankingMenu(const std::u16string& folder, const std::u16string&
     add(u"169.txt", BesideRankingPath(folder));
     menu.items.push_back(MenuItem{u"", true});
     menu.paths.emplace_back();
-    for (int n = 1; n <= kMenuOpponents; ++n) {
+    for (int n = 1; n <= kMaxOpponents; ++n) {
         add(n == 1 ? u"1 opponent (heads-up)" : Digits(n) + u" opponents",
             OpponentsRankingPath(folder, n));
     }

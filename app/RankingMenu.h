@@ -11,8 +11,6 @@
 
 namespace kibbo {
 
-inline constexpr int kMenuOpponents = 9;  // "1 opponent (heads-up)" to "9 opponents"
-
 // "<folder>\rankings\169-vsN.txt".
 std::u16string OpponentsRankingPath(const std::u16string& folder, int opponents);
 

@@ -5,7 +5,6 @@ namespace {
 
 constexpr char16_t kOpponents[] = u"--opponents";
 constexpr char16_t kRanking[] = u"--ranking";
-constexpr int kMaxOpponents = 9;
 
 UsageError Problem(std::u16string text) { return UsageError{std::move(text)}; }
 

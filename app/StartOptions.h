@@ -11,8 +11,13 @@
 
 namespace kibbo {
 
-// The exit code after a usage error.
+// The exit codes of a start that ends before the window is shown: the
+// ranking could not be loaded, or the options were not understood.
+inline constexpr int kExitRankingFailed = 1;
 inline constexpr int kExitUsage = 2;
+
+// The most opponents a ranking is made for (rankings\169-vs1.txt to -vs9.txt).
+inline constexpr int kMaxOpponents = 9;
 
 struct StartOptions {
     int opponents = 0;           // --opponents N: 1 to 9; 0 when not given

@@ -42,8 +42,7 @@ void frmKibbo::Form_Load() {
         ParseStartOptions(platform_.CommandLineArguments());
     if (const UsageError* error = std::get_if<UsageError>(&parsed)) {
         platform_.MessageBox(UsageMessage(*error));
-        unloaded_ = true;
-        platform_.EndProgram(kExitUsage);
+        EndProgram(kExitUsage);
         return;
     }
     const StartOptions& options = std::get<StartOptions>(parsed);
@@ -77,6 +76,13 @@ void frmKibbo::Form_Activate() {
 
 void frmKibbo::Form_GotFocus() {
     if (!txtPair_.Text().empty()) txtPair_.SelectAll();
+}
+
+void frmKibbo::Form_Unload() { unloaded_ = true; }
+
+void frmKibbo::EndProgram(int exitCode) {
+    platform_.EndProgram(exitCode);
+    Form_Unload();  // where ending the program did not already unload the window
 }
 
 // ---------------------------------------------------------------- the ranking menu
@@ -151,6 +157,9 @@ void frmKibbo::Command2_Click(std::int16_t Index) {
 // ---------------------------------------------------------------- the tick
 
 void frmKibbo::Timer1_Timer() {
+    // A timer message that came before the window went runs nothing.
+    if (unloaded_) return;
+
     // 1. Until a chat window has been found, the watch point follows the pointer.
     if (!bLocked) {
         Point pt = ptWatch;
@@ -162,8 +171,12 @@ void frmKibbo::Timer1_Timer() {
     const StatStringSource stats = [this](std::u16string& theName) {
         return GetStatString(theName);
     };
-    platform_.EnumTopLevelWindows(
-        [&](WindowHandle hWnd) { return NotesEnumProc(hWnd, platform_, stats) != 0; });
+    // The window may be closed while a notes window is filled (our window
+    // answers meanwhile): the tick ends there.
+    platform_.EnumTopLevelWindows([&](WindowHandle hWnd) {
+        return !unloaded_ && NotesEnumProc(hWnd, platform_, stats) != 0 && !unloaded_;
+    });
+    if (unloaded_) return;
 
     // 3.-4. The text of the window at the watch point.
     const WindowHandle hWnd = platform_.WindowFromPoint(ptWatch);
@@ -224,10 +237,9 @@ std::u16string frmKibbo::ReadTextFile(const std::u16string& path) {
 
 void frmKibbo::ShowMessage(const std::u16string& text) { platform_.MessageBox(text); }
 
-void frmKibbo::Unload() {
-    unloaded_ = true;
-    platform_.Unload();
-}
+// The ranking could not be loaded at start: a failure, for a script or a
+// launcher that started the program.
+void frmKibbo::Unload() { EndProgram(kExitRankingFailed); }
 
 void frmKibbo::RecordAction(std::u16string_view sName, std::u16string_view sAction) {
     Players.RecordAction(sName, sAction, sStreet);

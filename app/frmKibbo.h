@@ -25,6 +25,10 @@ public:
     void Form_Load();      // before the window is first shown
     void Form_Activate();  // once, when the window is first shown
     void Form_GotFocus();
+    // The window is going: closed by the player, or by the program's own end.
+    // A tick that runs meanwhile stops at once: no further notes window is
+    // activated or typed into, and nothing more is read.
+    void Form_Unload();
     // The right-click menu of rankings, at the screen point ptAt, or at the
     // window when opened from the keyboard (Shift+F10, the menu key).
     void Form_ContextMenu(std::optional<Point> ptAt);
@@ -71,6 +75,8 @@ public:
 
 private:
     void ShowLookup();  // the results for the pair now in the pair box
+    // The one way the program ends itself: the window goes, with this exit code.
+    void EndProgram(int exitCode);
 
     Platform& platform_;
     TextBox& txtPair_;

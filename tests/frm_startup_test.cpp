@@ -102,10 +102,13 @@ TEST(Startup, FailedRankingLoadShowsTheMessageUnloadsAndStillFinishesTheLoad) {
         if (!c.writeFile) {
             EXPECT_NE(message.find(h.RankingPath()), std::u16string::npos) << U16ToUtf8(message);
         }
-        // The message first, then the unload; the load runs on to make the table.
-        EXPECT_EQ(Only(h.desk.calls, {"MakeTopmost", "MoveWindow", "MessageBox", "Unload"}),
-                  (std::vector<std::string>{"MakeTopmost", "MoveWindow", "MessageBox", "Unload"}));
+        // The message first, then the end of the program, with a code that
+        // tells a failure; the load runs on to make the table.
+        EXPECT_EQ(
+            Only(h.desk.calls, {"MakeTopmost", "MoveWindow", "MessageBox", "EndProgram"}),
+            (std::vector<std::string>{"MakeTopmost", "MoveWindow", "MessageBox", "EndProgram"}));
         EXPECT_TRUE(h.desk.unloaded);
+        EXPECT_EQ(h.desk.exitCode, 1);
         EXPECT_TRUE(h.form.IsUnloaded());
         EXPECT_EQ(h.form.Players.UpperBound(), 0);
         // The window never became active.

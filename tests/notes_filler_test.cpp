@@ -216,5 +216,31 @@ TEST(NotesFiller, AWindowClosingMidTickStopsThisTickOnlyAndTheCaptureStillRuns) 
     EXPECT_EQ(s.h.desk.TypedInto(bob), s.SummaryOf(u"Bob"));
 }
 
+// The player closes Kibbo while it types into the first notes window: the
+// tick stops there. No other window is activated or typed into, and nothing
+// more is read.
+TEST(NotesFiller, ClosingKibboDuringATickStopsTheTick) {
+    NotesScene s;
+    const WindowHandle ann = s.h.desk.AddTopLevel(u"Notes for Ann");
+    const WindowHandle bob = s.h.desk.AddTopLevel(u"Notes for Bob");
+    const WindowHandle cy = s.h.desk.AddTopLevel(u"Notes for Cy");
+    s.h.desk.afterSendKeys = [&](WindowHandle typed) {
+        if (typed == ann) s.h.form.Form_Unload();
+    };
+    s.h.desk.calls.clear();
+    s.h.Tick();
+    EXPECT_TRUE(s.h.form.IsUnloaded());
+    EXPECT_EQ(s.h.desk.activations, (std::vector<WindowHandle>{ann}));
+    EXPECT_EQ(s.h.desk.TypedInto(ann), s.SummaryOf(u"Ann"));
+    EXPECT_EQ(s.h.desk.TypedInto(bob), u"");
+    EXPECT_EQ(s.h.desk.TypedInto(cy), u"");
+    EXPECT_EQ(s.h.desk.calls.back(), "SendKeys");  // no capture after it
+
+    // A tick that a timer message still starts does nothing at all.
+    s.h.desk.calls.clear();
+    s.h.Tick();
+    EXPECT_TRUE(s.h.desk.calls.empty());
+}
+
 }  // namespace
 }  // namespace kibbo::test

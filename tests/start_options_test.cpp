@@ -190,7 +190,7 @@ TEST(StartOptions, ARankingFromAnOptionThatFailsShowsLoad169NamingTheFileAndUnlo
                 u"error in load169 -The ranking holds 168 entries; 169 are needed: " + c.path);
         }
         EXPECT_TRUE(h.desk.unloaded);
-        EXPECT_FALSE(h.desk.exitCode.has_value());  // the load failure ends as without options
+        EXPECT_EQ(h.desk.exitCode, 1);  // the load failure ends as without options
     }
 }
 

@@ -1,7 +1,8 @@
-// Typing a summary: which controls keep the sent characters and which get
-// real keystrokes, and every check that stops real keystrokes.
+// Typing a summary: which controls keep the sent characters, which get posted
+// characters and which get nothing, and every check that stops posted characters.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,31 +14,46 @@
 namespace kibbo::test {
 namespace {
 
-TEST(Typing, TheWayFollowsTheFocusControlsClass) {
+TEST(Typing, TheWayFollowsTheFocusControl) {
     struct Case {
         std::u16string cls;
+        std::optional<bool> wantsChars;  // its answer to WM_GETDLGCODE; nullopt: none in time
+        bool empty;                      // its client area has no size
         TypingWay way;
     };
     const Case cases[] = {
-        {u"Edit", TypingWay::SentCharacters},
-        {u"EDIT", TypingWay::SentCharacters},
-        {u"edit", TypingWay::SentCharacters},
-        {u"RichEdit", TypingWay::SentCharacters},
-        {u"RichEdit20A", TypingWay::SentCharacters},
-        {u"RichEdit20W", TypingWay::SentCharacters},
-        {u"RICHEDIT50W", TypingWay::SentCharacters},
-        {u"richedit50w", TypingWay::SentCharacters},
-        {u"KibboDemoLoopEditor", TypingWay::Keystrokes},
-        {u"Qt5QWindowIcon", TypingWay::Keystrokes},
-        {u"Chrome_RenderWidgetHostHWND", TypingWay::Keystrokes},
-        {u"WindowsForms10.EDIT.app.0.141b42a_r6_ad1", TypingWay::Keystrokes},
-        {u"Edit2", TypingWay::Keystrokes},
-        {u"Edi", TypingWay::Keystrokes},
-        {u"RichEdit60W", TypingWay::Keystrokes},
-        {u"", TypingWay::Keystrokes},
+        // The system's edit controls take sent characters, whatever they answer.
+        {u"Edit", true, false, TypingWay::SentCharacters},
+        {u"EDIT", false, false, TypingWay::SentCharacters},
+        {u"edit", std::nullopt, false, TypingWay::SentCharacters},
+        {u"RichEdit", true, false, TypingWay::SentCharacters},
+        {u"RichEdit20A", true, false, TypingWay::SentCharacters},
+        {u"RichEdit20W", true, false, TypingWay::SentCharacters},
+        {u"RICHEDIT50W", true, false, TypingWay::SentCharacters},
+        {u"richedit50w", true, false, TypingWay::SentCharacters},
+        // Any other control that asks for characters gets posted ones.
+        {u"KibboDemoLoopEditor", true, false, TypingWay::Keystrokes},
+        {u"Qt5QWindowIcon", true, false, TypingWay::Keystrokes},
+        {u"Chrome_RenderWidgetHostHWND", true, false, TypingWay::Keystrokes},
+        {u"WindowsForms10.EDIT.app.0.141b42a_r6_ad1", true, false, TypingWay::Keystrokes},
+        {u"Edit2", true, false, TypingWay::Keystrokes},
+        {u"Edi", true, false, TypingWay::Keystrokes},
+        {u"RichEdit60W", true, false, TypingWay::Keystrokes},
+        {u"", true, false, TypingWay::Keystrokes},
+        // One that does not ask for them, or does not say in time, gets nothing:
+        // a letter there may be a button's mnemonic.
+        {u"Button", false, false, TypingWay::None},
+        {u"SysListView32", false, false, TypingWay::None},
+        {u"KibboDemoLoopEditor", std::nullopt, false, TypingWay::None},
+        // Nor one with no area: it is never painted, so nothing shows that a key was taken.
+        {u"Edit", true, true, TypingWay::None},
+        {u"KibboDemoLoopEditor", true, true, TypingWay::None},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(TypingWayFor(c.cls), c.way) << std::string(c.cls.begin(), c.cls.end());
+        EXPECT_EQ(TypingWayFor({c.cls, c.wantsChars, c.empty}), c.way)
+            << std::string(c.cls.begin(), c.cls.end()) << " wants chars "
+            << (c.wantsChars ? (*c.wantsChars ? "yes" : "no") : "unknown")
+            << (c.empty ? ", empty" : "");
     }
 }
 
@@ -57,6 +73,10 @@ struct ScriptedTarget : KeystrokeTarget {
     bool waitingForKey = false;
     std::vector<std::string> order;
 
+    bool WaitIdle() override {
+        order.push_back("idle");
+        return !(how == KeystrokeStop::NotIdle && pressed.size() == failAt);
+    }
     bool PastDeadline() override {
         order.push_back("deadline");
         return how == KeystrokeStop::PastDeadline && pressed.size() == failAt;
@@ -109,6 +129,7 @@ TEST(Typing, KeystrokesAreCheckedOneByOneAndStopAtTheFirstFailedCheck) {
         {"a modifier held from the start", KeystrokeStop::ModifierHeld, 0, u"", 0},
         {"a modifier pressed in the middle", KeystrokeStop::ModifierHeld, 1, u"a", 1},
         {"the key cannot be queued", KeystrokeStop::NotQueued, 2, u"ab", 2},
+        {"the control never done with painting", KeystrokeStop::NotIdle, 3, u"ab\r", 3},
         {"the last key not taken in time", KeystrokeStop::NotTaken, 4, u"ab\rcd", 4},
         {"the first key not taken", KeystrokeStop::NotTaken, 0, u"a", 0},
     };
@@ -122,15 +143,17 @@ TEST(Typing, KeystrokesAreCheckedOneByOneAndStopAtTheFirstFailedCheck) {
         EXPECT_EQ(r.taken, c.taken);
         EXPECT_EQ(t.pressed, c.pressed);
     }
-    // Every key: all four checks first, then the key, then the wait for it.
+    // Every key: the wait until the control is idle, then all four checks, so
+    // that nothing can change between them and the key, then the key, then
+    // the wait for it.
     ScriptedTarget t;
     TypeKeystrokes(u"x", t);
-    EXPECT_EQ(t.order, (std::vector<std::string>{"deadline", "front", "focus", "modifier", "press",
-                                                 "wait"}));
+    EXPECT_EQ(t.order, (std::vector<std::string>{"idle", "deadline", "front", "focus", "modifier",
+                                                 "press", "wait"}));
 }
 
 // The whole path on the fake desktop: a notes window whose editor takes only
-// real keystrokes, and the user or the client changing things while it is
+// posted characters, and the user or the client changing things while it is
 // typed into.
 TEST(Typing, NotesEditorThatTakesOnlyKeystrokes) {
     struct Case {
@@ -199,6 +222,39 @@ TEST(Typing, NotesEditorThatTakesOnlyKeystrokes) {
         EXPECT_EQ(desk.TypedInto(later), c.enumResult == 0 ? u"" : c.typed);
         EXPECT_EQ(desk.keystrokes.size(),
                   desk.TypedInto(notes).size() + desk.TypedInto(later).size());
+    }
+}
+
+// A focus control that does not take text: the notes window is activated and
+// gets nothing, and the tick ends there as for any window that would not take
+// the keys.
+TEST(Typing, NothingGoesToAFocusControlThatDoesNotTakeText) {
+    struct Case {
+        const char* name;
+        std::u16string cls;
+        std::optional<bool> wantsChars;
+        bool empty;
+    };
+    const Case cases[] = {
+        {"a button", u"Button", false, false},
+        {"a control that does not say what it wants", u"KibboDemoLoopEditor", std::nullopt, false},
+        {"an editor of no size", u"Edit", true, true},
+        {"a loop editor of no size", u"KibboDemoLoopEditor", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDesktop desk;
+        desk.focusClass = c.cls;
+        desk.focusWantsChars = c.wantsChars;
+        desk.focusEmpty = c.empty;
+        const WindowHandle notes = desk.AddTopLevel(u"Notes for Ann");
+        const StatStringSource source = [](std::u16string& name) -> std::u16string {
+            name.pop_back();
+            return u"preflop checks 1\n";
+        };
+        EXPECT_EQ(NotesEnumProc(notes, desk, source), 0);
+        EXPECT_EQ(desk.activations, std::vector<WindowHandle>{notes});
+        EXPECT_TRUE(desk.keystrokes.empty());
     }
 }
 

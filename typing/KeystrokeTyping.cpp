@@ -19,6 +19,7 @@ std::u16string KeysOf(std::u16string_view text) {
 KeystrokeResult TypeKeystrokes(std::u16string_view text, KeystrokeTarget& target) {
     KeystrokeResult result;
     for (char16_t key : KeysOf(text)) {
+        if (!target.WaitIdle()) return {KeystrokeStop::NotIdle, result.taken};
         if (target.PastDeadline()) return {KeystrokeStop::PastDeadline, result.taken};
         if (!target.InFront()) return {KeystrokeStop::NotInFront, result.taken};
         if (!target.FocusUnchanged()) return {KeystrokeStop::FocusMoved, result.taken};

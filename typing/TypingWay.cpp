@@ -22,11 +22,12 @@ bool SameClass(std::u16string_view a, std::u16string_view b) {
 
 }  // namespace
 
-TypingWay TypingWayFor(std::u16string_view windowClass) {
+TypingWay TypingWayFor(const FocusControl& focus) {
+    if (focus.empty) return TypingWay::None;
     for (std::u16string_view known : kTakeSentCharacters) {
-        if (SameClass(windowClass, known)) return TypingWay::SentCharacters;
+        if (SameClass(focus.windowClass, known)) return TypingWay::SentCharacters;
     }
-    return TypingWay::Keystrokes;
+    return focus.wantsChars.value_or(false) ? TypingWay::Keystrokes : TypingWay::None;
 }
 
 }  // namespace kibbo

@@ -1,7 +1,8 @@
-// How a summary is typed into a notes window: by the kind of control that has
-// the keyboard focus there.
+// How a summary is typed into a notes window: by the control that has the
+// keyboard focus there.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 namespace kibbo {
@@ -13,13 +14,28 @@ enum class TypingWay {
     // Characters posted to the focus control, one at a time, each checked
     // before it goes and waited for until the target's thread has taken it.
     Keystrokes,
+    // Nothing is typed: the control does not take text.
+    None,
 };
 
-// The way for a focus control of this window class (case does not matter, as
-// for the window system). Only the system's own edit controls, which insert a
-// character from a WM_CHAR in their window procedure whatever loop runs them,
-// keep the sent characters; any other control may take its keys in its
-// message loop or as raw input, and gets real keystrokes.
-TypingWay TypingWayFor(std::u16string_view windowClass);
+// What is known of the focus control of a notes window.
+struct FocusControl {
+    std::u16string_view windowClass;
+    // Whether it asks for characters (its answer to WM_GETDLGCODE holds
+    // DLGC_WANTCHARS); nullopt when it did not answer in time.
+    std::optional<bool> wantsChars;
+    // Its client area has no size.
+    bool empty = false;
+};
+
+// The way for a focus control. One with no area never paints, so nothing
+// would show that its thread took a key: it gets nothing. The system's own
+// edit controls (case does not matter in the class, as for the window
+// system), which insert a character from a WM_CHAR in their window procedure
+// whatever loop runs them, keep the sent characters. Any other control may
+// take its keys in its message loop or as raw input, and gets posted
+// characters when it asks for characters; one that does not (a button, whose
+// mnemonic a letter may be in a dialog) gets nothing.
+TypingWay TypingWayFor(const FocusControl& focus);
 
 }  // namespace kibbo

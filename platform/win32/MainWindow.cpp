@@ -83,8 +83,8 @@ int MainWindow::Run(int showCommand) {
     Guarded([&] { form_.Form_Load(); });
     if (form_.IsUnloaded() || !hwnd_) {
         if (hwnd_) DestroyWindow(hwnd_);
-        // Never shown: the ranking could not be read (0), or the options were
-        // not understood (the code EndProgram set).
+        // Never shown: the ranking could not be read or the options were not
+        // understood (the code EndProgram set).
         return platform_.ExitCode();
     }
 
@@ -143,6 +143,9 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_DPICHANGED:
             OnDpiChanged(HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
+            return 0;
+        case WM_CLOSE:
+            OnClose();
             return 0;
         case WM_DESTROY:
             OnDestroy();
@@ -284,9 +287,19 @@ void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The player closes the window: a summary that the helper types meanwhile
+// stops before its next character, even before the window is gone.
+void MainWindow::OnClose() {
+    StopWaits();
+    DestroyWindow(hwnd_);
+}
+
+// The window goes, closed by the player or by the program's end: a tick that
+// runs meanwhile stops, and the message loop ends.
 void MainWindow::OnDestroy() {
     KillTimer(hwnd_, kTimerId);
-    PostQuitMessage(0);
+    form_.Form_Unload();
+    PostQuitMessage(platform_.ExitCode());
 }
 
 HFONT MainWindow::CreateFontFor(FontKind kind, int dpi) {

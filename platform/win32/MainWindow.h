@@ -37,6 +37,7 @@ private:
     LRESULT OnActivate(UINT state, bool minimized, WPARAM wp, LPARAM lp);
     void OnSetFocus();
     void OnDpiChanged(int dpi, const RECT& suggested);
+    void OnClose();
     void OnDestroy();
 
     void OnPairMaybeChanged(HWND edit);

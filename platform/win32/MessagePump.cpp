@@ -1,8 +1,12 @@
 #include "platform/win32/MessagePump.h"
 
+#include <atomic>
+
 namespace kibbo::win32 {
 
 namespace {
+
+std::atomic<bool> g_stopped{false};
 
 // A thread that waits on other programs for us. Such a wait may take much
 // longer than its timeouts: under Wine a WM_GETTEXT that the other program has
@@ -29,7 +33,13 @@ private:
         request_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
         done_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
         if (request_ && done_) thread_ = CreateThread(nullptr, 0, Main, this, 0, nullptr);
-        return thread_ != nullptr;
+        if (thread_) return true;
+        // No thread: the waits run here; the events are not kept for a later try.
+        for (HANDLE* event : {&request_, &done_}) {
+            if (*event) CloseHandle(*event);
+            *event = nullptr;
+        }
+        return false;
     }
 
     static DWORD WINAPI Main(void* self) {
@@ -43,9 +53,11 @@ private:
 
     // Takes this thread's messages until the job is done. A timer message
     // finds the tick still running and is dropped there, as it would be if it
-    // came later; a quit message is posted again for the main loop. Inside a
-    // modal loop only sent messages and paints are taken: a key taken here
-    // would be lost to the menu or the message box that waits for it.
+    // came later; a quit message stops the job's waits and is posted again for
+    // the main loop (or, when the job does not return in time, ends the
+    // process). Inside a modal loop only sent messages and paints are taken: a
+    // key taken here would be lost to the menu or the message box that waits
+    // for it.
     void Pump(HWND own) {
         const bool modal = ModalLoop::Running();
         const DWORD wake = modal ? QS_SENDMESSAGE | QS_PAINT : QS_ALLINPUT;
@@ -65,7 +77,11 @@ private:
                 }
             }
             if (quit) {
-                WaitForSingleObject(done_, INFINITE);
+                // The job may be held inside a call to another program that
+                // no flag reaches (an activation that waits on a busy thread).
+                g_stopped = true;
+                if (WaitForSingleObject(done_, kQuitWaitMs) != WAIT_OBJECT_0)
+                    ExitProcess(static_cast<UINT>(quitCode));
                 break;
             }
         }
@@ -78,6 +94,10 @@ private:
 };
 
 }  // namespace
+
+bool WaitsStopped() { return g_stopped; }
+
+void StopWaits() { g_stopped = true; }
 
 void RunAndPump(const std::function<void()>& job, HWND own) {
     static Helper helper;

@@ -49,6 +49,20 @@ private:
 // user while the job waits on another program. Inside one of our modal
 // loops it answers only sent messages and paints, and leaves the rest queued
 // for that loop. Called from inside such a wait, it runs the job here.
+//
+// When the program's quit message comes meanwhile (our window was closed),
+// every wait on other programs is told to stop (WaitsStopped), and the job is
+// given kQuitWaitMs to return; a job still held by another program then is
+// not waited for: the process ends at once with the quit message's code.
 void RunAndPump(const std::function<void()>& job, HWND own);
+
+inline constexpr DWORD kQuitWaitMs = 1000;
+
+// Whether the program is ending: a job stops typing, activating and waiting
+// on other programs as soon as it sees this.
+bool WaitsStopped();
+// The program is ending (our window is being closed): from now on every
+// wait on other programs stops.
+void StopWaits();
 
 }  // namespace kibbo::win32

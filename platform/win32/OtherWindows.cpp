@@ -1,13 +1,16 @@
 // The platform operations on other programs' windows: reading a chat, the
 // list of top-level windows and their titles, activating a notes window and
-// typing into it. Every wait on another program is bounded, and the long ones
-// run on the helper thread while our window keeps answering.
+// typing into it. Every wait on another program is bounded, or ends with the
+// program, and all of them run on the helper thread while our window keeps
+// answering.
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <vector>
 
 #include "platform/win32/BoundedMessages.h"
 #include "platform/win32/Foreground.h"
+#include "platform/win32/Integrity.h"
 #include "platform/win32/Keystrokes.h"
 #include "platform/win32/MessagePump.h"
 #include "platform/win32/Typing.h"
@@ -103,11 +106,17 @@ std::u16string Win32Platform::WindowTitle(WindowHandle hWnd, std::int32_t maxCha
     return FromWide(buffer.data(), static_cast<std::size_t>(n > 0 ? n : 0));
 }
 
-bool Win32Platform::ActivateWindow(WindowHandle hWnd) {
-    HWND target = ToHwnd(hWnd);
-    if (!target || !IsWindow(target)) return false;
+namespace {
+
+// Runs on the helper thread. Every step may wait on another program's
+// thread: the probe, and above all the activation itself, which makes the
+// calling thread deactivate the window in front by messages sent to that
+// window's thread with no time limit (seen under Wine: while a program in
+// front was busy for 2.5 s, the thread that asked waited for all of it).
+bool Activate(HWND target) {
+    if (WaitsStopped() || !IsWindow(target)) return false;
     // A window whose thread does not answer cannot complete an activation, and
-    // asking for one may block us until that thread runs again (seen under
+    // asking for one may block until that thread runs again (seen under
     // Wine): such a window counts as one that could not be activated.
     DWORD_PTR ignored = 0;
     if (!SendBounded(target, WM_NULL, 0, 0, kReadTimeoutMs, ignored)) return false;
@@ -115,7 +124,7 @@ bool Win32Platform::ActivateWindow(WindowHandle hWnd) {
     if (RunsAboveUs(target)) return false;
     if (IsIconic(target)) ShowWindowAsync(target, SW_RESTORE);
 
-    if (GetForegroundWindow() != target) {
+    if (GetForegroundWindow() != target && !WaitsStopped()) {
         // A background process may not take the foreground for another window.
         // Sharing the input state of the thread that holds the foreground for
         // the length of the call lets the request count as that thread's own.
@@ -133,14 +142,34 @@ bool Win32Platform::ActivateWindow(WindowHandle hWnd) {
 
     // The target's thread completes the activation on its own time: wait until
     // it is the foreground window and its thread has made it the active one.
-    return WaitFor(kActivateWaitMs, [&] { return IsActiveForeground(target); });
+    return WaitFor(kActivateWaitMs, [&] { return WaitsStopped() || IsActiveForeground(target); }) &&
+           !WaitsStopped();
 }
 
-WindowHandle Win32Platform::ForegroundWindow() { return FromHwnd(GetForegroundWindow()); }
+// What typing needs to know of the focus control.
+struct FocusFacts {
+    std::u16string windowClass;
+    std::optional<bool> wantsChars;
+    bool empty = true;
+};
 
-bool Win32Platform::SendKeys(WindowHandle targetHandle, std::u16string_view text) {
-    HWND target = ToHwnd(targetHandle);
-    if (!target || !IsWindow(target) || GetForegroundWindow() != target) return false;
+FocusFacts AskFocus(HWND focus) {
+    FocusFacts facts;
+    wchar_t cls[256] = {};
+    const int clsChars = GetClassNameW(focus, cls, 256);
+    facts.windowClass = FromWide(cls, static_cast<std::size_t>(std::max(clsChars, 0)));
+    DWORD_PTR code = 0;
+    if (SendBounded(focus, WM_GETDLGCODE, 0, 0, kReadTimeoutMs, code))
+        facts.wantsChars = (code & DLGC_WANTCHARS) != 0;
+    RECT r{};
+    facts.empty = !GetClientRect(focus, &r) || r.right <= r.left || r.bottom <= r.top;
+    return facts;
+}
+
+// Runs on the helper thread: the focus control of target, the way to type
+// into it, and the typing.
+bool TypeIntoForeground(HWND target, std::u16string_view text) {
+    if (WaitsStopped() || !IsWindow(target) || GetForegroundWindow() != target) return false;
 
     // The control that has the keyboard focus inside the target; the target's
     // thread may still be moving the focus there after its activation.
@@ -150,19 +179,38 @@ bool Win32Platform::SendKeys(WindowHandle targetHandle, std::u16string_view text
 
     // The system's edit controls take each character handed to them, before
     // the next one goes, so nothing stays queued that a later activation could
-    // misdirect. Any other control gets real keystrokes, each checked before it
-    // goes and waited for until the target's thread has taken it.
-    wchar_t cls[256] = {};
-    const int clsChars = GetClassNameW(focus, cls, 256);
-    const TypingWay way =
-        TypingWayFor(FromWide(cls, static_cast<std::size_t>(std::max(clsChars, 0))));
+    // misdirect. Any other control that asks for characters gets posted ones,
+    // each checked before it goes and waited for until the target's thread
+    // has taken it. A control that does not take text gets nothing.
+    const FocusFacts facts = AskFocus(focus);
+    switch (TypingWayFor({facts.windowClass, facts.wantsChars, facts.empty})) {
+        case TypingWay::SentCharacters:
+            return TypeInto(focus, text);
+        case TypingWay::Keystrokes:
+            return TypeKeystrokesInto(target, focus, text);
+        case TypingWay::None:
+            return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool Win32Platform::ActivateWindow(WindowHandle hWnd) {
+    HWND target = ToHwnd(hWnd);
+    if (!window_ || !target || !IsWindow(target)) return false;  // our window is gone: no more
+    bool activated = false;
+    RunAndPump([&] { activated = Activate(target); }, window_);
+    return activated;
+}
+
+WindowHandle Win32Platform::ForegroundWindow() { return FromHwnd(GetForegroundWindow()); }
+
+bool Win32Platform::SendKeys(WindowHandle targetHandle, std::u16string_view text) {
+    HWND target = ToHwnd(targetHandle);
+    if (!window_ || !target || !IsWindow(target)) return false;
     bool typed = false;
-    RunAndPump(
-        [&] {
-            typed = way == TypingWay::SentCharacters ? TypeInto(focus, text)
-                                                     : TypeKeystrokesInto(target, focus, text);
-        },
-        window_);
+    RunAndPump([&] { typed = TypeIntoForeground(target, text); }, window_);
     return typed;
 }
 

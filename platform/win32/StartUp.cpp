@@ -38,7 +38,7 @@ bool Win32Platform::FileExists(const std::u16string& path) {
 
 void Win32Platform::EndProgram(int exitCode) {
     exitCode_ = exitCode;
-    if (IsWindow(window_)) DestroyWindow(window_);
+    if (IsWindow(window_)) DestroyWindow(window_);  // WM_DESTROY ends the message loop
 }
 
 }  // namespace kibbo::win32

@@ -1,6 +1,7 @@
 #include "platform/win32/Typing.h"
 
 #include "platform/win32/BoundedMessages.h"
+#include "platform/win32/MessagePump.h"
 #include "typing/KeystrokeTyping.h"
 
 namespace kibbo::win32 {
@@ -9,7 +10,7 @@ bool TypeInto(HWND focus, std::u16string_view text) {
     const ULONGLONG deadline = GetTickCount64() + KeysWaitMs(text.size());
     for (char16_t ch : KeysOf(text)) {  // a new line is '\r', as an EDIT takes it
         const ULONGLONG now = GetTickCount64();
-        if (now >= deadline) return false;
+        if (now >= deadline || WaitsStopped()) return false;
         const UINT wait = static_cast<UINT>(std::min<ULONGLONG>(deadline - now, kKeyTimeoutMs));
         DWORD_PTR ignored = 0;
         if (!SendBounded(focus, WM_CHAR, static_cast<WPARAM>(ch), 1, wait, ignored)) return false;

@@ -16,14 +16,15 @@ namespace kibbo::win32 {
 // to take 20 ms and more on average, and a tighter deadline then cut
 // summaries in half, leaving a broken summary in the notes window. Typing
 // runs on the helper thread, so our window answers meanwhile. Both ways of
-// typing (sent characters and keystrokes) share them.
+// typing (sent and posted characters) share them.
 constexpr UINT kKeyTimeoutMs = 1000;
 constexpr DWORD KeysWaitMs(std::size_t chars) {
     return 2000 + static_cast<DWORD>(std::min<std::size_t>(chars, 10000) * 100);
 }
 
 // Types text into the control, each character handed over and taken before
-// the next one goes; the whole text shares one deadline. A line feed types a
+// the next one goes; the whole text shares one deadline, and our window
+// closing stops it. A line feed types a
 // new line, and CR LF is one new line. false when a character was not taken
 // in time.
 bool TypeInto(HWND focus, std::u16string_view text);

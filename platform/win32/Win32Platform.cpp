@@ -82,10 +82,6 @@ void Win32Platform::MessageBox(const std::u16string& text) {
     MessageBoxW(owner, Wide(text), Wide(title), MB_OK);
 }
 
-void Win32Platform::Unload() {
-    if (IsWindow(window_)) DestroyWindow(window_);  // WM_DESTROY ends the message loop
-}
-
 std::u16string Win32Platform::ProgramFolder() {
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {

@@ -34,7 +34,6 @@ private:
 class Win32Platform : public Platform {
 public:
     void Attach(HWND window) { window_ = window; }
-    HWND Window() const { return window_; }
 
     // The window's DPI (96 when it cannot be read).
     static int DpiOf(HWND window);
@@ -44,7 +43,6 @@ public:
     std::int32_t WindowOuterHeightTwips() override;
     void MoveWindow(std::int32_t leftTwips, std::int32_t topTwips) override;
     void MessageBox(const std::u16string& text) override;
-    void Unload() override;
     std::u16string ProgramFolder() override;
     std::u16string ReadTextFile(const std::u16string& path) override;
     // StartUp.cpp

@@ -117,11 +117,6 @@ void FakeDesktop::MessageBox(const std::u16string& text) {
     messageBoxes.push_back(text);
 }
 
-void FakeDesktop::Unload() {
-    calls.push_back("Unload");
-    unloaded = true;
-}
-
 std::u16string FakeDesktop::ProgramFolder() {
     calls.push_back("ProgramFolder");
     return programFolder;
@@ -271,7 +266,15 @@ WindowHandle FakeDesktop::ForegroundWindow() {
 
 bool FakeDesktop::SendKeys(WindowHandle target, std::u16string_view text) {
     calls.push_back("SendKeys");
-    if (TypingWayFor(focusClass) == TypingWay::Keystrokes) return SendKeystrokes(target, text);
+    const bool sent = DeliverKeys(target, text);
+    if (sent && afterSendKeys) afterSendKeys(target);
+    return sent;
+}
+
+bool FakeDesktop::DeliverKeys(WindowHandle target, std::u16string_view text) {
+    const TypingWay way = TypingWayFor({focusClass, focusWantsChars, focusEmpty});
+    if (way == TypingWay::None) return false;
+    if (way == TypingWay::Keystrokes) return SendKeystrokes(target, text);
     WindowHandle receiver = target;
     if (keysFollowForeground) {
         receiver = foreground;
@@ -283,13 +286,14 @@ bool FakeDesktop::SendKeys(WindowHandle target, std::u16string_view text) {
     return true;
 }
 
-// Real keystrokes: the program's checks between keys, through the same loop.
+// Posted characters: the program's checks between keys, through the same loop.
 bool FakeDesktop::SendKeystrokes(WindowHandle target, std::u16string_view text) {
     if (target != foreground || Find(target) == nullptr) return false;
 
     class Keys final : public KeystrokeTarget {
     public:
         Keys(FakeDesktop& d, WindowHandle t) : d_(d), target_(t) {}
+        bool WaitIdle() override { return true; }
         bool PastDeadline() override {
             return d_.keystrokesBeforeDeadline >= 0 &&
                    taken_ >= static_cast<std::size_t>(d_.keystrokesBeforeDeadline);

@@ -101,19 +101,25 @@ public:
     // in whatever window is in the foreground, whichever target was named.
     bool keysFollowForeground = false;
 
-    // The window class of the focus control in every window. A class that is
-    // not known to take sent characters gets real keystrokes, one at a time
-    // (typing/KeystrokeTyping.h): each checked before it goes, and landing in
-    // the foreground window of the moment it is taken; a new line is the key
-    // '\r'. The checks read what follows.
+    // The focus control in every window: its class, whether it asks for
+    // characters (WM_GETDLGCODE; nullopt: no answer in time) and whether its
+    // client area is empty; typing/TypingWay.h says how it is typed into. A
+    // class that is not known to take sent characters gets posted characters,
+    // one at a time (typing/KeystrokeTyping.h): each checked before it goes,
+    // and landing in the foreground window of the moment it is taken; a new
+    // line is the key '\r'. The checks read what follows.
     std::u16string focusClass = u"Edit";
+    std::optional<bool> focusWantsChars = true;
+    bool focusEmpty = false;
     bool modifierHeld = false;
     bool focusMoved = false;            // the target's focus is no longer the control chosen
     int keystrokesBeforeDeadline = -1;  // keys that fit before the deadline; -1: all
     bool keystrokesNotTaken = false;    // the target's thread does not take them in time
-    // Runs after each real keystroke has been taken, with the number taken so far
-    // in this text: the user or the client changing things between two keys.
+    // Runs after each posted character has been taken, with the number taken so
+    // far in this text: the user or the client changing things between two keys.
     std::function<void(std::size_t)> afterKeystroke;
+    // Runs after SendKeys has delivered a text, with its target.
+    std::function<void(WindowHandle)> afterSendKeys;
 
     // --- the program's own window ---
     std::int32_t screenHeightTwips = 11520;
@@ -150,7 +156,6 @@ public:
     std::int32_t WindowOuterHeightTwips() override;
     void MoveWindow(std::int32_t leftTwips, std::int32_t topTwips) override;
     void MessageBox(const std::u16string& text) override;
-    void Unload() override;
     std::u16string ProgramFolder() override;
     std::u16string ReadTextFile(const std::u16string& path) override;
     bool FileExists(const std::u16string& path) override;
@@ -176,6 +181,7 @@ private:
     FakeWindow* Find(WindowHandle hWnd);
     const std::u16string* FindFile(const std::u16string& path) const;
     WindowHandle Add(FakeWindow w);
+    bool DeliverKeys(WindowHandle target, std::u16string_view text);
     bool SendKeystrokes(WindowHandle target, std::u16string_view text);
 
     std::map<WindowHandle, FakeWindow> windows_;  // handles in creation order

@@ -32,7 +32,7 @@ void UpdateNotesStatus(NotesWindow& n) {
     else
         swprintf(buf, 200, L"activations=%d chars=%d burstkeys=%d burstms=%d", n.activations,
                  n.chars, n.burstKeys, burstMs);
-    SetWindowTextW(n.status, buf);
+    SetWindowTextW(n.status, (buf + OddNotesStatus(n)).c_str());
 }
 
 void CountKey(NotesWindow& n) {

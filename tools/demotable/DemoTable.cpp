@@ -51,7 +51,8 @@
 //   --loop-notes NAME  open a notes window "Notes for NAME" whose editor takes
 //                    keys only in the message loop, as some toolkits do, and
 //                    ignores a WM_CHAR sent to it (repeatable)
-//   --key-delay MS   the loop editor takes MS milliseconds over each key
+//   --key-delay MS   a notes editor (loop editor or EDIT) takes MS milliseconds
+//                    over each key
 //   --pace MS        milliseconds between two chat lines (default 400)
 //   --hands N        deal N hands, then stop (default: endless / whole script)
 //   --wait           deal nothing until a deal command arrives
@@ -84,6 +85,20 @@
 //   --richedit       the chat and the notes editors are RichEdit controls
 //                    (RICHEDIT50W of msftedit.dll, text limit lifted); their
 //                    WM_GETTEXT gives line ends as CR LF, as an EDIT's does
+//   --busy-front     open "Busy program" (class "KibboDemoBusy"), a window on a
+//                    thread of its own that takes the front and then takes no
+//                    message for 2.5 s, every 2.8 s; its STATIC says "state=S
+//                    cycles=N" (S: awake, busy, quiet); WM_APP + 6 posted to it
+//                    ends the busy spells (it takes it at its next awake time)
+//   --button-notes NAME  a notes window "Notes for NAME" whose focus goes to a
+//                    "&Clear" button (id 202) below its editor; its messages
+//                    go through IsDialogMessage, as a dialog's do, so a
+//                    character "c" that reaches the button clicks it, which
+//                    clears the editor; the status adds "clears=N
+//                    buttonchars=N" (WM_CHAR that reached the button)
+//   --zero-notes NAME  a notes window "Notes for NAME" whose editor has no size
+//   --busy-table MS  every second the table's thread (its notes windows
+//                    included) takes no message for MS milliseconds (at most 1000)
 #include <windows.h>
 
 #include "HandGenerator.h"
@@ -161,6 +176,7 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int show) {
         g.notes.push_back(n);
         y += 230;
     }
+    AddOddNotes(y);
     for (auto& n : g.notes) OpenNotes(n);
     ShowWindow(g.hwnd, show);
     SetForegroundWindow(g.hwnd);
@@ -168,10 +184,13 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int show) {
     if (g.opt.notesCycleMs > 0)
         SetTimer(g.hwnd, kTimerNotesCycle, static_cast<UINT>(g.opt.notesCycleMs), nullptr);
     CloseHandle(CreateThread(nullptr, 0, PaceThread, nullptr, 0, nullptr));
+    if (g.opt.busyFront) StartBusyFront();
+    StartBusyTable();
 
     MSG m;
     while (GetMessageW(&m, nullptr, 0, 0) > 0) {
         if (TakeLoopKey(m)) continue;  // a loop editor's key, never dispatched
+        if (TakeDialogMessage(m)) continue;
         TranslateMessage(&m);
         DispatchMessageW(&m);
     }

@@ -66,6 +66,14 @@ bool ParseOptions(Options& o, std::wstring& error) {
             o.richEdit = true;
         } else if (a == L"--notes-cycle" && value(v)) {
             o.notesCycleMs = std::max(0, _wtoi(v.c_str()));
+        } else if (a == L"--busy-front") {
+            o.busyFront = true;
+        } else if (a == L"--button-notes" && value(v)) {
+            o.buttonNotesTitles.push_back(L"Notes for " + v);
+        } else if (a == L"--busy-table" && value(v)) {
+            o.busyTableMs = std::min(1000, std::max(0, _wtoi(v.c_str())));
+        } else if (a == L"--zero-notes" && value(v)) {
+            o.zeroNotesTitles.push_back(L"Notes for " + v);
         } else if (ok) {
             error = L"unknown option " + a;
             ok = false;

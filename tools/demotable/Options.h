@@ -13,7 +13,7 @@ struct Options {
     std::wstring script;
     std::vector<std::wstring> notesTitles;
     std::vector<std::wstring> loopNotesTitles;  // their editors take keys in the loop
-    int keyDelayMs = 0;                         // the loop editor's time per key
+    int keyDelayMs = 0;                         // a notes editor's time per key
     int paceMs = 400;
     int hands = 0;  // 0: endless or the whole script
     bool wait = false;
@@ -24,6 +24,11 @@ struct Options {
     int editEveryMs = 0;    // with catchUp: a tick every editEveryMs; 0: every paceMs
     int chatLines = 0;      // the chat keeps its last chatLines lines; 0: all of them
     bool richEdit = false;  // the chat and the notes editors are RichEdit controls
+    // Awkward windows (OddWindows.cpp).
+    bool busyFront = false;                       // a program that holds the front, mostly busy
+    std::vector<std::wstring> buttonNotesTitles;  // the focus on a "&Clear" button
+    std::vector<std::wstring> zeroNotesTitles;    // an editor of no size
+    int busyTableMs = 0;  // the table's thread takes no message this long every second
 };
 
 // The fewest lines that --chat-lines accepts.

@@ -45,6 +45,13 @@ struct NotesWindow {
     HWND edit = nullptr;
     HWND status = nullptr;
     bool loop = false;  // its editor takes keys only in the message loop
+    // Awkward notes windows (OddWindows.cpp): the focus goes to a "&Clear"
+    // button beside the editor, or the editor has no size.
+    bool clearButton = false;
+    bool zeroSize = false;
+    HWND button = nullptr;
+    int clears = 0;       // clicks of the button
+    int buttonChars = 0;  // WM_CHAR that reached the button
     int activations = 0;
     int chars = 0;
     // The loop editor: what it holds, the WM_CHAR sent to it (which it
@@ -124,6 +131,34 @@ bool LoadRichEdit();
 LRESULT CALLBACK TableProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT CALLBACK NotesProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 void OpenNotes(NotesWindow& n);
+
+// Awkward windows (OddWindows.cpp).
+constexpr int kNotesButtonId = 202;
+constexpr UINT kMsgQuiet = WM_APP + 6;  // posted to the busy program: it stops being busy
+const wchar_t kBusyClass[] = L"KibboDemoBusy";
+// Adds the notes windows of --button-notes and --zero-notes to g.notes, from top y on.
+void AddOddNotes(int& y);
+// Their parts: the button after the editor is made; the focus on activation;
+// the layout; a command from the button. Each returns false for a plain notes window.
+void AddClearButton(NotesWindow& n);
+HWND FocusOnActivation(NotesWindow& n);
+bool LayOutOddNotes(NotesWindow& n, int w, int h);
+bool OddNotesCommand(NotesWindow& n, WPARAM wp);
+// The status line's extra fields for these windows (empty for the others).
+std::wstring OddNotesStatus(const NotesWindow& n);
+// Runs a message of a button notes window through IsDialogMessage, as a
+// dialog-like client does: a character that the focus control does not want
+// may click the button whose mnemonic it is. false for every other message.
+bool TakeDialogMessage(MSG& m);
+// With --busy-table: every second the table's own thread takes no message for
+// that long (as a client busy appending to a long chat), notes windows
+// included, since they belong to that thread.
+constexpr UINT_PTR kTimerBusyTable = 7;
+void StartBusyTable();
+bool BusyTableTimer(WPARAM timer);
+// Starts the busy program: a window on a thread of its own that takes the
+// front, then does not take messages for 2.5 s, in a cycle of 2.8 s.
+void StartBusyFront();
 
 // The loop editor (LoopEditor.cpp).
 void RegisterLoopEditor(HINSTANCE inst);

@@ -36,6 +36,7 @@ LRESULT CALLBACK BetProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 LRESULT CALLBACK NotesEditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_CHAR) {
+        if (g.opt.keyDelayMs > 0) Sleep(static_cast<DWORD>(g.opt.keyDelayMs));
         if (NotesWindow* n = FindNotes(hwnd)) {
             ++n->chars;
             CountKey(*n);
@@ -135,6 +136,7 @@ LRESULT CALLBACK TableProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_TIMER:
             if (wp == kTimerNotesCycle) CycleNotes();
+            BusyTableTimer(wp);
             return 0;
         case WM_DESTROY:
             PostQuitMessage(0);
@@ -151,11 +153,11 @@ LRESULT CALLBACK NotesProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             if (n && LOWORD(wp) != WA_INACTIVE) {
                 ++n->activations;
                 UpdateNotesStatus(*n);
-                SetFocus(n->edit);
+                SetFocus(FocusOnActivation(*n));
             }
             return 0;
         case WM_SIZE:
-            if (n && n->edit) {
+            if (n && n->edit && !LayOutOddNotes(*n, LOWORD(lp), HIWORD(lp))) {
                 int w = LOWORD(lp), h = HIWORD(lp);
                 MoveWindow(n->edit, 0, 0, w, h - 22, TRUE);
                 MoveWindow(n->status, 4, h - 20, w - 8, 18, TRUE);
@@ -170,6 +172,9 @@ LRESULT CALLBACK NotesProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
                 UpdateNotesStatus(*n);
             }
             return 0;
+        case WM_COMMAND:
+            if (n && OddNotesCommand(*n, wp)) return 0;
+            break;
         case WM_CLOSE:
             DestroyWindow(hwnd);
             return 0;
@@ -199,6 +204,7 @@ void OpenNotes(NotesWindow& n) {
         SetWindowLongPtrW(n.edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NotesEditProc));
     }
     n.status = Child(n.hwnd, L"STATIC", L"", SS_LEFT, 0, 0, 100, 18, kNotesStatusId);
+    AddClearButton(n);
     RECT rc;
     GetClientRect(n.hwnd, &rc);
     SendMessageW(n.hwnd, WM_SIZE, 0, MAKELPARAM(rc.right, rc.bottom));

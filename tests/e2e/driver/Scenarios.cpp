@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cwctype>
 
+#include "ClientScenarios.h"
 #include "Desktop.h"
 #include "Expected.h"
 #include "Programs.h"
@@ -353,6 +354,11 @@ bool ScenarioMissingRanking(const Paths& paths) {
             if (!buttons.empty()) PostMessageW(buttons[0], BM_CLICK, 0, 0);
             ended = WaitForSingleObject(proc.Handle(), 10000) == WAIT_OBJECT_0;
             Check(ended, "after OK the process has ended");
+            DWORD code = STILL_ACTIVE;
+            if (ended) GetExitCodeProcess(proc.Handle(), &code);
+            if (ended)
+                Check(code == 1,
+                      "it ended with exit code 1, a failure (" + std::to_string(code) + ")");
         }
     }
     if (!inPlace) {
@@ -378,6 +384,7 @@ const std::map<std::wstring, Scenario>& Scenarios() {
         AddRankingScenarios(table);
         AddTypingScenarios(table);
         AddTrimmedChatScenarios(table);
+        AddClientScenarios(table);
         return table;
     }();
     return all;

@@ -193,6 +193,10 @@ bool ScenarioSoak(const Paths& paths) {
                         std::to_wstring(cycleMs) + L" --log \"" + log + L"\"";
     std::vector<std::wstring> titles;
     for (auto& p : players) args += L" --notes " + p, titles.push_back(L"Notes for " + p);
+    if (g_soak.busyTableMs > 0) {
+        args += L" --busy-table " + std::to_wstring(g_soak.busyTableMs);
+        Log("  the table's thread takes no message for %d ms of every second", g_soak.busyTableMs);
+    }
 
     DemoTable table;
     auto opened = Clock::now();

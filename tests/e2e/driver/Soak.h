@@ -11,6 +11,8 @@ namespace e2e {
 struct SoakOptions {
     int minutes = 10;  // of dealing
     std::wstring out;  // folder for the samples and the summary; none when empty
+    // The table's thread takes no message for this long every second (0: never).
+    int busyTableMs = 0;
 };
 extern SoakOptions g_soak;
 

@@ -1,4 +1,4 @@
-// The scenarios of a notes editor that takes only real keystrokes: one that
+// The scenarios of a notes editor that takes only posted characters: one that
 // takes its keys in the message loop and ignores a sent WM_CHAR.
 #pragma once
 
