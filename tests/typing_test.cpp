@@ -57,6 +57,18 @@ TEST(Typing, TheWayFollowsTheFocusControl) {
     }
 }
 
+TEST(Typing, ARichEditTakesItsNewLinesAsAReplacedSelection) {
+    const std::pair<std::u16string_view, bool> cases[] = {
+        {u"RichEdit", true},    {u"RichEdit20A", true},          {u"RichEdit20W", true},
+        {u"RICHEDIT50W", true}, {u"richedit50w", true},          {u"Edit", false},
+        {u"EDIT", false},       {u"KibboDemoLoopEditor", false}, {u"RichEdit60W", false},
+        {u"", false},
+    };
+    for (const auto& [cls, replaces] : cases) {
+        EXPECT_EQ(NewLineAsReplacedSelection(cls), replaces) << std::string(cls.begin(), cls.end());
+    }
+}
+
 TEST(Typing, KeysOfText) {
     EXPECT_EQ(KeysOf(u"a\r\nb\nc\rd"), u"a\rb\rc\rd");
     EXPECT_EQ(KeysOf(u"\n\n"), u"\r\r");

@@ -22,6 +22,13 @@ bool SameClass(std::u16string_view a, std::u16string_view b) {
 
 }  // namespace
 
+bool NewLineAsReplacedSelection(std::u16string_view windowClass) {
+    for (std::u16string_view known : kTakeSentCharacters) {
+        if (SameClass(windowClass, known)) return !SameClass(windowClass, u"Edit");
+    }
+    return false;
+}
+
 TypingWay TypingWayFor(const FocusControl& focus) {
     if (focus.empty) return TypingWay::None;
     for (std::u16string_view known : kTakeSentCharacters) {

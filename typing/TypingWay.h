@@ -38,4 +38,13 @@ struct FocusControl {
 // mnemonic a letter may be in a dialog) gets nothing.
 TypingWay TypingWayFor(const FocusControl& focus);
 
+// Whether a control of this class, typed into with sent characters, takes a
+// new line as a selection replaced with a carriage return rather than as the
+// character: a RichEdit. Not every RichEdit makes a new line of a WM_CHAR
+// carriage return (Wine's takes it only from the Enter key's WM_KEYDOWN, and
+// a summary then runs together on one line), while a carriage return put in
+// with EM_REPLACESEL is a new paragraph in all of them. An EDIT takes the
+// character.
+bool NewLineAsReplacedSelection(std::u16string_view windowClass);
+
 }  // namespace kibbo

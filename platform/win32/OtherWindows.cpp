@@ -185,7 +185,7 @@ bool TypeIntoForeground(HWND target, std::u16string_view text) {
     const FocusFacts facts = AskFocus(focus);
     switch (TypingWayFor({facts.windowClass, facts.wantsChars, facts.empty})) {
         case TypingWay::SentCharacters:
-            return TypeInto(focus, text);
+            return TypeInto(focus, text, NewLineAsReplacedSelection(facts.windowClass));
         case TypingWay::Keystrokes:
             return TypeKeystrokesInto(target, focus, text);
         case TypingWay::None:
