@@ -124,6 +124,16 @@ void Actions(Table& t, std::mt19937& rng, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) t.Act(kNames[rng() % kNames.size()], rng() % 5);
 }
 
+// The lines shown since the deal, but those that name `name`.
+std::function<std::vector<std::u16string>(const Table&)> LinesWithout(std::u16string name) {
+    return [name](const Table& t) {
+        std::vector<std::u16string> lines;
+        for (const std::u16string& l : t.logged)
+            if (l.find(name) == std::u16string::npos) lines.push_back(l);
+        return lines;
+    };
+}
+
 struct TrimCase {
     const char* what;
     std::size_t kept;  // lines the chat keeps
@@ -216,12 +226,7 @@ TEST(TrimmedChat, EveryLineThatCouldBeSeenIsCountedOnce) {
                  t.Look();
              }
          },
-         [](const Table& t) {
-             std::vector<std::u16string> counted;
-             for (const std::u16string& l : t.logged)
-                 if (l.find(u"Gus") == std::u16string::npos) counted.push_back(l);
-             return counted;
-         }},
+         LinesWithout(u"Gus")},
         {"a chat cleared and filled again", 20,
          [](Table& t, std::mt19937& rng) {
              Actions(t, rng, 5);
@@ -239,12 +244,7 @@ TEST(TrimmedChat, EveryLineThatCouldBeSeenIsCountedOnce) {
                  t.Look();
              }
          },
-         [](const Table& t) {
-             std::vector<std::u16string> counted;
-             for (const std::u16string& l : t.logged)
-                 if (l.find(u"Hal") == std::u16string::npos) counted.push_back(l);
-             return counted;
-         }},
+         LinesWithout(u"Hal")},
     };
     for (const TrimCase& c : cases) {
         SCOPED_TRACE(c.what);
