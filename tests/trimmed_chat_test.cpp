@@ -70,6 +70,21 @@ public:
         for (const std::u16string& l : lines_) text += l;
         h.Tick();
     }
+    // Kibbo's tick asks for the chat's length, and the client drops and
+    // appends lines before the copy: the copy is the chat after `edit`, cut
+    // at the length that came before it. Whether the chat got shorter.
+    bool LookWhileTheClientEdits(const std::function<void(Table&)>& edit) {
+        std::u16string before;
+        for (const std::u16string& l : lines_) before += l;
+        edit(*this);
+        std::u16string after;
+        for (const std::u16string& l : lines_) after += l;
+        FakeWindow& w = h.desk.Window(chat_);
+        w.text = before;
+        w.textAfterLengthQuery = after;
+        h.Tick();
+        return after.size() < before.size();
+    }
     const std::u16string& Text() { return h.desk.Window(chat_).text; }
     std::size_t ChatLength() { return Text().size(); }
 
@@ -227,6 +242,20 @@ TEST(TrimmedChat, EveryLineThatCouldBeSeenIsCountedOnce) {
              }
          },
          LinesWithout(u"Gus")},
+        {"lines dropped and appended between the length query and the copy", 40,
+         [](Table& t, std::mt19937& rng) {
+             for (int look = 0; look < 12; ++look) {
+                 Actions(t, rng, 4);
+                 t.Look();
+                 // The copy comes back shorter than the length asked for:
+                 // the text, a NUL and blanks.
+                 const bool shorter = t.LookWhileTheClientEdits([&](Table& e) {
+                     e.Drop(4);
+                     Actions(e, rng, 2);
+                 });
+                 ASSERT_TRUE(shorter) << "setup failed: the client's edit left the chat as long";
+             }
+         }},
         {"a chat cleared and filled again", 20,
          [](Table& t, std::mt19937& rng) {
              Actions(t, rng, 5);

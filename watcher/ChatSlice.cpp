@@ -77,6 +77,13 @@ std::optional<std::u16string> TakeNewTextByLength(std::u16string_view text,
 
 std::optional<std::u16string> TakeNewText(std::u16string_view text, std::int32_t& lLastLen,
                                           SeenChat& seen) {
+    // A window whose text shrank between the length query and the copy (a
+    // client that dropped its oldest lines just then) comes back as its text,
+    // a NUL and blanks up to the length it first reported. Only what it copied
+    // is chat: taken with the blanks, the text could not be placed, and it
+    // would leave lLastLen beyond the chat's end, so that the lines of the next
+    // looks went unseen. A copy never holds a NUL of its own.
+    text = text.substr(0, text.find(u'\0'));
     const auto length = static_cast<std::int32_t>(text.size());
     std::optional<std::u16string> slice;
     if (lLastLen == 0) {
