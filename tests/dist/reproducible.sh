@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# The same sources built twice, in two different folders and at two different
-# times, must give a byte-identical kibbo.exe and zip; and both must equal the
-# zip that make dist wrote in the checkout itself.
+# The same sources built a second time, in another folder (its path with a
+# blank) and at another time, must give the kibbo.exe and the zip that make
+# dist wrote in the checkout itself, byte for byte.
 #   reproducible.sh SOURCE_DIR
 set -euo pipefail
 src=$(cd "${1:?source folder}" && pwd)
 scratch=$(mktemp -d /tmp/kibbo-repro.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 
-# One time for all three builds: the commit's, as make dist takes it.
+# One time for both builds: the commit's, as make dist takes it.
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$src" log -1 --format=%ct)}
 
 copy_tree() {  # the files git knows of, as they are in the work tree
@@ -18,18 +18,17 @@ copy_tree() {  # the files git knows of, as they are in the work tree
         tar --null -T - -cf -) | tar -xf - -C "$2"
 }
 
-builds=("$scratch/first build" "$scratch/elsewhere/second")
-for dir in "${builds[@]}"; do
-    copy_tree "$src" "$dir"
-    echo "=== make dist in $dir ($(date -u +%T))"
-    bash "$dir/tools/dist.sh" >"$scratch/$(basename "$dir").log" 2>&1 ||
-        { cat "$scratch/$(basename "$dir").log"; exit 1; }
-    sleep 2  # the second build starts at another time of day
-done
+build="$scratch/elsewhere/second build"
+copy_tree "$src" "$build"
+echo "=== make dist in $build ($(date -u +%T))"
+bash "$build/tools/dist.sh" >"$scratch/build.log" 2>&1 || { cat "$scratch/build.log"; exit 1; }
 
 version=$(cat "$src/build/windows/kibbo-version.txt")
 zip=build/dist/kibbo-$version-win64.zip
 exe=build/windows/dist/kibbo.exe
+for f in "$src/$zip" "$src/$exe"; do
+    [ -f "$f" ] || { echo "setup failed: make dist wrote no $f in the checkout"; exit 1; }
+done
 status=0
 compare() {
     if cmp -s "$1" "$2"; then
@@ -40,11 +39,12 @@ compare() {
         status=1
     fi
 }
-compare "${builds[0]}/$exe" "${builds[1]}/$exe"
-compare "${builds[0]}/$zip" "${builds[1]}/$zip"
-if [ -f "$src/$zip" ]; then compare "$src/$zip" "${builds[0]}/$zip"; fi
-if grep -c -a -F -e "$scratch" -e "$src" "${builds[0]}/$exe" >/dev/null; then
-    echo "DIFFERENT: kibbo.exe holds a build folder's path"
-    status=1
-fi
+compare "$src/$exe" "$build/$exe"
+compare "$src/$zip" "$build/$zip"
+for f in "$src/$exe" "$build/$exe"; do
+    if grep -c -a -F -e "$scratch" -e "$src" "$f" >/dev/null; then
+        echo "DIFFERENT: $f holds a build folder's path"
+        status=1
+    fi
+done
 exit $status

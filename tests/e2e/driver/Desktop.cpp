@@ -233,8 +233,17 @@ bool RunUnix(const std::string& command, std::string* output, int timeoutMs) {
     // Wine starts a program given by its Unix path as a Unix process but gives
     // back no handle to wait on: the shell leaves the command's output and exit
     // status in files, the status file last.
+    // Two drivers run at once on two displays, each in a Wine prefix of its
+    // own, where process ids and tick counts may be the same: the display
+    // keeps their files apart.
     static int calls = 0;
-    std::string base = "/tmp/kibbo-e2e-unix-" + std::to_string(GetCurrentProcessId()) + "-" +
+    wchar_t display[32] = L"";
+    GetEnvironmentVariableW(L"DISPLAY", display, 32);
+    std::string screen;
+    for (const wchar_t* c = display; *c; ++c)
+        if (*c >= L'0' && *c <= L'9') screen += static_cast<char>(*c);
+    std::string base = "/tmp/kibbo-e2e-unix-" + screen + "-" +
+                       std::to_string(GetCurrentProcessId()) + "-" +
                        std::to_string(GetTickCount()) + "-" + std::to_string(++calls);
     std::string script = "(" + command + ") >" + base + ".out 2>/dev/null; echo $? >" + base +
                          ".tmp; mv " + base + ".tmp " + base + ".status";
