@@ -37,7 +37,7 @@ bool Win32Platform::GetCursorPos(Point& pt) {
 }
 
 WindowHandle Win32Platform::WindowFromPoint(Point pt) {
-    return FromHwnd(::WindowFromPoint(POINT{pt.x, pt.y}));
+    return FromHwnd(atPoints_.At(POINT{pt.x, pt.y}));
 }
 
 std::optional<std::int32_t> Win32Platform::WindowTextLength(WindowHandle hWnd) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/win32/WindowAtPoint.h"
 #include "platform/win32/WindowsApi.h"
 
 namespace kibbo::win32 {
@@ -70,6 +71,7 @@ public:
 private:
     HWND window_ = nullptr;
     int exitCode_ = 0;
+    WindowsAtPoints atPoints_;
 };
 
 }  // namespace kibbo::win32

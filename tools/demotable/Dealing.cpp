@@ -74,12 +74,13 @@ void DropOldest(int incoming) {
 void AppendChat(const std::vector<std::wstring>& lines) {
     if (lines.empty()) return;
     const bool trims = g.opt.chatLines > 0;
+    const bool hold = trims || g.opt.holdDrawingMs > 0;
     // Lines beyond what the chat keeps would go out with the same edit.
     const size_t skip = trims ? lines.size() - std::min<size_t>(lines.size(), g.opt.chatLines) : 0;
     std::wstring text;
     for (size_t i = skip; i < lines.size(); ++i) text += lines[i] + L"\r\n";
+    if (hold) SendMessageW(g.chat, WM_SETREDRAW, FALSE, 0);
     if (trims) {
-        SendMessageW(g.chat, WM_SETREDRAW, FALSE, 0);
         DropOldest(static_cast<int>(lines.size() - skip));
         g.dropped += static_cast<int>(skip);
     }
@@ -90,10 +91,19 @@ void AppendChat(const std::vector<std::wstring>& lines) {
     SendMessageW(g.chat, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
     g.lines += static_cast<int>(lines.size());
     g.chatLines += static_cast<int>(lines.size() - skip);
-    if (trims) {
-        SendMessageW(g.chat, WM_SETREDRAW, TRUE, 0);
-        RedrawWindow(g.chat, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
+    if (g.opt.holdDrawingMs > 0) {
+        SetTimer(g.hwnd, kTimerHoldDrawing, static_cast<UINT>(g.opt.holdDrawingMs), nullptr);
+    } else if (hold) {
+        HoldDrawingTimer(kTimerHoldDrawing);
     }
+}
+
+bool HoldDrawingTimer(WPARAM timer) {
+    if (timer != kTimerHoldDrawing) return false;
+    KillTimer(g.hwnd, kTimerHoldDrawing);
+    SendMessageW(g.chat, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(g.chat, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
+    return true;
 }
 
 void AppendChat(const std::wstring& line) { AppendChat(std::vector<std::wstring>{line}); }

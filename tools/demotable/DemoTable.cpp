@@ -99,6 +99,12 @@
 //   --zero-notes NAME  a notes window "Notes for NAME" whose editor has no size
 //   --busy-table MS  every second the table's thread (its notes windows
 //                    included) takes no message for MS milliseconds (at most 1000)
+//   --hold-drawing MS  each edit of the chat holds its drawing (WM_SETREDRAW
+//                    FALSE), as clients do around a batch of edits, and lets it
+//                    go MS milliseconds later (at most 900), answering messages
+//                    meanwhile; a RichEdit chat (--richedit) then counts as not
+//                    visible, and WindowFromPoint names the table at its place
+//                    (Wine's EDIT keeps its visible flag through WM_SETREDRAW)
 #include <windows.h>
 
 #include "HandGenerator.h"

@@ -28,7 +28,8 @@ struct Options {
     bool busyFront = false;                       // a program that holds the front, mostly busy
     std::vector<std::wstring> buttonNotesTitles;  // the focus on a "&Clear" button
     std::vector<std::wstring> zeroNotesTitles;    // an editor of no size
-    int busyTableMs = 0;  // the table's thread takes no message this long every second
+    int busyTableMs = 0;    // the table's thread takes no message this long every second
+    int holdDrawingMs = 0;  // the chat's drawing stays held this long after each edit
 };
 
 // The fewest lines that --chat-lines accepts.

@@ -154,6 +154,9 @@ bool TakeDialogMessage(MSG& m);
 // that long (as a client busy appending to a long chat), notes windows
 // included, since they belong to that thread.
 constexpr UINT_PTR kTimerBusyTable = 7;
+// With --hold-drawing: the timer that lets the chat's drawing go again.
+constexpr UINT_PTR kTimerHoldDrawing = 8;
+bool HoldDrawingTimer(WPARAM timer);
 void StartBusyTable();
 bool BusyTableTimer(WPARAM timer);
 // Starts the busy program: a window on a thread of its own that takes the

@@ -137,6 +137,7 @@ LRESULT CALLBACK TableProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_TIMER:
             if (wp == kTimerNotesCycle) CycleNotes();
             BusyTableTimer(wp);
+            HoldDrawingTimer(wp);
             return 0;
         case WM_DESTROY:
             PostQuitMessage(0);

@@ -21,8 +21,15 @@ namespace {
 // that with two notes windows up to 48 lines came between two reads. The
 // RichEdit scenario has one notes window.
 constexpr int kChatLines = 40;
-constexpr int kHands = 30;
 constexpr int kPaceMs = 100;
+
+struct Play {
+    bool richEdit = false;
+    int hands = 30;
+    // With --hold-drawing: how long the chat's drawing stays held after each
+    // edit, while the table answers; 0 for a table that draws once an edit is done.
+    int holdDrawingMs = 0;
+};
 
 std::vector<std::wstring> Watched(bool richEdit) {
     if (richEdit) return {L"Ann"};
@@ -64,16 +71,19 @@ int ControlLines(HWND chat) {
     return static_cast<int>(n) - 1;
 }
 
-// The table deals 30 hands into a chat that keeps its last 40 lines; afterwards
-// each notes window ends in the counts of the table's whole log, and no
-// summary ever went above them.
-bool TrimmedChat(const Paths& paths, bool richEdit) {
+// The table deals its hands into a chat that keeps its last 40 lines;
+// afterwards each notes window ends in the counts of the table's whole log,
+// and no summary ever went above them.
+bool TrimmedChat(const Paths& paths, const Play& play) {
+    const bool richEdit = play.richEdit;
+    const int hands = play.hands;
     wchar_t tmp[MAX_PATH];
     GetTempPathW(MAX_PATH, tmp);
     const std::wstring logPath = std::wstring(tmp) + L"kibbo-e2e-trimmed-chat.log";
     std::wstring args = L"--wait --edit-every 1000 --seed 2424 --pace " + std::to_wstring(kPaceMs) +
                         L" --chat-lines " + std::to_wstring(kChatLines) + L" --log \"" + logPath +
                         L"\"" + (richEdit ? L" --richedit" : L"");
+    if (play.holdDrawingMs > 0) args += L" --hold-drawing " + std::to_wstring(play.holdDrawingMs);
     std::vector<std::wstring> titles;
     const std::vector<std::wstring> watched = Watched(richEdit);
     for (auto& p : watched) args += L" --notes " + p, titles.push_back(L"Notes for " + p);
@@ -92,18 +102,22 @@ bool TrimmedChat(const Paths& paths, bool richEdit) {
 
     // While the table deals, the control's own count of its lines (a message
     // that the table does not log as a read of the chat).
-    table.Deal(kHands);
+    table.Deal(hands);
     const auto dealStart = Clock::now();
-    int most = 0, samples = 0;
+    int most = 0, samples = 0, held = 0;
     const bool dealt = WaitFor(
         150000,
         [&] {
             const int n = ControlLines(table.chat);
             if (n >= 0) most = std::max(most, n), ++samples;
-            return table.Get(L"hands") == kHands && table.State() == L"done";
+            // A chat held from drawing counts as not visible, and the point
+            // at its middle names the table.
+            if (!IsWindowVisible(table.chat) && WindowFromPoint(Center(table.chat)) != table.chat)
+                ++held;
+            return table.Get(L"hands") == hands && table.State() == L"done";
         },
         200);
-    if (!Check(dealt, "the table deals " + std::to_string(kHands) + " hands (status " +
+    if (!Check(dealt, "the table deals " + std::to_string(hands) + " hands (status " +
                           Utf8(Caption(table.status)) + ")"))
         return false;
     const double dealSeconds = MsSince(dealStart) / 1000.0;
@@ -129,7 +143,7 @@ bool TrimmedChat(const Paths& paths, bool richEdit) {
                       std::equal(kept.begin(), kept.end(), log.lines.begin() + tailFrom);
     Log("  %zu lines dealt in %.1f s (%.1f a second), %d hands, %d preflop actions; %d reads of "
         "the chat, at most %d lines dealt between two",
-        log.lines.size(), dealSeconds, log.lines.size() / dealSeconds, kHands, log.actions,
+        log.lines.size(), dealSeconds, log.lines.size() / dealSeconds, hands, log.actions,
         log.reads, log.mostLinesBetweenReads);
     Setup(log.lines.size() >= 5 * kChatLines,
           "the table dealt " + std::to_string(log.lines.size()) + " lines, far more than the " +
@@ -142,6 +156,11 @@ bool TrimmedChat(const Paths& paths, bool richEdit) {
     Setup(tail, "the chat ends as " + std::to_string(kept.size()) + " lines, the last " +
                     std::to_string(kChatLines) + " lines of the log" +
                     (tail ? "" : ": " + Shown(*chatText, 600)));
+    if (play.holdDrawingMs > 0)
+        Setup(held * 4 >= samples,
+              "the chat was held from drawing, the table named at its place, in at least a "
+              "quarter of the looks while it dealt (" +
+                  std::to_string(held) + " of " + std::to_string(samples) + ")");
     Setup(log.mostLinesBetweenReads < kChatLines,
           "fewer lines than the chat keeps came between two reads of it (at most " +
               std::to_string(log.mostLinesBetweenReads) + ")");
@@ -189,8 +208,16 @@ bool TrimmedChat(const Paths& paths, bool richEdit) {
 }  // namespace
 
 void AddTrimmedChatScenarios(std::map<std::wstring, Scenario>& all) {
-    all[L"trimmed-chat"] = [](const Paths& p) { return TrimmedChat(p, false); };
-    all[L"trimmed-chat-richedit"] = [](const Paths& p) { return TrimmedChat(p, true); };
+    all[L"trimmed-chat"] = [](const Paths& p) { return TrimmedChat(p, Play{}); };
+    all[L"trimmed-chat-richedit"] = [](const Paths& p) {
+        return TrimmedChat(p, Play{.richEdit = true});
+    };
+    // A client that holds the chat's drawing for 600 ms after each second's
+    // edit. A RichEdit chat, since Wine's EDIT keeps its visible flag through
+    // WM_SETREDRAW.
+    all[L"held-drawing"] = [](const Paths& p) {
+        return TrimmedChat(p, Play{.richEdit = true, .hands = 10, .holdDrawingMs = 600});
+    };
 }
 
 }  // namespace e2e
