@@ -167,7 +167,10 @@ struct CaptureModel {
     }
 
     // One tick's read of a text with "Dealer:"; what the parser gets.
-    std::optional<std::u16string> Take(const std::u16string& text) {
+    std::optional<std::u16string> Take(std::u16string text) {
+        // A text that shrank between the length query and the copy: what the
+        // window copied, without the NUL and the blanks after it.
+        text.resize(std::min(text.size(), text.find(u'\0')));
         const auto length = static_cast<std::int32_t>(text.size());
         if (seen == 0) {
             seen = length;
@@ -234,6 +237,23 @@ public:
     void DropFront(FuzzedDataProvider& in) {
         for (int n = in.ConsumeIntegralInRange(1, 4); n > 0 && !lines_.empty(); --n) PopFront();
         Show();
+    }
+    // Lines dropped at the front, and maybe new ones appended, between
+    // Kibbo's length query and its copy, leaving a shorter chat: the window
+    // answers the query with the text before, and copies the text after.
+    // (A chat that got longer meanwhile is copied cut at the length asked
+    // for, mid-line at times: a line split over two looks is lost, as in a
+    // chat that only grows.)
+    void EditWhileRead(FuzzedDataProvider& in, std::optional<std::u16string>& afterLengthQuery) {
+        const std::u16string before = text_;
+        if (in.ConsumeBool()) Append(in);
+        DropFront(in);
+        while (text_.size() >= before.size() && !lines_.empty()) {
+            PopFront();
+            Show();
+        }
+        afterLengthQuery = text_;
+        text_ = before;
     }
     // Kibbo has read the chat, with "Dealer:" in it.
     void Look(bool firstSighting) {
@@ -383,6 +403,11 @@ public:
                     }
                     break;
                 case 7:  // the chat changes or stops answering while it is read
+                    if (client && in.ConsumeBool()) {
+                        client->EditWhileRead(in, chatWindow.textAfterLengthQuery);
+                        Tick();
+                        break;
+                    }
                     switch (in.ConsumeIntegralInRange(client ? 2 : 0, 3)) {
                         case 0: {
                             std::u16string after = chatWindow.text;
