@@ -98,7 +98,8 @@
 //                    buttonchars=N" (WM_CHAR that reached the button)
 //   --zero-notes NAME  a notes window "Notes for NAME" whose editor has no size
 //   --busy-table MS  every second the table's thread (its notes windows
-//                    included) takes no message for MS milliseconds (at most 1000)
+//                    included) takes no message for MS milliseconds (at most
+//                    1000), until a stop command ends the deal
 //   --hold-drawing MS  each edit of the chat holds its drawing (WM_SETREDRAW
 //                    FALSE), as clients do around a batch of edits, and lets it
 //                    go MS milliseconds later (at most 900), answering messages

@@ -296,6 +296,8 @@ bool ScenarioSoak(const Paths& paths) {
     takeSample();
     const double dealtSeconds = MsSince(start) / 1000.0;
 
+    // The table stops dealing; with --busy-table it also answers again, and
+    // each notes window must then end in the log's counts.
     table.Stop();
     Check(WaitFor(10000, [&] { return table.State() == L"done"; }), "the table stops dealing");
     const int dealtLines = table.Get(L"lines"), hands = table.Get(L"hands");
