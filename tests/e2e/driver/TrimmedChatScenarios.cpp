@@ -11,17 +11,20 @@
 namespace e2e {
 namespace {
 
-// A chat of 40 lines and 30 generated hands (some 700 lines) at 10 lines a
+// A chat of 40 lines and 30 generated hands (some 700 lines) at 6.7 lines a
 // second, dealt by the clock in one edit a second: with --chat-lines an edit of
 // an EDIT chat takes 75 to 150 ms under Wine, and Kibbo types every character
 // of its summaries into the table's thread, so that an edit every 100 ms
-// stretched Kibbo's ticks to many seconds. So the chat holds four seconds of
-// play, some four of Kibbo's ticks. The characters that Kibbo sends to a
-// RichEdit took 1.3 s for a summary where seen (an EDIT's 0.15 to 0.6 s), so
-// that with two notes windows up to 48 lines came between two reads. The
-// RichEdit scenario has one notes window.
+// stretched Kibbo's ticks to many seconds. So the chat holds six seconds of
+// play. Kibbo's tick types into the notes windows before it reads: the
+// characters that Kibbo sends to a RichEdit took 1.3 s for a summary where
+// seen (an EDIT's 0.15 to 0.6 s), so that with two RichEdit notes windows up
+// to 48 lines came between two reads at 10 lines a second; the RichEdit
+// scenario has one notes window. On a machine whose two cores were kept busy
+// while the other lane played too, Kibbo's ticks came 1.8 s apart on average,
+// and 10 lines a second put 48 lines between two reads of the EDIT chat.
 constexpr int kChatLines = 40;
-constexpr int kPaceMs = 100;
+constexpr int kPaceMs = 150;
 
 struct Play {
     bool richEdit = false;
