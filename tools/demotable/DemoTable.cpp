@@ -108,6 +108,10 @@
 //                    tables (see HandGenerator.h); they end when table 1 ends
 //   --table-number K this window is table K of several: its title, place,
 //                    players, seed and log follow from K
+//   --chat-windows N N small windows (0 to 11) "Demo chat K reads=R", class
+//                    "KibboDemoChat", below the table, each with a read-only
+//                    EDIT chat of dealer lines that gains "Dealer: Kofi folds"
+//                    every second; R counts the WM_GETTEXT of that chat
 #include <windows.h>
 
 #include "HandGenerator.h"
@@ -201,6 +205,7 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int show) {
     CloseHandle(CreateThread(nullptr, 0, PaceThread, nullptr, 0, nullptr));
     if (g.opt.busyFront) StartBusyFront();
     OpenOtherTables();
+    OpenChatWindows(inst);
     StartBusyTable();
 
     MSG m;

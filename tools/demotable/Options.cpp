@@ -83,6 +83,15 @@ bool ParseOptions(Options& o, std::wstring& error) {
             } else {
                 (a == L"--tables" ? o.tables : o.tableNumber) = n;
             }
+        } else if (a == L"--chat-windows" && value(v)) {
+            const int n = _wtoi(v.c_str());
+            if (n < 0 || n > kMaxChatWindows || v != std::to_wstring(n)) {
+                error = L"--chat-windows needs a number from 0 to " +
+                        std::to_wstring(kMaxChatWindows) + L", not " + v;
+                ok = false;
+            } else {
+                o.chatWindows = n;
+            }
         } else if (ok) {
             error = L"unknown option " + a;
             ok = false;

@@ -33,7 +33,10 @@ struct Options {
     // of its own (--table-number K) with its own chat, dealer and log.
     int tables = 1;
     int tableNumber = 1;
+    int chatWindows = 0;  // small chat-only windows beside the table (ChatWindows.cpp)
 };
+
+constexpr int kMaxChatWindows = 11;
 
 constexpr int kMaxTables = 4;
 

@@ -142,6 +142,9 @@ void OpenOtherTables();
 // Tables 2 to 4 end when table 1 ends.
 void EndWithTableOne();
 
+// Chat-only windows (ChatWindows.cpp), with --chat-windows N.
+void OpenChatWindows(HINSTANCE inst);
+
 // Awkward windows (OddWindows.cpp).
 constexpr int kNotesButtonId = 202;
 constexpr UINT kMsgQuiet = WM_APP + 6;  // posted to the busy program: it stops being busy

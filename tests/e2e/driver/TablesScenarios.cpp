@@ -35,12 +35,26 @@ bool ReadLogs(const std::wstring& log, TableLog* one, TableLog* two) {
 }
 
 // "Watch another table" from the menu: a right-click of the real pointer,
-// then the item's access key.
+// then a click on the item. Not its access key: while notes windows are open,
+// Kibbo brings one to the front every second, and a key typed meanwhile goes
+// there (seen: the menu stayed open, the W gone). The menu's items cannot be
+// read from another process; the item is the second from the bottom, under
+// 11 items and 2 separators, as tall as each of the 13 items less the
+// separators' share (about 16 px at 96 DPI). That the click chose it shows
+// in two-tables, where table 2 is counted after the first one.
 bool ChooseWatchAnother(const Kibbo& k) {
     if (!Check(RightClickKibbo(k) && WaitMenu(k.proc.Pid()), "a right-click on Kibbo opens a menu"))
         return false;
-    XdoTool("key w");
-    return Check(MenuGone(k.proc.Pid()), "the menu closes after \"Watch another table\"");
+    const HWND menu = FindTop(k.proc.Pid(), L"#32768", nullptr);
+    RECT r{};
+    if (!Setup(menu != nullptr && GetWindowRect(menu, &r) && r.bottom - r.top > 100,
+               "the menu's place on the screen is read"))
+        return false;
+    const int itemHeight = (r.bottom - r.top - 22) / 13;
+    const int x = r.left + 40, y = r.bottom - 3 - itemHeight - itemHeight / 2;
+    XdoTool("mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    return Check(MenuGone(k.proc.Pid()),
+                 "the menu closes after a click on \"Watch another table\"");
 }
 
 // Two tables (demotable --tables 2) that wait for deal commands, with notes
