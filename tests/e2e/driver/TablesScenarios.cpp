@@ -1,5 +1,7 @@
 #include "TablesScenarios.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -196,11 +198,93 @@ bool ScenarioHungTable(const Paths& paths) {
     return g_failures == 0;
 }
 
+// The reads of a chat window of --chat-windows, from its title "Demo chat K reads=N".
+int ChatReads(HWND window) {
+    const std::wstring title = Caption(window);
+    const size_t at = title.find(L"reads=");
+    return at == std::wstring::npos ? -1 : _wtoi(title.c_str() + at + 6);
+}
+
+// Twelve tables watched (the demo table and eleven chat windows): keys posted
+// to Kibbo's pair box show within 0.5 s throughout 20 s of play.
+bool ScenarioTwelveTables(const Paths& paths) {
+    constexpr int kChats = 11;
+    DemoTable table;
+    if (!table.Start(paths, L"--wait --pace 100 --chat-windows " + std::to_wstring(kChats), {}))
+        return false;
+    std::vector<HWND> chats(kChats);
+    for (int i = 0; i < kChats; ++i) {
+        const std::wstring start = L"Demo chat " + std::to_wstring(i + 1) + L" ";
+        WaitFor(10000, [&] {
+            for (HWND h : TopLevel()) {
+                if (IsWindowVisible(h) && _wcsicmp(ClassOf(h).c_str(), L"KibboDemoChat") == 0 &&
+                    Caption(h).rfind(start, 0) == 0)
+                    return (chats[static_cast<size_t>(i)] = h) != nullptr;
+            }
+            return false;
+        });
+        if (!Setup(chats[static_cast<size_t>(i)] != nullptr,
+                   "the window " + Utf8(start) + "appears"))
+            return false;
+    }
+    if (!XPointerAt(Center(table.chat), "the table's chat")) return false;
+    Kibbo k;
+    if (!k.Start(paths.kibbo) || !WaitFirstRead(table)) return false;
+    for (HWND chat : chats) {
+        if (!ChooseWatchAnother(k)) return false;
+        const HWND edit = GetWindow(chat, GW_CHILD);
+        if (!XPointerAt(Center(edit), Utf8(Caption(chat)))) return false;
+        // Read once as it is found, then again as a watched table.
+        const bool watched = WaitFor(15000, [&] { return ChatReads(chat) >= 2; });
+        if (!Check(watched, "Kibbo watches " + Utf8(Caption(chat)))) return false;
+    }
+    XMove(POINT{5, 5});
+
+    // The table deals while Kibbo reads all twelve chats every tick.
+    table.Deal(0);
+    std::vector<int> readsBefore;
+    for (HWND chat : chats) readsBefore.push_back(ChatReads(chat));
+    const int tableReadsBefore = table.Get(L"reads");
+    const wchar_t* const pairs[] = {L"kq", L"t9", L"j8", L"a5", L"76", L"qj", L"k2", L"98"};
+    long long worst = 0;
+    int probes = 0;
+    const auto start = Clock::now();
+    for (size_t i = 0; MsSince(start) < 20000; ++i) {
+        const std::wstring keys = pairs[i % std::size(pairs)];
+        const std::wstring want = {towupper(keys[0]), towupper(keys[1])};
+        const auto t0 = Clock::now();
+        PostMessageW(k.txtPair, EM_SETSEL, 0, -1);
+        for (wchar_t ch : keys) PostMessageW(k.txtPair, WM_CHAR, ch, 1);
+        std::wstring seen;
+        const bool shown = WaitFor(
+            2000, [&] { return (seen = TextOr(k.txtPair)) == want; }, 10);
+        const long long ms = MsSince(t0);
+        worst = std::max(worst, ms);
+        ++probes;
+        if (!Check(shown && ms <= 500, "keys posted to Kibbo's pair box show " + Utf8(want) +
+                                           " within 0.5 s (took " + std::to_string(ms) +
+                                           " ms, saw " + Shown(seen) + ")"))
+            break;
+        Sleep(static_cast<DWORD>(700 + (i * 137) % 600));  // at varied moments of the ticks
+    }
+    Log("  %d probes with twelve tables watched; slowest %lld ms", probes, worst);
+    int readAll = 0;
+    for (size_t i = 0; i < chats.size(); ++i) readAll += ChatReads(chats[i]) >= readsBefore[i] + 10;
+    Check(readAll == kChats && table.Get(L"reads") >= tableReadsBefore + 10,
+          "meanwhile Kibbo read every chat ten times or more (" + std::to_string(readAll) + " of " +
+              std::to_string(kChats) + " chat windows, the table " +
+              std::to_string(table.Get(L"reads") - tableReadsBefore) + " times)");
+    table.Stop();
+    table.CheckBetBoxUntouched();
+    return g_failures == 0;
+}
+
 }  // namespace
 
 void AddTablesScenarios(std::map<std::wstring, Scenario>& all) {
     all[L"two-tables"] = ScenarioTwoTables;
     all[L"hung-table"] = ScenarioHungTable;
+    all[L"twelve-tables"] = ScenarioTwelveTables;
 }
 
 }  // namespace e2e
