@@ -53,7 +53,9 @@ RankingMenu BuildRankingMenu(const std::u16string& folder, const std::u16string&
     };
 
     add(u"169.txt", BesideRankingPath(folder));
-    menu.items.push_back(MenuItem{u"", true});
+    MenuItem separator;
+    separator.separator = true;
+    menu.items.push_back(std::move(separator));
     menu.paths.emplace_back();
     for (int n = 1; n <= kMaxOpponents; ++n) {
         add(n == 1 ? u"1 opponent (heads-up)" : Digits(n) + u" opponents",

@@ -14,8 +14,6 @@ namespace {
 constexpr std::array<char16_t, 13> kRankOfButton = {u'2', u'3', u'4', u'5', u'6', u'7', u'8',
                                                     u'9', u'T', u'J', u'Q', u'K', u'A'};
 
-constexpr char16_t kDealerMarker[] = u"Dealer:";
-
 // Upper case for the letters a pair can be typed with and for the Latin-1
 // letters; every other character stays as it is.
 std::u16string UpperCase(std::u16string text) {
@@ -91,9 +89,45 @@ void frmKibbo::Form_ContextMenu(std::optional<Point> ptAt) {
     mnuRanking =
         BuildRankingMenu(platform_.ProgramFolder(), sRankingPath, sOwnRanking,
                          [this](const std::u16string& path) { return platform_.FileExists(path); });
-    const std::optional<std::size_t> chosen = platform_.ShowMenu(mnuRanking.items, ptAt);
-    if (chosen && *chosen < mnuRanking.items.size())
+    mnuTables = BuildTablesMenu(bLocked ? nTables_ : 0, bLooking);
+    std::vector<MenuItem> items = mnuRanking.items;
+    items.insert(items.end(), mnuTables.items.begin(), mnuTables.items.end());
+    const std::optional<std::size_t> chosen = platform_.ShowMenu(items, ptAt);
+    if (!chosen) return;
+    if (*chosen < mnuRanking.items.size()) {
         mnuRanking_Click(static_cast<std::int16_t>(*chosen));
+        return;
+    }
+    const std::size_t tablesItem = *chosen - mnuRanking.items.size();
+    if (tablesItem >= mnuTables.items.size() || mnuTables.items[tablesItem].greyed) return;
+    switch (mnuTables.commands[tablesItem]) {
+        case TablesCommand::WatchAnother:
+            mnuWatchAnother_Click();
+            break;
+        case TablesCommand::StopOthers:
+            mnuStopOthers_Click();
+            break;
+        case TablesCommand::None:
+            break;
+    }
+}
+
+void frmKibbo::mnuWatchAnother_Click() {
+    if (bLooking) {
+        bLooking = false;
+        return;
+    }
+    // Until the first table is found the pointer is followed for it anyway.
+    if (!bLocked || nTables_ >= kMaxTables) return;
+    bLooking = true;
+    Point pt = ptLook;
+    if (platform_.GetCursorPos(pt)) ptLook = pt;
+}
+
+void frmKibbo::mnuStopOthers_Click() {
+    for (std::size_t i = 1; i < nTables_; ++i) tables_[i] = TableWatch{};
+    nTables_ = 1;
+    bLooking = false;
 }
 
 void frmKibbo::mnuRanking_Click(std::int16_t Index) {
@@ -160,10 +194,15 @@ void frmKibbo::Timer1_Timer() {
     // A timer message that came before the window went runs nothing.
     if (unloaded_) return;
 
-    // 1. Until a chat window has been found, the watch point follows the pointer.
+    // 1. Until a chat window has been found, the watch point follows the
+    //    pointer; so does the point of a table looked for.
     if (!bLocked) {
         Point pt = ptWatch;
         if (platform_.GetCursorPos(pt)) ptWatch = pt;
+    }
+    if (bLooking) {
+        Point pt = ptLook;
+        if (platform_.GetCursorPos(pt)) ptLook = pt;
     }
 
     // 2. The notes filler, on every tick and before the capture, whether or not
@@ -178,31 +217,64 @@ void frmKibbo::Timer1_Timer() {
     });
     if (unloaded_) return;
 
-    // 3.-4. The text of the window at the watch point.
-    const WindowHandle hWnd = platform_.WindowFromPoint(ptWatch);
-    const std::optional<std::u16string> text = fWindowText(hWnd);
-    // A window that did not answer in time is not a window without "Dealer:":
-    // the tick is skipped and bLocked, ptWatch and lLastLen stay, so that the
-    // lines appended meanwhile are taken at the next tick that gets an answer.
-    if (!text) return;
+    // 3.-10. Every table's chat, then the look for one more table.
+    CaptureTables();
+}
 
-    // 5. No chat window here: nothing is being tracked.
-    if (text->find(kDealerMarker) == std::u16string::npos) {
-        lLastLen = 0;
-        chatSeen.Forget();
+void frmKibbo::CaptureTables() {
+    // The window under each table's point, this tick.
+    std::array<WindowHandle, kMaxTables> windows{};
+    for (std::size_t i = 0; i < nTables_; ++i) {
+        if (unloaded_) return;
+        TableWatch& table = tables_[i];
+        // 3.-4. The text of the window at the watch point.
+        const WindowHandle hWnd = platform_.WindowFromPoint(table.ptWatch);
+        windows[i] = hWnd;
+        // A window under the point of a table before this one (a table moved
+        // or closed, another's chat now under its point) is that table's:
+        // read and counted once.
+        if (hWnd != 0 &&
+            std::find(windows.begin(), windows.begin() + i, hWnd) != windows.begin() + i) {
+            table.Idle();
+            continue;
+        }
+        const std::optional<std::u16string> text = fWindowText(hWnd);
+        // A window that did not answer in time is not a window without
+        // "Dealer:": that table is skipped and keeps its state, so that the
+        // lines appended meanwhile are taken at the next tick that gets an
+        // answer. The other tables are read all the same.
+        if (!text) continue;
+        // 5.-10. Without "Dealer:" nothing is tracked; with it, the new text
+        // is parsed under this table's street.
+        const bool chat = table.Capture(*text, Players);
+        // 6. From now on the first table's watch point stays.
+        if (chat && i == 0) bLocked = true;
+    }
+    if (bLooking && !unloaded_) LookForTable(windows);
+}
+
+void frmKibbo::LookForTable(const std::array<WindowHandle, kMaxTables>& watchedWindows) {
+    if (nTables_ >= kMaxTables) {
+        bLooking = false;
         return;
     }
-    // 6. From now on the watch point stays.
-    bLocked = true;
-
-    // 7.-9. A first sighting counts what is there as seen; after that, what
-    //    the chat gained at its end, also when the client dropped lines at
-    //    its front meanwhile.
-    std::optional<std::u16string> slice = TakeNewText(*text, lLastLen, chatSeen);
-    if (!slice) return;
-    sNewText = std::move(*slice);
-    // 10.
-    ParseActionLines(sNewText, sStreet, *this);
+    // The window under the pointer, unless it lies under a watched point:
+    // a table pointed at twice is watched once.
+    const WindowHandle hWnd = platform_.WindowFromPoint(ptLook);
+    const auto watchedEnd = watchedWindows.begin() + static_cast<std::ptrdiff_t>(nTables_);
+    if (hWnd == 0 || std::find(watchedWindows.begin(), watchedEnd, hWnd) != watchedEnd) return;
+    const std::optional<std::u16string> text = fWindowText(hWnd);
+    if (!text || !HoldsDealerMarker(*text)) return;
+    // A further table: its point is fixed here, and what its chat holds now
+    // counts as seen. It remembers as much of its chat as the first table does.
+    TableWatch& table = tables_[nTables_];
+    table = TableWatch{};
+    table.chatSeen = tables_[0].chatSeen;
+    table.chatSeen.Forget();
+    table.ptWatch = ptLook;
+    table.Capture(*text, Players);
+    ++nTables_;
+    bLooking = false;
 }
 
 std::optional<std::u16string> frmKibbo::fWindowText(WindowHandle hWnd) {

@@ -3,23 +3,31 @@
 // messages into calls of these handlers.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "app/RankingMenu.h"
+#include "app/TablesMenu.h"
 #include "platform/Platform.h"
 #include "ranking/HandRanking.h"
 #include "stats/Players.h"
 #include "text/TokenList.h"
 #include "watcher/ActionParser.h"
 #include "watcher/ChatSlice.h"
+#include "watcher/TableWatch.h"
 
 namespace kibbo {
 
 class frmKibbo : public RankingHost, public ActionSink {
 public:
     frmKibbo(Platform& platform, TextBox& txtPair, TextBox& txtSuited, TextBox& txtUnSuited);
+    // The first table's state is named by members that refer into the list
+    // of tables: a copy would share it.
+    frmKibbo(const frmKibbo&) = delete;
+    frmKibbo& operator=(const frmKibbo&) = delete;
 
     // Window events.
     void Form_Load();      // before the window is first shown
@@ -35,6 +43,11 @@ public:
     // An item of that menu chosen: loads its ranking into a new list and uses
     // it only when it loaded; the pair in the box is looked up again.
     void mnuRanking_Click(std::int16_t Index);
+    // "Watch another table": the pointer is followed again until it rests on
+    // a chat that no watched table has; chosen while looking, it stops looking.
+    void mnuWatchAnother_Click();
+    // "Stop watching the other tables": only the first table stays.
+    void mnuStopOthers_Click();
 
     // Control events.
     void txtPair_Change();
@@ -51,19 +64,35 @@ public:
     // Whether the window has been unloaded (the program ends).
     bool IsUnloaded() const { return unloaded_; }
 
+    // The tables watched, the first one first; only the first TableCount()
+    // are in use. A table stays when its chat goes: it is idle then.
+    std::size_t TableCount() const { return nTables_; }
+    const TableWatch& Table(std::size_t i) const { return tables_.at(i); }
+
+private:
+    std::array<TableWatch, kMaxTables> tables_{};
+    std::size_t nTables_ = 1;
+
+public:
     // State, kept for the life of the window.
     TokenList colHands;
     kibbo::Players Players;
+    // The first table: found by the pointer at start, and kept.
     bool bLocked = false;
-    Point ptWatch{};
-    std::u16string sStreet;
+    Point& ptWatch = tables_[0].ptWatch;
+    std::u16string& sStreet = tables_[0].sStreet;
     std::u16string sFirstRank;
-    std::u16string sNewText;
-    std::int32_t lLastLen = 0;
-    SeenChat chatSeen;            // the front and the end of the chat text seen, beside lLastLen
+    std::u16string& sNewText = tables_[0].sNewText;
+    std::int32_t& lLastLen = tables_[0].lLastLen;
+    SeenChat& chatSeen =
+        tables_[0].chatSeen;  // the front and the end of the chat seen, beside lLastLen
+    // Looking for one more table at the pointer, which ptLook follows.
+    bool bLooking = false;
+    Point ptLook{};
     std::u16string sRankingPath;  // the ranking file in use
     std::u16string sOwnRanking;   // the file --ranking named; empty when none
-    RankingMenu mnuRanking;       // the menu as last shown
+    RankingMenu mnuRanking;       // the menu's rankings as last shown
+    TablesMenu mnuTables;         // and its items for the tables
 
     // RankingHost
     std::u16string ProgramFolder() override;
@@ -75,6 +104,9 @@ public:
 
 private:
     void ShowLookup();  // the results for the pair now in the pair box
+    // The tick's capture of every watched table, then the look for one more.
+    void CaptureTables();
+    void LookForTable(const std::array<WindowHandle, kMaxTables>& watchedWindows);
     // The one way the program ends itself: the window goes, with this exit code.
     void EndProgram(int exitCode);
 

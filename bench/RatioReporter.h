@@ -40,9 +40,10 @@ public:
 
     // Prints "ratio <label> = X (bound B)" when both benchmarks ran; a bound
     // of 0 marks a ratio that is shown for information only.
+    // `times` scales the fast one: slow / (times x fast).
     void PrintRatio(const char* label, const std::string& slow, const std::string& fast,
-                    double bound) const {
-        const double a = Median(slow), b = Median(fast);
+                    double bound, double times = 1) const {
+        const double a = Median(slow), b = times * Median(fast);
         if (a <= 0 || b <= 0) return;
         if (bound > 0) {
             std::printf("ratio %s = %.2f (bound %g)\n", label, a / b, bound);

@@ -73,6 +73,13 @@ public:
     // Players added or counted since the last call, by name.
     std::unordered_set<std::u16string> TakeTouched() { return std::exchange(touched_, {}); }
 
+    // Parses a slice of another table, under that table's own street.
+    void ParseAtTable(std::u16string_view slice, std::u16string& street) {
+        std::swap(street_, street);
+        Parse(slice);
+        std::swap(street_, street);
+    }
+
     void Parse(std::u16string_view slice) {
         std::size_t start = 0;
         for (std::size_t i = 0; i <= slice.size(); ++i) {

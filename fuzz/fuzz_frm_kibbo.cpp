@@ -2,7 +2,10 @@
 // a chat text that grows, loses lines at its front, is cut at its end, loses
 // "Dealer:", changes or hangs while it is read; the pointer moving; notes windows that appear,
 // close, refuse activation, keep the foreground elsewhere, close as they are looked at or hang; the
-// user bringing windows to the front; typed and clicked pairs.
+// user bringing windows to the front; typed and clicked pairs; "Watch another
+// table" and "Stop watching the other tables" chosen from the menu, with the
+// pointer on further tables' chats that grow, close, open again, hang, or
+// move so that another table's chat lies under their point.
 //
 // The first input byte chooses the keyboard: keys typed into the named window
 // only while it is the foreground (as the program's own platform types them),
@@ -21,14 +24,21 @@
 //   every tick the player table equals a model that follows the capture's
 //   rules (the watch point, "Dealer:", first sighting, growth by length,
 //   unanswered reads, the seen text's front and end found again after the
-//   client dropped lines at the front) and parses the slices plainly.
+//   client dropped lines at the front) and parses the slices plainly; with
+//   several tables, each under its own street, a window under two watch
+//   points read for the first of them only, and a table added only where
+//   the pointer rests on a chat under no watched point.
 // - In a client's chat, no player's counts ever add up to more actions than
 //   the log holds for them; and while every look finds at least one line of
 //   the chat as the look before saw it (fewer lines came between two looks
 //   than the chat keeps, when it only drops lines as new ones come), the
-//   table equals the log's counts from the first sighting on.
+//   table equals the log's counts from the first sighting on. The further
+//   tables' counts, which the model takes from their slices, are added to
+//   the log's for both checks.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -55,6 +65,10 @@ using test::FakeWindow;
 constexpr Point kChatPoint{40, 300};
 constexpr Point kBetPoint{40, 400};
 constexpr Point kNowhere{900, 900};
+constexpr Point kChatElsewhere{60, 320};  // the first table's chat too
+// Where the further tables' chats lie at first.
+constexpr Point kTablePoints[] = {{300, 300}, {500, 300}, {700, 300}};
+constexpr std::size_t kTables = std::size(kTablePoints);
 constexpr std::size_t kMaxChat = 1 << 12;
 constexpr int kMaxEvents = 600;
 
@@ -275,24 +289,36 @@ public:
     // the longest line, so that each holds a whole line, which no other line
     // repeats (a shorter front, "Dealer: " and no more, is the same in every
     // text, and tells nothing).
-    void Check(const Players& players, bool uniqueEnds) const {
+    // others: what the further tables' slices hold, which counts beside the log.
+    void Check(const Players& players, bool uniqueEnds, const ChatModel& others) const {
         for (int n = 1; n <= players.UpperBound(); ++n) {
             const PlayerStats& p = players.Record(n);
             int total = 0;
             for (int c : CountsOf(p)) total += c;
             auto it = logTotals_.find(p.Name);
-            FUZZ_CHECK(total <= (it == logTotals_.end() ? 0 : it->second),
-                       "a player has more actions counted than the log holds");
+            int allowed = it == logTotals_.end() ? 0 : it->second;
+            if (const Counts* other = others.Find(p.Name)) {
+                for (int c : *other) allowed += c;
+            }
+            FUZZ_CHECK(total <= allowed, "a player has more actions counted than the logs hold");
         }
         if (!exact_ || !uniqueEnds) return;
-        FUZZ_CHECK(static_cast<std::size_t>(players.UpperBound()) == logModel_.Size(),
-                   "the table's players differ from the log's");
         for (int n = 1; n <= players.UpperBound(); ++n) {
             const PlayerStats& p = players.Record(n);
-            const Counts* expected = logModel_.Find(p.Name);
-            FUZZ_CHECK(expected != nullptr && CountsOf(p) == *expected,
-                       "a player's counts differ from the log's");
+            const Counts* fromLog = logModel_.Find(p.Name);
+            const Counts* fromOthers = others.Find(p.Name);
+            FUZZ_CHECK(fromLog != nullptr || fromOthers != nullptr,
+                       "a player is counted whom no log holds");
+            Counts expected{};
+            for (std::size_t c = 0; c < expected.size(); ++c) {
+                expected[c] = (fromLog ? (*fromLog)[c] : 0) + (fromOthers ? (*fromOthers)[c] : 0);
+            }
+            FUZZ_CHECK(CountsOf(p) == expected, "a player's counts differ from the logs'");
         }
+        logModel_.ForEachName([&](const std::u16string& name) {
+            FUZZ_CHECK(players.Find(name) >= 1, "a player of the log is not counted");
+            return true;
+        });
     }
 
 private:
@@ -329,8 +355,14 @@ public:
         table = desk.AddTopLevel(u"Table 1 - No Limit Hold'em");
         chat = desk.AddChild(table, u"");
         bet = desk.AddChild(table, u"");
-        desk.PlaceAt(kChatPoint, chat);
-        desk.PlaceAt(kBetPoint, bet);
+        Place(kChatPoint, chat);
+        Place(kChatElsewhere, chat);
+        Place(kBetPoint, bet);
+        for (std::size_t k = 0; k < kTables; ++k) {
+            const WindowHandle other = desk.AddTopLevel(u"Table " + Widen(std::to_string(k + 2)));
+            tableChats[k] = desk.AddChild(other, u"Dealer: Welcome\r\n");
+            Place(kTablePoints[k], tableChats[k]);
+        }
         if (clientLines > 0) client.emplace(desk.Window(chat).text, clientLines);
         txtPair.onChange = [this] { form.txtPair_Change(); };
         txtPair.onGotFocus = [this] { form.txtPair_GotFocus(); };
@@ -355,7 +387,7 @@ public:
         }
         desk.pointer = kChatPoint;
         for (int events = 0; events < kMaxEvents && in.remaining_bytes() > 0; ++events) {
-            switch (in.ConsumeIntegralInRange(0, 15)) {
+            switch (in.ConsumeIntegralInRange(0, 19)) {
                 case 0:
                 case 1:
                 case 2:
@@ -428,8 +460,33 @@ public:
                             break;
                     }
                     break;
+                case 16:
+                    ChooseTablesItem(in);
+                    break;
+                case 17:
+                    Grow(desk.Window(PickTableChat(in)).text, DealerLines(in));
+                    break;
+                case 18: {  // a further table closes or opens again, or hangs
+                    FakeWindow& w = desk.Window(PickTableChat(in));
+                    if (in.ConsumeBool()) {
+                        w.open = !w.open;
+                    } else {
+                        w.hung = !w.hung;
+                    }
+                    break;
+                }
+                case 19: {  // a table moves: another window lies under its point
+                    // The client's chat stays under its own points, so that
+                    // its log follows one chat.
+                    const WindowHandle windows[] = {
+                        tableChats[0], tableChats[1], tableChats[2], client ? bet : chat, bet, 0};
+                    Place(Pick(in, kTablePoints), Pick(in, windows));
+                    break;
+                }
                 case 8: {
-                    const Point points[] = {kChatPoint, kBetPoint, kNowhere};
+                    const Point points[] = {kChatPoint,     kBetPoint,       kNowhere,
+                                            kChatElsewhere, kTablePoints[0], kTablePoints[1],
+                                            kTablePoints[2]};
                     desk.pointer = Pick(in, points);
                     desk.pointerReadable = in.ConsumeIntegralInRange(0, 7) != 0;
                     break;
@@ -514,6 +571,70 @@ private:
         return std::u16string(digits.begin(), digits.end()) + u"%";
     }
 
+    void Place(Point pt, WindowHandle hWnd) {
+        desk.PlaceAt(pt, hWnd);
+        for (auto& [at, h] : placed) {
+            if (SamePoint(at, pt)) {
+                h = hWnd;
+                return;
+            }
+        }
+        placed.emplace_back(pt, hWnd);
+    }
+    // The window at a point, as WindowFromPoint finds it.
+    WindowHandle WindowAt(Point pt) {
+        for (const auto& [at, h] : placed) {
+            if (SamePoint(at, pt)) return h != 0 && desk.Window(h).open ? h : 0;
+        }
+        return 0;
+    }
+    WindowHandle PickTableChat(FuzzedDataProvider& in) {
+        return tableChats[in.ConsumeIntegralInRange<std::size_t>(0, kTables - 1)];
+    }
+
+    // The menu opened and one of the tables' items chosen (or none).
+    void ChooseTablesItem(FuzzedDataProvider& in) {
+        constexpr std::size_t kRankingItems = 11;  // 169.txt, the separator, 1 to 9 opponents
+        constexpr std::size_t kWatchAnother = kRankingItems + 2;
+        constexpr std::size_t kStopOthers = kRankingItems + 3;
+        const std::size_t choice =
+            in.ConsumeIntegralInRange<std::size_t>(kRankingItems, kStopOthers + 1);
+        desk.menuChoices.push_back(choice);
+        form.Form_ContextMenu(Point{1, 1});
+        const std::vector<MenuItem>& items = desk.menus.back().items;
+        FUZZ_CHECK(items.size() == kStopOthers + 1 && items[kRankingItems].separator &&
+                       items[kWatchAnother].text == u"Watch another table",
+                   "setup failed: the menu's tables items are not where expected");
+        const std::size_t watched = model.locked ? 1 + others.size() : 0;
+        FUZZ_CHECK(items[kWatchAnother].checked == looking,
+                   "the menu's check mark differs from the looking");
+        FUZZ_CHECK(items[kStopOthers].greyed == (watched <= 1),
+                   "\"Stop watching the other tables\" greyed wrongly");
+        if (choice == kWatchAnother) {
+            if (looking) {
+                looking = false;
+            } else if (watched >= 1 && watched < kMaxTables) {
+                looking = true;
+                if (desk.pointerReadable) lookAt = desk.pointer;
+            }
+        } else if (choice == kStopOthers && watched > 1) {
+            others.clear();
+            looking = false;
+        }
+        CheckTables();
+    }
+
+    void CheckTables() const {
+        FUZZ_CHECK(form.TableCount() == 1 + others.size(), "the tables differ from the model's");
+        FUZZ_CHECK(form.bLooking == looking, "the looking differs from the model's");
+        for (std::size_t i = 0; i < others.size(); ++i) {
+            FUZZ_CHECK(SamePoint(form.Table(i + 1).ptWatch, others[i].capture.watch),
+                       "a table's watch point differs from the model's");
+            FUZZ_CHECK(form.Table(i + 1).sStreet == others[i].street,
+                       "a table's street differs from the model's");
+        }
+    }
+
     static void Grow(std::u16string& text, const std::u16string& more) {
         if (text.size() + more.size() <= kMaxChat) text += more;
     }
@@ -545,10 +666,9 @@ private:
     // What the program reads at the watch point, worked out before the tick
     // (the read itself may change the chat): nullopt when the window does not
     // answer.
-    std::optional<std::u16string> ExpectedRead() {
-        if (!model.locked && desk.pointerReadable) model.watch = desk.pointer;
-        if (!SamePoint(model.watch, kChatPoint) && !SamePoint(model.watch, kBetPoint)) return u"";
-        const FakeWindow& w = desk.Window(SamePoint(model.watch, kChatPoint) ? chat : bet);
+    std::optional<std::u16string> ExpectedRead(WindowHandle hWnd) {
+        if (hWnd == 0) return u"";
+        const FakeWindow& w = desk.Window(hWnd);
         if (w.hung) return std::nullopt;
         const std::size_t length = w.text.size();
         if (w.hangsAfterLengthQuery) return std::nullopt;
@@ -563,23 +683,79 @@ private:
         return read;
     }
 
+    // A slice that a table took from the window hWnd: counted under the
+    // table's street, and beside the client's log when it is not its chat.
+    void Count(WindowHandle hWnd, const std::u16string& slice, std::size_t table) {
+        if (client && hWnd != chat) {
+            std::u16string street = table == 0 ? model.chat.Street() : others[table - 1].street;
+            othersModel.ParseAtTable(slice, street);
+        }
+        if (table == 0) {
+            model.chat.Parse(slice);
+        } else {
+            model.chat.ParseAtTable(slice, others[table - 1].street);
+        }
+    }
+
     void Tick() {
-        const std::optional<std::u16string> read = ExpectedRead();
-        form.Timer1_Timer();
-        if (read) {
-            if (read->find(u"Dealer:") == std::u16string::npos) {
-                model.seen = 0;
-            } else {
-                model.locked = true;
-                if (client) client->Look(model.seen == 0);
-                if (const std::optional<std::u16string> slice = model.Take(*read)) {
-                    model.chat.Parse(*slice);
-                }
+        if (!model.locked && desk.pointerReadable) model.watch = desk.pointer;
+        if (looking && desk.pointerReadable) lookAt = desk.pointer;
+        // What each table reads, worked out before the tick (a read may change
+        // the chat); a window under an earlier table's point is not read again.
+        const std::size_t count = 1 + others.size();
+        std::vector<WindowHandle> under;
+        std::vector<std::optional<std::u16string>> reads;
+        std::vector<bool> again;
+        for (std::size_t i = 0; i < count; ++i) {
+            const WindowHandle h = WindowAt(i == 0 ? model.watch : others[i - 1].capture.watch);
+            again.push_back(h != 0 && std::find(under.begin(), under.end(), h) != under.end());
+            under.push_back(h);
+            reads.push_back(again.back() ? std::nullopt : ExpectedRead(h));
+        }
+        WindowHandle lookWindow = 0;
+        std::optional<std::u16string> lookRead;
+        if (looking) {
+            lookWindow = WindowAt(lookAt);
+            if (lookWindow != 0 &&
+                std::find(under.begin(), under.end(), lookWindow) == under.end()) {
+                lookRead = ExpectedRead(lookWindow);
             }
         }
+
+        form.Timer1_Timer();
+
+        for (std::size_t i = 0; i < count; ++i) {
+            CaptureModel& capture = i == 0 ? model : others[i - 1].capture;
+            if (again[i]) {
+                capture.seen = 0;
+                continue;
+            }
+            if (!reads[i]) continue;
+            if (reads[i]->find(u"Dealer:") == std::u16string::npos) {
+                capture.seen = 0;
+                continue;
+            }
+            if (i == 0) model.locked = true;
+            if (client && under[i] == chat) client->Look(capture.seen == 0);
+            if (const std::optional<std::u16string> slice = capture.Take(*reads[i])) {
+                Count(under[i], *slice, i);
+            }
+        }
+        if (lookRead && lookRead->find(u"Dealer:") != std::u16string::npos) {
+            Table added;
+            added.capture.kept = model.kept;
+            added.capture.watch = lookAt;
+            added.capture.Take(*lookRead);  // a first sighting: nothing is new
+            if (client && lookWindow == chat) client->Look(true);
+            others.push_back(std::move(added));
+            looking = false;
+        }
+
         FUZZ_CHECK(form.sStreet == model.chat.Street(), "the street differs from the model's");
+        CheckTables();
         CheckTable(form.Players, model.chat);
-        if (client) client->Check(form.Players, model.kept >= ClientChat::kLongestLine);
+        if (client)
+            client->Check(form.Players, model.kept >= ClientChat::kLongestLine, othersModel);
     }
 
     const std::vector<std::u16string> ranking = test::RankedHands();
@@ -588,11 +764,22 @@ private:
     FakeTextBox txtSuited{u"100%"};
     FakeTextBox txtUnSuited{u"100%"};
     frmKibbo form{desk, txtPair, txtSuited, txtUnSuited};
-    CaptureModel model;
+    CaptureModel model;  // the first table
+    // The further tables, in the order they were added.
+    struct Table {
+        CaptureModel capture;
+        std::u16string street;
+    };
+    std::vector<Table> others;
+    bool looking = false;
+    Point lookAt{};
+    ChatModel othersModel;  // what tables took from chats other than the client's
     std::optional<ClientChat> client;
     WindowHandle table = 0;
     WindowHandle chat = 0;
     WindowHandle bet = 0;
+    std::array<WindowHandle, kTables> tableChats{};
+    std::vector<std::pair<Point, WindowHandle>> placed;  // what lies under each point
     std::vector<WindowHandle> noteWindows;
 };
 

@@ -125,7 +125,8 @@ TEST(StartOptions, AnOptionLoadsItsFileAndTheMenuChecksIt) {
         h.form.Form_ContextMenu(Point{10, 10});
         ASSERT_EQ(h.desk.menus.size(), 1u);
         const std::vector<MenuItem>& items = h.desk.menus[0].items;
-        ASSERT_EQ(items.size(), c.extraItem ? 12u : 11u);
+        // The rankings, then the tables' items.
+        ASSERT_EQ(items.size(), (c.extraItem ? 12u : 11u) + h.form.mnuTables.items.size());
         EXPECT_EQ(std::count_if(items.begin(), items.end(), [](auto& i) { return i.checked; }), 1);
         const auto checked =
             std::find_if(items.begin(), items.end(), [](auto& i) { return i.checked; });

@@ -102,14 +102,14 @@ if [ -n "$kibbo_win" ]; then
     convert "$out/kibbo-window.png" -filter point -resize 200% "$out/kibbo-window-2x.png"
     echo "Kibbo's window at 2x: $out/kibbo-window-2x.png"
 
-    # The menu of rankings, opened by a right-click right of the A button. The
-    # picture is the bottom-left corner of the screen, where Kibbo and its
-    # menu stand, at twice its size.
+    # The menu (the rankings, then the items for several tables), opened by
+    # a right-click right of the A button. The picture is the bottom-left
+    # corner of the screen, where Kibbo and its menu stand, at twice its size.
     eval "$(xdotool getwindowgeometry --shell "$kibbo_win")"
     xdotool mousemove --sync $((X + 139)) $((Y + 50)) click 3
     sleep 1
     screen_h=$(xdotool getdisplaygeometry | cut -d' ' -f2)
-    import -window root -crop "300x190+0+$((screen_h - 190))" +repage "$out/kibbo-menu.png"
+    import -window root -crop "300x270+0+$((screen_h - 270))" +repage "$out/kibbo-menu.png"
     convert "$out/kibbo-menu.png" -filter point -resize 200% "$out/kibbo-menu-2x.png"
     xdotool key Escape
     echo "Kibbo's menu of rankings at 2x: $out/kibbo-menu-2x.png"

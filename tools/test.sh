@@ -14,7 +14,9 @@ for preset in native asan; do
   echo "=== $preset ==="
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs"
+  # At least three jobs: the e2e tests play on three displays at once (the
+  # lanes of tests/e2e/CMakeLists.txt), mostly waiting on Kibbo's ticks.
+  ctest --preset "$preset" -j "$((jobs < 3 ? 3 : jobs))"
 done
 
 # Each fuzz target briefly (tools/fuzz.sh; make fuzz runs them longer).

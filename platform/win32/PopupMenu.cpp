@@ -7,12 +7,14 @@ namespace kibbo::win32 {
 
 namespace {
 
-// An "&" in a menu text would underline the next letter: double it.
-std::u16string Literal(const std::u16string& text) {
+// An "&" in a menu text would underline the next letter: double it. The
+// item's access key gets the one "&" before it.
+std::u16string Literal(const std::u16string& text, std::optional<std::size_t> accessKey) {
     std::u16string out;
-    for (char16_t c : text) {
-        out.push_back(c);
-        if (c == u'&') out.push_back(u'&');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (accessKey && *accessKey == i) out.push_back(u'&');
+        out.push_back(text[i]);
+        if (text[i] == u'&') out.push_back(u'&');
     }
     return out;
 }
@@ -31,7 +33,7 @@ std::optional<std::size_t> Win32Platform::ShowMenu(const std::vector<MenuItem>& 
         }
         const UINT flags =
             MF_STRING | (item.greyed ? MF_GRAYED : 0u) | (item.checked ? MF_CHECKED : 0u);
-        const std::u16string text = Literal(item.text);
+        const std::u16string text = Literal(item.text, item.accessKey);
         AppendMenuW(menu, flags, i + 1, Wide(text));  // 0 is "no choice"
     }
 

@@ -106,6 +106,19 @@
 //                    meanwhile; a RichEdit chat (--richedit) then counts as not
 //                    visible, and WindowFromPoint names the table at its place
 //                    (Wine's EDIT keeps its visible flag through WM_SETREDRAW)
+//   --tables N       N table windows (1 to 4) side by side, "Demo table 1" to
+//                    "Demo table N": tables 2 to N are demo tables of their own
+//                    started by table 1 with its options (without its notes
+//                    windows and the busy program) and --table-number K; each
+//                    has its own chat, dealer (seed + K - 1) and log (FILE with
+//                    "-K" before its extension), and some players sit at two
+//                    tables (see HandGenerator.h); they end when table 1 ends
+//   --table-number K this window is table K of several: its title, place,
+//                    players, seed and log follow from K
+//   --chat-windows N N small windows (0 to 11) "Demo chat K reads=R", class
+//                    "KibboDemoChat", below the table, each with a read-only
+//                    EDIT chat of dealer lines that gains "Dealer: Kofi folds"
+//                    every second; R counts the WM_GETTEXT of that chat
 #include <windows.h>
 
 #include "HandGenerator.h"
@@ -126,7 +139,9 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int show) {
         return 2;
     }
     if (!g.opt.seedGiven) g.opt.seed = GetTickCount();
-    HandGenerator generator(g.opt.seed);
+    const int k = g.opt.tableNumber;
+    EndWithTableOne();
+    HandGenerator generator(g.opt.seed + static_cast<std::uint32_t>(k - 1), k);
     g.generator = &generator;
 
     WNDCLASSW wc{};
@@ -151,19 +166,23 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int show) {
     // edge, so that none of them covers the chat control.
     RECT r{0, 0, 590, 356};
     AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, TRUE);
-    g.hwnd = CreateWindowExW(0, kTableClass, L"Demo table 1 - No Limit Hold'em 0.25/0.50",
-                             WS_OVERLAPPEDWINDOW, 240, 40, r.right - r.left, r.bottom - r.top,
-                             nullptr, menu, inst, nullptr);
+    const POINT at = TablePosition(k);
+    g.hwnd = CreateWindowExW(0, kTableClass, TableTitle(k).c_str(), WS_OVERLAPPEDWINDOW, at.x, at.y,
+                             r.right - r.left, r.bottom - r.top, nullptr, menu, inst, nullptr);
     RegisterHotKey(g.hwnd, kHotKeyHang, MOD_CONTROL | MOD_ALT, 'H');
 
     if (g.opt.prefillMb > 0)
         PrefillChat(static_cast<size_t>(g.opt.prefillMb) * 1000000, g.opt.seed + 1);
-    if (!g.opt.log.empty() && !(g.log = _wfopen(g.opt.log.c_str(), L"wb"))) {
-        MessageBoxW(nullptr, (L"cannot write " + g.opt.log).c_str(), L"Demo table", MB_OK);
+    const std::wstring logPath = TableLogPath(g.opt.log, k);
+    if (!logPath.empty() && !(g.log = _wfopen(logPath.c_str(), L"wb"))) {
+        MessageBoxW(nullptr, (L"cannot write " + logPath).c_str(), L"Demo table", MB_OK);
         return 2;
     }
-    AppendChat(L"Dealer: Welcome to demo table 1, No Limit Hold'em 0.25/0.50");
-    AppendChat(L"Dealer: Seated: Ann, Boris, Chen, Dagny, Emeka, Farah");
+    AppendChat(L"Dealer: Welcome to demo table " + std::to_wstring(k) +
+               L", No Limit Hold'em 0.25/0.50");
+    std::wstring seated = L"Dealer: Seated:";
+    for (int s = 0; s < 6; ++s) seated += (s ? L", " : L" ") + std::wstring(generator.Names()[s]);
+    AppendChat(seated);
     g.lines = 0;
     UpdateTableStatus();
 
@@ -192,6 +211,8 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int show) {
         SetTimer(g.hwnd, kTimerNotesCycle, static_cast<UINT>(g.opt.notesCycleMs), nullptr);
     CloseHandle(CreateThread(nullptr, 0, PaceThread, nullptr, 0, nullptr));
     if (g.opt.busyFront) StartBusyFront();
+    OpenOtherTables();
+    OpenChatWindows(inst);
     StartBusyTable();
 
     MSG m;

@@ -18,7 +18,14 @@ struct ChatLine {
 // chat lines. Only the lines matter: who wins is decided by a coin.
 class HandGenerator {
 public:
-    explicit HandGenerator(std::uint32_t seed) : rng_(seed) {}
+    // table: 1 to 4, whose six players sit there; some of them sit at two
+    // tables (Ann and Boris at 1 and 2, Chen and Dagny at 1 and 3, Emeka
+    // and Farah at 1 and 4, Gita at 2 and 3).
+    explicit HandGenerator(std::uint32_t seed, int table = 1)
+        : rng_(seed), names_(kSeats[(table >= 1 && table <= 4) ? table - 1 : 0]) {}
+
+    // The six players, in seat order.
+    const wchar_t* const* Names() const { return names_; }
 
     std::vector<ChatLine> NextHand() {
         std::vector<ChatLine> out;
@@ -30,9 +37,9 @@ public:
                            street, p, action});
         };
         ++handNo_;
-        const int n = static_cast<int>(std::size(kNames));
+        const int n = kPlayers;
         const int button = handNo_ % n;
-        auto seat = [&](int k) { return std::wstring(kNames[(button + k) % n]); };
+        auto seat = [&](int k) { return std::wstring(names_[(button + k) % n]); };
         wchar_t buf[128];
         swprintf(buf, 128, L"Dealer: Hand #%d, %ls has the button", 4100 + handNo_,
                  seat(0).c_str());
@@ -110,8 +117,13 @@ public:
     }
 
 private:
-    static constexpr const wchar_t* kNames[] = {L"Ann",   L"Boris", L"Chen",
-                                                L"Dagny", L"Emeka", L"Farah"};
+    static constexpr int kPlayers = 6;
+    static constexpr const wchar_t* kSeats[4][kPlayers] = {
+        {L"Ann", L"Boris", L"Chen", L"Dagny", L"Emeka", L"Farah"},
+        {L"Ann", L"Gita", L"Boris", L"Hugo", L"Ines", L"Jonas"},
+        {L"Chen", L"Kofi", L"Gita", L"Dagny", L"Lena", L"Mio"},
+        {L"Emeka", L"Nils", L"Omar", L"Farah", L"Pia", L"Rosa"},
+    };
     static constexpr const wchar_t* kChat[] = {L"gl all", L"nice hand", L"ty", L"lol", L"so lucky"};
 
     int Roll(size_t n) { return static_cast<int>(rng_() % n); }
@@ -127,6 +139,7 @@ private:
     }
 
     std::mt19937 rng_;
+    const wchar_t* const* names_;
     int handNo_ = 0;
 };
 

@@ -76,6 +76,24 @@ bool ParseOptions(Options& o, std::wstring& error) {
             o.holdDrawingMs = std::min(900, std::max(0, _wtoi(v.c_str())));
         } else if (a == L"--zero-notes" && value(v)) {
             o.zeroNotesTitles.push_back(L"Notes for " + v);
+        } else if ((a == L"--tables" || a == L"--table-number") && value(v)) {
+            const int n = _wtoi(v.c_str());
+            if (n < 1 || n > kMaxTables || v != std::to_wstring(n)) {
+                error =
+                    a + L" needs a number from 1 to " + std::to_wstring(kMaxTables) + L", not " + v;
+                ok = false;
+            } else {
+                (a == L"--tables" ? o.tables : o.tableNumber) = n;
+            }
+        } else if (a == L"--chat-windows" && value(v)) {
+            const int n = _wtoi(v.c_str());
+            if (n < 0 || n > kMaxChatWindows || v != std::to_wstring(n)) {
+                error = L"--chat-windows needs a number from 0 to " +
+                        std::to_wstring(kMaxChatWindows) + L", not " + v;
+                ok = false;
+            } else {
+                o.chatWindows = n;
+            }
         } else if (ok) {
             error = L"unknown option " + a;
             ok = false;

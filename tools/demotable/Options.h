@@ -30,7 +30,16 @@ struct Options {
     std::vector<std::wstring> zeroNotesTitles;    // an editor of no size
     int busyTableMs = 0;    // the table's thread takes no message this long every second
     int holdDrawingMs = 0;  // the chat's drawing stays held this long after each edit
+    // Several tables: table 1 opens tables 2 to `tables`, each a demo table
+    // of its own (--table-number K) with its own chat, dealer and log.
+    int tables = 1;
+    int tableNumber = 1;
+    int chatWindows = 0;  // small chat-only windows beside the table (ChatWindows.cpp)
 };
+
+constexpr int kMaxChatWindows = 11;
+
+constexpr int kMaxTables = 4;
 
 // The fewest lines that --chat-lines accepts.
 constexpr int kMinChatLines = 10;

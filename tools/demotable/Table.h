@@ -132,6 +132,19 @@ LRESULT CALLBACK TableProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT CALLBACK NotesProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 void OpenNotes(NotesWindow& n);
 
+// Several tables (Tables.cpp).
+std::wstring TableTitle(int k);
+POINT TablePosition(int k);
+// Table k's log: FILE with "-k" before its extension (table 1: FILE itself).
+std::wstring TableLogPath(const std::wstring& log, int k);
+// Table 1 with --tables N starts tables 2 to N.
+void OpenOtherTables();
+// Tables 2 to 4 end when table 1 ends.
+void EndWithTableOne();
+
+// Chat-only windows (ChatWindows.cpp), with --chat-windows N.
+void OpenChatWindows(HINSTANCE inst);
+
 // Awkward windows (OddWindows.cpp).
 constexpr int kNotesButtonId = 202;
 constexpr UINT kMsgQuiet = WM_APP + 6;  // posted to the busy program: it stops being busy

@@ -46,6 +46,26 @@ public:
         }
         return true;
     }
+    // Another table window that this table's process opened (--tables): the
+    // visible "KibboDemoTable" whose title starts with titleStart, of any
+    // process.
+    bool Attach(const std::wstring& titleStart, int ms = 20000) {
+        WaitFor(ms, [&] {
+            for (HWND h : TopLevel()) {
+                if (IsWindowVisible(h) && _wcsicmp(ClassOf(h).c_str(), L"KibboDemoTable") == 0 &&
+                    Caption(h).rfind(titleStart, 0) == 0) {
+                    hwnd = h;
+                    return true;
+                }
+            }
+            return false;
+        });
+        if (!Check(hwnd != nullptr, "the window " + Utf8(titleStart) + " appears")) return false;
+        chat = GetDlgItem(hwnd, 100);
+        bet = GetDlgItem(hwnd, 101);
+        status = GetDlgItem(hwnd, 102);
+        return true;
+    }
     // The notes window with this title as it is now (windows that close and
     // open again are new windows); hwnd is null when none appears in time.
     NotesView FindNotes(const std::wstring& title, int ms) const {

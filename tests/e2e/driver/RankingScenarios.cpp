@@ -75,6 +75,8 @@ bool HangTable(DemoTable& table, int seconds, Clock::time_point& start) {
     return Setup(hung, "the table stops answering messages");
 }
 
+}  // namespace
+
 // A right-click of the real pointer on Kibbo's window, right of the A button
 // where no control stands. `mousemove --sync` waits for the pointer to move,
 // so it is left out when the pointer already stands there.
@@ -97,6 +99,8 @@ bool WaitMenu(DWORD pid) { return WaitTop(pid, L"#32768", nullptr, 5000) != null
 bool MenuGone(DWORD pid) {
     return WaitFor(5000, [&] { return FindTop(pid, L"#32768", nullptr) == nullptr; });
 }
+
+namespace {
 
 bool ScenarioOpponents5(const Paths& paths) {
     Ranking vs5, beside;

@@ -10,6 +10,7 @@
 #include "Programs.h"
 #include "RankingScenarios.h"
 #include "Soak.h"
+#include "TablesScenarios.h"
 #include "TrimmedChatScenarios.h"
 #include "TypingScenarios.h"
 
@@ -384,6 +385,7 @@ const std::map<std::wstring, Scenario>& Scenarios() {
         AddRankingScenarios(table);
         AddTypingScenarios(table);
         AddTrimmedChatScenarios(table);
+        AddTablesScenarios(table);
         AddClientScenarios(table);
         return table;
     }();

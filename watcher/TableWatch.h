@@ -1,0 +1,43 @@
+// The capture of one table's chat: the point it is watched at, what of its
+// chat has been seen, and the street its dealer last announced. Every table
+// that Kibbo watches has one of these; all of them count into one player
+// table, each under its own street.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/Platform.h"
+#include "stats/Players.h"
+#include "watcher/ChatSlice.h"
+
+namespace kibbo {
+
+// The most tables watched at once.
+inline constexpr std::size_t kMaxTables = 12;
+
+// Whether a window's text is a chat: it holds the dealer's marker, exactly.
+bool HoldsDealerMarker(std::u16string_view text);
+
+struct TableWatch {
+    Point ptWatch{};            // where the table's chat is looked for
+    std::int32_t lLastLen = 0;  // characters of the chat seen; 0: idle, no chat tracked
+    SeenChat chatSeen;          // the front and the end of the chat text seen
+    std::u16string sNewText;    // the newest slice
+    std::u16string sStreet;     // this table's street; empty before its first announcement
+
+    // No chat under the point: nothing is tracked, and a chat that comes
+    // back starts with the first-sighting rule.
+    void Idle();
+
+    // One tick's capture on the text read from the window at ptWatch. A text
+    // without "Dealer:" makes the table idle and returns false. Otherwise the
+    // text is taken (a first sighting counts it as seen) and what is new is
+    // parsed, every action counted into players under this table's street;
+    // returns true.
+    bool Capture(std::u16string_view text, Players& players);
+};
+
+}  // namespace kibbo
