@@ -8,6 +8,8 @@
 #                   openbox (default), xfwm4, metacity, or none (the bare_
 #                   scenarios always run without one)
 #   E2E_LOAD=1      every core kept busy at 80 % by stress-ng meanwhile
+#   E2E_ONLY=REGEX  only the e2e tests whose names match (ctest -R), with the
+#                   setups and cleanups of their displays
 #
 # Each run's whole output is kept in build/e2e-repeat/run-N.log, with the
 # screenshots of failed scenarios in the state folders it names.
@@ -17,6 +19,8 @@ cd "$(dirname "$0")/.."
 repeat=${E2E_REPEAT:-10}
 wm=${E2E_WM:-openbox}
 load=${E2E_LOAD:-0}
+only=()
+[ -n "${E2E_ONLY:-}" ] && only=(-R "$E2E_ONLY")
 
 source tools/deps.sh
 extra=()
@@ -44,13 +48,13 @@ if [ "$load" = 1 ]; then
 fi
 trap '[ -n "$stress" ] && kill -- -"$stress" 2>/dev/null; true' EXIT
 
-echo "e2e-repeat: $repeat runs, window manager $wm, load $([ "$load" = 1 ] && echo "80 % on $(nproc) cores" || echo none)"
+echo "e2e-repeat: $repeat runs${E2E_ONLY:+ of the tests matching $E2E_ONLY}, window manager $wm, load $([ "$load" = 1 ] && echo "80 % on $(nproc) cores" || echo none)"
 declare -A failures=()
 declare -A seen=()
 for run in $(seq 1 "$repeat"); do
   log=$out/run-$run.log
   start=$SECONDS
-  KIBBO_E2E_WM=$wm ctest --preset native -L e2e -j "$(($(nproc) < 3 ? 3 : $(nproc)))" --output-on-failure >"$log" 2>&1 || true
+  KIBBO_E2E_WM=$wm ctest --preset native -L e2e "${only[@]}" -j "$(($(nproc) < 3 ? 3 : $(nproc)))" --output-on-failure >"$log" 2>&1 || true
   names=$(grep -oE 'Test +#[0-9]+: [A-Za-z0-9_.-]+ \.+ *(\*\*\*)?[A-Za-z]+' "$log" |
     sed -E 's/Test +#[0-9]+: ([^ ]+) \.+ *(\*\*\*)?([A-Za-z]+)/\1 \3/' || true)
   if [ -z "$names" ]; then
