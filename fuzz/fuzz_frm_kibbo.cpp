@@ -183,8 +183,12 @@ struct CaptureModel {
     // One tick's read of a text with "Dealer:"; what the parser gets.
     std::optional<std::u16string> Take(std::u16string text) {
         // A text that shrank between the length query and the copy: what the
-        // window copied, without the NUL and the blanks after it.
-        text.resize(std::min(text.size(), text.find(u'\0')));
+        // window copied, without the NUL and the blanks after it (a chat of
+        // the fuzzer's may hold NULs of its own: the one that counts is the
+        // last, with nothing but blanks after it).
+        std::size_t copied = text.size();
+        while (copied > 0 && text[copied - 1] == u' ') --copied;
+        if (copied > 0 && text[copied - 1] == u'\0') text.resize(copied - 1);
         const auto length = static_cast<std::int32_t>(text.size());
         if (seen == 0) {
             seen = length;

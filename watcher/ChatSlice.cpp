@@ -82,8 +82,11 @@ std::optional<std::u16string> TakeNewText(std::u16string_view text, std::int32_t
     // a NUL and blanks up to the length it first reported. Only what it copied
     // is chat: taken with the blanks, the text could not be placed, and it
     // would leave lLastLen beyond the chat's end, so that the lines of the next
-    // looks went unseen. A copy never holds a NUL of its own.
-    text = text.substr(0, text.find(u'\0'));
+    // looks went unseen. A copy never holds a NUL of its own, and the padding
+    // is looked for from the end: a chat that grew costs no scan of its text.
+    std::size_t copied = text.size();
+    while (copied > 0 && text[copied - 1] == u' ') --copied;
+    if (copied > 0 && text[copied - 1] == u'\0') text = text.substr(0, copied - 1);
     const auto length = static_cast<std::int32_t>(text.size());
     std::optional<std::u16string> slice;
     if (lLastLen == 0) {
