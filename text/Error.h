@@ -9,12 +9,12 @@ namespace kibbo {
 // Error numbers. 10010 is the program's own; the others are the numbers
 // the runtime uses for the failures the program can meet.
 enum ErrorNumber : int {
-    kErrInvalidCall = 5,        // invalid procedure call or argument
-    kErrOverflow = 6,           // a 16-bit counter would pass 32767
-    kErrSubscript = 9,          // no item at that position
-    kErrFileNotFound = 53,      // the file is not there
-    kErrPathNotFound = 76,      // the folder is not there
-    kErrDuplicateKey = 457,     // a key that the token list already holds
+    kErrInvalidCall = 5,     // invalid procedure call or argument
+    kErrOverflow = 6,        // a 16-bit counter would pass 32767
+    kErrSubscript = 9,       // no item at that position
+    kErrFileNotFound = 53,   // the file is not there
+    kErrPathNotFound = 76,   // the folder is not there
+    kErrDuplicateKey = 457,  // a key that the token list already holds
     kErrInvalidSplitOptions = 10010,
 };
 
@@ -36,4 +36,4 @@ private:
     std::string what_;
 };
 
-} // namespace kibbo
+}  // namespace kibbo

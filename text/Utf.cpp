@@ -77,4 +77,4 @@ std::string U16ToUtf8(std::u16string_view s) {
     return out;
 }
 
-} // namespace kibbo
+}  // namespace kibbo

@@ -11,4 +11,4 @@ namespace kibbo {
 std::u16string Utf8ToU16(std::string_view utf8);
 std::string U16ToUtf8(std::u16string_view text);
 
-} // namespace kibbo
+}  // namespace kibbo
