@@ -200,7 +200,7 @@ void Stop() {
     g.state = L"done";
     UpdateTableStatus();
     KillTimer(g.hwnd, kTimerNotesCycle);
-    KillTimer(g.hwnd, kTimerBusyTable);  // with --busy-table: answering again
+    g.busy = false;  // with --busy-table: answering again
     for (auto& n : g.notes)
         if (!n.hwnd) OpenNotes(n);
 }

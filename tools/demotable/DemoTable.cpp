@@ -97,9 +97,12 @@
 //                    clears the editor; the status adds "clears=N
 //                    buttonchars=N" (WM_CHAR that reached the button)
 //   --zero-notes NAME  a notes window "Notes for NAME" whose editor has no size
-//   --busy-table MS  every second the table's thread (its notes windows
-//                    included) takes no message for MS milliseconds (at most
-//                    1000), until a stop command ends the deal
+//   --busy-table MS  the table's thread (its notes windows included) works in
+//                    spells of 75 to 125 % of MS milliseconds (at most 5000)
+//                    and between two spells takes the messages sent to it just
+//                    then and at most one other message, until a stop command
+//                    ends the deal: it never counts as hung, but each message
+//                    sent to it waits for a spell to end
 //   --hold-drawing MS  each edit of the chat holds its drawing (WM_SETREDRAW
 //                    FALSE), as clients do around a batch of edits, and lets it
 //                    go MS milliseconds later (at most 900), answering messages
@@ -216,7 +219,15 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int show) {
     StartBusyTable();
 
     MSG m;
-    while (GetMessageW(&m, nullptr, 0, 0) > 0) {
+    for (;;) {
+        if (BusyTableSpell()) {
+            // Between two spells: what is sent to the thread now, and at most
+            // one message of its queue.
+            if (!PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) continue;
+            if (m.message == WM_QUIT) break;
+        } else if (GetMessageW(&m, nullptr, 0, 0) <= 0) {
+            break;
+        }
         if (TakeLoopKey(m)) continue;  // a loop editor's key, never dispatched
         if (TakeDialogMessage(m)) continue;
         TranslateMessage(&m);

@@ -159,13 +159,16 @@ bool TakeDialogMessage(MSG& m) {
     return false;
 }
 
-void StartBusyTable() {
-    if (g.opt.busyTableMs > 0) SetTimer(g.hwnd, kTimerBusyTable, 1000, nullptr);
-}
+void StartBusyTable() { g.busy = g.opt.busyTableMs > 0; }
 
-bool BusyTableTimer(WPARAM timer) {
-    if (timer != kTimerBusyTable) return false;
-    Sleep(static_cast<DWORD>(g.opt.busyTableMs));
+bool BusyTableSpell() {
+    if (!g.busy) return false;
+    // Spells of 75 to 125 % of the length asked for: a busy client's work
+    // keeps no beat, so it never stays in step with a program that looks at
+    // it once a second.
+    static unsigned rnd = 2718u;
+    rnd = rnd * 1103515245u + 12345u;
+    Sleep(static_cast<DWORD>(g.opt.busyTableMs) * (75 + (rnd >> 16) % 51) / 100);
     return true;
 }
 

@@ -71,7 +71,7 @@ bool ParseOptions(Options& o, std::wstring& error) {
         } else if (a == L"--button-notes" && value(v)) {
             o.buttonNotesTitles.push_back(L"Notes for " + v);
         } else if (a == L"--busy-table" && value(v)) {
-            o.busyTableMs = std::min(1000, std::max(0, _wtoi(v.c_str())));
+            o.busyTableMs = std::min(5000, std::max(0, _wtoi(v.c_str())));
         } else if (a == L"--hold-drawing" && value(v)) {
             o.holdDrawingMs = std::min(900, std::max(0, _wtoi(v.c_str())));
         } else if (a == L"--zero-notes" && value(v)) {

@@ -104,6 +104,7 @@ struct Table {
     bool activeInFront = false;  // at its last activation, the foreground window
     const wchar_t* state = L"waiting";
     bool dealing = false;
+    bool busy = false;  // with --busy-table: working in spells, until the deal stops
     std::atomic<bool> tickPosted{false};
 };
 
@@ -163,15 +164,17 @@ std::wstring OddNotesStatus(const NotesWindow& n);
 // dialog-like client does: a character that the focus control does not want
 // may click the button whose mnemonic it is. false for every other message.
 bool TakeDialogMessage(MSG& m);
-// With --busy-table: every second the table's own thread takes no message for
-// that long (as a client busy appending to a long chat), notes windows
-// included, since they belong to that thread.
-constexpr UINT_PTR kTimerBusyTable = 7;
 // With --hold-drawing: the timer that lets the chat's drawing go again.
 constexpr UINT_PTR kTimerHoldDrawing = 8;
 bool HoldDrawingTimer(WPARAM timer);
+// With --busy-table: the table's own thread (its notes windows included, since
+// they belong to it) works in spells of about that many milliseconds, as a
+// client busy appending to a long chat does, and its message loop takes the
+// messages sent to it and at most one other message between two spells.
+// BusyTableSpell works one spell and returns true, or returns false at once
+// when the table is not busy (any more).
 void StartBusyTable();
-bool BusyTableTimer(WPARAM timer);
+bool BusyTableSpell();
 // Starts the busy program: a window on a thread of its own that takes the
 // front, then does not take messages for 2.5 s, in a cycle of 2.8 s.
 void StartBusyFront();

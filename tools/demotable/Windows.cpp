@@ -136,7 +136,6 @@ LRESULT CALLBACK TableProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_TIMER:
             if (wp == kTimerNotesCycle) CycleNotes();
-            BusyTableTimer(wp);
             HoldDrawingTimer(wp);
             return 0;
         case WM_DESTROY:
