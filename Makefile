@@ -10,7 +10,7 @@ bench:
 soak:
 	bash tools/soak.sh
 soak-busy:
-	KIBBO_SOAK_BUSY_TABLE_MS=$(or $(SOAK_BUSY_MS),800) bash tools/soak.sh
+	KIBBO_SOAK_BUSY_TABLE_MS=$(or $(SOAK_BUSY_MS),800) KIBBO_SOAK_BUSY_FRONT=1 bash tools/soak.sh
 format:
 	bash tools/format.sh
 fuzz:

@@ -13,8 +13,6 @@
 namespace e2e {
 namespace {
 
-constexpr UINT kMsgQuiet = WM_APP + 6;  // the demo table's busy program: no more busy spells
-
 // Starts the table with a script, the given options (notes windows among
 // them) and the notes windows to wait for, puts the real pointer on its chat,
 // starts Kibbo and waits for its first read.
@@ -53,10 +51,9 @@ bool ScenarioBusyFront(const Paths& paths) {
     Kibbo k;
     if (!StartWithTable(paths, table, k, script, L"--notes Ann --busy-front", {L"Notes for Ann"}))
         return false;
-    const HWND busy = WaitTop(table.Pid(), L"KibboDemoBusy", nullptr, 10000);
-    const std::vector<HWND> statics = busy ? Children(busy, L"Static") : std::vector<HWND>{};
-    if (!Setup(!statics.empty(), "the busy program's window is open")) return false;
-    auto busyStatus = [&] { return ParseStatus(Caption(statics[0])); };
+    BusyProgram busy;
+    if (!Setup(busy.Find(table, 10000), "the busy program's window is open")) return false;
+    auto busyStatus = [&] { return busy.Status(); };
     table.Deal(0);
     if (!WaitDealt(table, 4)) return false;
     const NotesView& ann = table.notes[0];
@@ -108,7 +105,7 @@ bool ScenarioBusyFront(const Paths& paths) {
                                       std::to_string(activationsDuring) +
                                       " times while the busy program took the front back");
 
-    PostMessageW(busy, kMsgQuiet, 0, 0);
+    busy.Quiet();
     if (!Setup(WaitFor(5000, [&] { return busyStatus()[L"state"] == L"quiet"; }),
                "the busy program answers again"))
         return false;

@@ -99,6 +99,23 @@ private:
     Child proc_;
 };
 
+// The demo table's busy program (--busy-front): a window on a thread of its
+// own that takes the front, then takes no message for 2.5 s of every 2.8 s.
+struct BusyProgram {
+    HWND hwnd = nullptr, status = nullptr;
+    // The program's window and its status line; false when it does not open in time.
+    bool Find(const DemoTable& table, int ms) {
+        hwnd = WaitTop(table.Pid(), L"KibboDemoBusy", nullptr, ms);
+        const std::vector<HWND> statics = hwnd ? Children(hwnd, L"Static") : std::vector<HWND>{};
+        status = statics.empty() ? nullptr : statics[0];
+        return status != nullptr;
+    }
+    // state (awake, busy, quiet) and cycles (busy spells begun).
+    std::map<std::wstring, std::wstring> Status() const { return ParseStatus(Caption(status)); }
+    // Ends its busy spells; it takes that at its next awake time.
+    void Quiet() const { PostMessageW(hwnd, WM_APP + 6, 0, 0); }
+};
+
 // Two Kibbos would both type into every notes window: a scenario that finds
 // more than one "Preflop" window fails with that message.
 bool CheckOnePreflop();

@@ -80,11 +80,15 @@ double AnonMb(const std::wstring& statusPath) {
 }
 
 // The /proc status file of the Unix process of the one kibbo.exe in this
-// Wine prefix, as a Windows path; empty when it is not found.
+// Wine prefix, as a Windows path; empty when it is not found. The process is
+// the one whose program is kibbo.exe, not one that names it among its
+// arguments (this driver, run with --kibbo PATH).
 std::wstring ProcStatusOfKibbo() {
     std::string pid;
     RunUnix(
-        "for p in $(pgrep -f '[k]ibbo[.]exe'); do tr '\\0' '\\n' </proc/$p/environ | grep -qx "
+        "for p in $(pgrep -f '[k]ibbo[.]exe'); do case $(tr '\\0' '\\n' </proc/$p/cmdline | head "
+        "-n1) "
+        "in *kibbo.exe) ;; *) continue ;; esac; tr '\\0' '\\n' </proc/$p/environ | grep -qx "
         "WINEPREFIX=$WINEPREFIX && echo $p; done",
         &pid, 10000);
     while (!pid.empty() && !isdigit(static_cast<unsigned char>(pid.back()))) pid.pop_back();
@@ -195,7 +199,13 @@ bool ScenarioSoak(const Paths& paths) {
     for (auto& p : players) args += L" --notes " + p, titles.push_back(L"Notes for " + p);
     if (g_soak.busyTableMs > 0) {
         args += L" --busy-table " + std::to_wstring(g_soak.busyTableMs);
-        Log("  the table's thread takes no message for %d ms of every second", g_soak.busyTableMs);
+        Log("  the table's thread works in spells of about %d ms, taking at most one message "
+            "between two, besides those sent to it",
+            g_soak.busyTableMs);
+    }
+    if (g_soak.busyFront) {
+        args += L" --busy-front";
+        Log("  a busy program takes the front and takes no message for 2.5 s of every 2.8 s");
     }
 
     DemoTable table;
@@ -208,6 +218,9 @@ bool ScenarioSoak(const Paths& paths) {
         return SendMessageTimeoutW(table.hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &chatChars);
     });
     if (!Setup(answering, "the table answers messages once its chat is filled")) return false;
+    BusyProgram busy;
+    if (g_soak.busyFront && !Setup(busy.Find(table, 10000), "the busy program's window is open"))
+        return false;
     const bool measured = SendMessageTimeoutW(table.chat, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG,
                                               10000, &chatChars);
     if (!Setup(measured && chatChars >= static_cast<DWORD_PTR>(prefillMb) * 1000000,
@@ -296,8 +309,14 @@ bool ScenarioSoak(const Paths& paths) {
     takeSample();
     const double dealtSeconds = MsSince(start) / 1000.0;
 
-    // The table stops dealing; with --busy-table it also answers again, and
-    // each notes window must then end in the log's counts.
+    // The table stops dealing; with --busy-table it also answers again, as
+    // does the busy program in front, and each notes window must then end in
+    // the log's counts.
+    if (g_soak.busyFront) {
+        busy.Quiet();
+        Check(WaitFor(10000, [&] { return busy.Status()[L"state"] == L"quiet"; }),
+              "the busy program answers again");
+    }
     table.Stop();
     Check(WaitFor(10000, [&] { return table.State() == L"done"; }), "the table stops dealing");
     const int dealtLines = table.Get(L"lines"), hands = table.Get(L"hands");
@@ -336,6 +355,14 @@ bool ScenarioSoak(const Paths& paths) {
         "held %.1f million characters of earlier play; notes windows for %zu players, one of them "
         "closing or opening every %d ms.\n\n",
         g_soak.minutes, 1000 / paceMs, dealtLines, hands, chatChars / 1e6, players.size(), cycleMs);
+    if (g_soak.busyTableMs > 0)
+        summary += Format(
+            "The table's thread worked in spells of about %d ms, taking one message between "
+            "two.\n\n",
+            g_soak.busyTableMs);
+    if (g_soak.busyFront)
+        summary +=
+            "A busy program took the front and took no message for 2.5 s of every 2.8 s.\n\n";
     summary += "| figure | first | after 1 min | last | max | fitted rise after 1 min |\n";
     summary += "|---|---|---|---|---|---|\n";
     for (const Figure& fig : kFigures) {

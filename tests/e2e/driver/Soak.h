@@ -11,8 +11,11 @@ namespace e2e {
 struct SoakOptions {
     int minutes = 10;  // of dealing
     std::wstring out;  // folder for the samples and the summary; none when empty
-    // The table's thread takes no message for this long every second (0: never).
+    // The table's thread works in spells of about this long, taking one
+    // message between two (0: never).
     int busyTableMs = 0;
+    // The demo table's busy program holds the front, busy 2.5 s of every 2.8 s.
+    bool busyFront = false;
 };
 extern SoakOptions g_soak;
 

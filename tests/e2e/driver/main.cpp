@@ -3,8 +3,8 @@
 // positions, focus, and what the demo table's windows report they received.
 //
 //   kibbo_e2e.exe <scenario...|all> [--kibbo PATH] [--table PATH] [--screenshots UNIXDIR]
-//   kibbo_e2e.exe soak [--minutes N] [--out DIR] [--busy-table MS]   (for `make soak`)
-//   kibbo_e2e.exe demo SECONDS       (for `make run`: see RunDemo)
+//   kibbo_e2e.exe soak [--minutes N] [--out DIR] [--busy-table MS] [--busy-front]   (for `make
+//   soak`) kibbo_e2e.exe demo SECONDS       (for `make run`: see RunDemo)
 //
 // kibbo.exe defaults to ..\dist\kibbo.exe beside this program, the demo table
 // to demotable.exe beside it; 169.txt is read from kibbo.exe's folder.
@@ -87,6 +87,8 @@ int wmain(int argc, wchar_t** argv) {
             g_soak.minutes = std::max(1, _wtoi(argv[++i]));
         else if (a == L"--busy-table" && i + 1 < argc)
             g_soak.busyTableMs = std::max(0, _wtoi(argv[++i]));
+        else if (a == L"--busy-front")
+            g_soak.busyFront = true;
         else if (a == L"--out" && i + 1 < argc)
             g_soak.out = argv[++i];
         else if (a == L"--screenshots" && i + 1 < argc)
