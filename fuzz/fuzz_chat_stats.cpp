@@ -34,6 +34,7 @@
 #include "stats/Players.h"
 #include "text/Error.h"
 #include "watcher/ActionParser.h"
+#include "watcher/PlayersSink.h"
 
 namespace kibbo::fuzz {
 namespace {
@@ -96,19 +97,6 @@ const StartTable& NearlyFull() {
     }();
     return start;
 }
-
-class TableSink : public ActionSink {
-public:
-    TableSink(Players& players, const std::u16string& street)
-        : players_(players), street_(street) {}
-    void RecordAction(std::u16string_view sName, std::u16string_view sAction) override {
-        players_.RecordAction(sName, sAction, street_);
-    }
-
-private:
-    Players& players_;
-    const std::u16string& street_;
-};
 
 constexpr std::u16string_view kFirstWords[] = {u"Dealer:", u"Ann:", u"", u"**", u"Dealer:  "};
 constexpr std::u16string_view kNames[] = {u"Ann", u"Bob", u"ann",       u"J.R", u"Dee Lee",
@@ -205,7 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ChatModel model(start.table);
     model.SetPlayerLimit(start.maxPlayers);
     std::u16string street;
-    TableSink sink(players, street);
+    PlayersSink sink(players, street);
     std::size_t work = 0;
     CheckTable(players, model);
 

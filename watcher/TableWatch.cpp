@@ -3,25 +3,9 @@
 #include <optional>
 
 #include "watcher/ActionParser.h"
+#include "watcher/PlayersSink.h"
 
 namespace kibbo {
-namespace {
-
-// Counts each action line under the street of the table it came from.
-class TableSink : public ActionSink {
-public:
-    TableSink(Players& players, const std::u16string& street)
-        : players_(players), street_(street) {}
-    void RecordAction(std::u16string_view sName, std::u16string_view sAction) override {
-        players_.RecordAction(sName, sAction, street_);
-    }
-
-private:
-    Players& players_;
-    const std::u16string& street_;
-};
-
-}  // namespace
 
 bool HoldsDealerMarker(std::u16string_view text) {
     return text.find(u"Dealer:") != std::u16string_view::npos;
@@ -40,7 +24,7 @@ bool TableWatch::Capture(std::u16string_view text, Players& players) {
     std::optional<std::u16string> slice = TakeNewText(text, lLastLen, chatSeen);
     if (!slice) return true;
     sNewText = std::move(*slice);
-    TableSink sink(players, sStreet);
+    PlayersSink sink(players, sStreet);
     ParseActionLines(sNewText, sStreet, sink);
     return true;
 }
