@@ -442,6 +442,12 @@ public:
                     if (client && in.ConsumeBool()) {
                         client->EditWhileRead(in, chatWindow.textAfterLengthQuery);
                         Tick();
+                        // No table read the chat in that tick: the edit was
+                        // made all the same, and no later read sees the old text.
+                        if (chatWindow.textAfterLengthQuery) {
+                            chatWindow.text = *chatWindow.textAfterLengthQuery;
+                            chatWindow.textAfterLengthQuery.reset();
+                        }
                         break;
                     }
                     switch (in.ConsumeIntegralInRange(client ? 2 : 0, 3)) {
