@@ -200,11 +200,15 @@ struct CaptureModel {
         const std::size_t shared = std::min(text.size(), front.size());
         const bool frontStays = text.compare(0, shared, front, 0, shared) == 0;
         if (!endStays && !frontStays) {
-            if (const std::optional<std::size_t> at = Locate(text)) {
-                seen = length;
-                Remember(text);
-                if (*at == text.size()) return std::nullopt;
-                return text.substr(*at);
+            // Whole lines only: a copy cut short by an append ends inside a line.
+            const std::size_t last = text.find_last_of(u"\r\n");
+            const std::u16string whole =
+                last == std::u16string::npos ? text : text.substr(0, last + 1);
+            if (const std::optional<std::size_t> at = Locate(whole)) {
+                seen = static_cast<std::int32_t>(whole.size());
+                Remember(whole);
+                if (*at == whole.size()) return std::nullopt;
+                return whole.substr(*at);
             }
         }
         std::optional<std::u16string> slice;
@@ -245,7 +249,7 @@ public:
                 if (word != u"posts") ++logTotals_[std::u16string(name)];
             }
             line += Widen(std::to_string(++serial_)) + u"\r\n";
-            pending_ += line;
+            pending_.push_back(line);
             lines_.push_back(std::move(line));
             if (lines_.size() > kept_) PopFront();
         }
@@ -257,37 +261,51 @@ public:
         Show();
     }
     // Lines dropped at the front, and maybe new ones appended, between
-    // Kibbo's length query and its copy, leaving a shorter chat: the window
-    // answers the query with the text before, and copies the text after.
-    // (A chat that got longer meanwhile is copied cut at the length asked
-    // for, mid-line at times: a line split over two looks is lost, as in a
-    // chat that only grows.)
-    void EditWhileRead(FuzzedDataProvider& in, std::optional<std::u16string>& afterLengthQuery) {
+    // Kibbo's length query and its copy: the window answers the query with
+    // the text before, and copies the text after, cut at the length asked
+    // for, so a longer chat is copied cut short, mid-line at times. Only
+    // while Kibbo already follows the chat (a first sighting takes what it
+    // copied as seen, a line cut short included) may the chat get longer.
+    void EditWhileRead(FuzzedDataProvider& in, std::optional<std::u16string>& afterLengthQuery,
+                       bool followed) {
         const std::u16string before = text_;
+        const bool shorter = !followed || in.ConsumeBool();
         if (in.ConsumeBool()) Append(in);
         DropFront(in);
-        while (text_.size() >= before.size() && !lines_.empty()) {
+        while (shorter && text_.size() >= before.size() && !lines_.empty()) {
             PopFront();
             Show();
         }
         afterLengthQuery = text_;
         text_ = before;
     }
-    // Kibbo has read the chat, with "Dealer:" in it.
-    void Look(bool firstSighting) {
+    // Kibbo has read the chat, with "Dealer:" in it; `copy` is what it read.
+    void Look(bool firstSighting, std::u16string_view copy) {
         if (firstSighting) {
             // The lines there count as seen; a second first sighting leaves
             // out the lines that came while the chat was empty.
             if (sighted_) exact_ = false;
             sighted_ = true;
+            pending_.clear();
         } else {
             // Every line that Kibbo saw has gone: nothing is left to find
             // the place by, and the lines that went meanwhile are lost.
             if (seenLeft_ == 0) exact_ = false;
-            logModel_.Parse(pending_);
+            // The lines that the copy holds up to their line end count now
+            // (a copy cut between CR and LF holds its line). Those that it
+            // cut short or left out (the client appended during the read)
+            // come at the end, and count at the next look.
+            auto held = [&](std::u16string_view line) {
+                if (line.ends_with(u"\r\n")) line.remove_suffix(1);
+                return copy.find(line) != std::u16string_view::npos;
+            };
+            std::u16string taken;
+            std::size_t n = 0;
+            while (n < pending_.size() && held(pending_[n])) taken += pending_[n++];
+            logModel_.Parse(taken);
+            pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
         }
-        pending_.clear();
-        seenLeft_ = lines_.size();
+        seenLeft_ = lines_.size() - std::min(lines_.size(), pending_.size());
     }
     // uniqueEnds: the capture keeps more of the seen text's front and end than
     // the longest line, so that each holds a whole line, which no other line
@@ -342,7 +360,7 @@ private:
     std::size_t seenLeft_ = 0;  // lines of the chat as Kibbo last saw it, still in it
     bool sighted_ = false;
     bool exact_ = true;
-    std::u16string pending_;                   // the lines shown since Kibbo's last look
+    std::vector<std::u16string> pending_;      // the lines shown that Kibbo has not read yet
     ChatModel logModel_;                       // the log from the first sighting to the last look
     std::map<std::u16string, int> logTotals_;  // counted actions of each player, whole log
 };
@@ -440,7 +458,8 @@ public:
                     break;
                 case 7:  // the chat changes or stops answering while it is read
                     if (client && in.ConsumeBool()) {
-                        client->EditWhileRead(in, chatWindow.textAfterLengthQuery);
+                        client->EditWhileRead(in, chatWindow.textAfterLengthQuery,
+                                              model.seen != 0 && WindowAt(model.watch) == chat);
                         Tick();
                         // No table read the chat in that tick: the edit was
                         // made all the same, and no later read sees the old text.
@@ -746,7 +765,7 @@ private:
                 continue;
             }
             if (i == 0) model.locked = true;
-            if (client && under[i] == chat) client->Look(capture.seen == 0);
+            if (client && under[i] == chat) client->Look(capture.seen == 0, *reads[i]);
             if (const std::optional<std::u16string> slice = capture.Take(*reads[i])) {
                 Count(under[i], *slice, i);
             }
@@ -756,7 +775,7 @@ private:
             added.capture.kept = model.kept;
             added.capture.watch = lookAt;
             added.capture.Take(*lookRead);  // a first sighting: nothing is new
-            if (client && lookWindow == chat) client->Look(true);
+            if (client && lookWindow == chat) client->Look(true, *lookRead);
             others.push_back(std::move(added));
             looking = false;
         }

@@ -47,7 +47,10 @@ public:
 
     // The client appends a line; a full chat drops its oldest.
     void Show(std::u16string line) {
-        lines_.push_back(line);
+        if (leadingLineEnds && line.ends_with(u"\r\n"))
+            lines_.push_back(u"\r\n" + line.substr(0, line.size() - 2));
+        else
+            lines_.push_back(line);
         if (lines_.size() > kept_) lines_.pop_front();
         logged.push_back(std::move(line));
     }
@@ -83,8 +86,13 @@ public:
         w.text = before;
         w.textAfterLengthQuery = after;
         h.Tick();
+        lastCopy = after.substr(0, before.size());
         return after.size() < before.size();
     }
+    std::u16string lastCopy;  // what the window copied at the last of those looks
+    // Lines shown from now on start with their line end, and the chat ends
+    // in an open line, as some clients write it.
+    bool leadingLineEnds = false;
     const std::u16string& Text() { return h.desk.Window(chat_).text; }
     std::size_t ChatLength() { return Text().size(); }
 
@@ -255,6 +263,35 @@ TEST(TrimmedChat, EveryLineThatCouldBeSeenIsCountedOnce) {
                  });
                  ASSERT_TRUE(shorter) << "setup failed: the client's edit left the chat as long";
              }
+         }},
+        {"lines dropped and longer ones appended between the length query and the copy", 200,
+         [](Table& t, std::mt19937& rng) {
+             t.Drop(150);  // room: only the client's own drops trim the chat
+             for (int look = 0; look < 12; ++look) {
+                 Actions(t, rng, 4);
+                 t.Look();
+                 // The copy is the longer chat cut at the length asked for.
+                 // The line dropped held 22 characters, so the cut falls 22
+                 // characters into the first line appended, within "calls".
+                 const bool shorter = t.LookWhileTheClientEdits([&](Table& e) {
+                     e.Drop(1);
+                     e.Act(u"Bartholomew", 2);
+                     Actions(e, rng, 2);
+                 });
+                 ASSERT_FALSE(shorter) << "setup failed: the client's edit left the chat shorter";
+                 ASSERT_TRUE(t.lastCopy.ends_with(u"Bartholomew ca"))
+                     << "setup failed: the copy was not cut inside a line";
+             }
+             t.Look();  // the rest of the last edit
+         }},
+        {"a chat whose lines start with their line end", 40,
+         [](Table& t, std::mt19937& rng) {
+             t.leadingLineEnds = true;
+             for (int look = 0; look < 10; ++look) {
+                 Actions(t, rng, 5);
+                 t.Look();
+             }
+             t.Look();  // the open last line, once the chat stands still
          }},
         {"a chat cleared and filled again", 20,
          [](Table& t, std::mt19937& rng) {

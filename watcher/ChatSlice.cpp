@@ -10,6 +10,12 @@ bool HoldsLineEnd(std::u16string_view text) {
     return text.find_first_of(u"\r\n") != std::u16string_view::npos;
 }
 
+// The text up to and with its last line end; the whole text when it holds none.
+std::u16string_view WholeLines(std::u16string_view text) {
+    const std::size_t last = text.find_last_of(u"\r\n");
+    return last == std::u16string_view::npos ? text : text.substr(0, last + 1);
+}
+
 }  // namespace
 
 void SeenChat::Remember(std::u16string_view text) {
@@ -99,11 +105,17 @@ std::optional<std::u16string> TakeNewText(std::u16string_view text, std::int32_t
     // remembered end's length.
     const bool lengthRule = seen.EndsAt(text, lLastLen) || seen.FrontKept(text);
     if (!lengthRule) {
-        // The client dropped lines at the front.
-        if (const std::optional<std::size_t> end = seen.Locate(text)) {
-            if (*end < text.size()) slice.emplace(text.substr(*end));
-            lLastLen = length;
-            seen.Remember(text);
+        // The client dropped lines at the front. If it also appended lines
+        // between the length query and the copy, the copy is the new text cut
+        // at the old length, maybe inside a line: so only whole lines count
+        // as seen, and what follows the last line end is looked at again,
+        // whole, the next time (a chat that ends in an open line shows it a
+        // look later).
+        const std::u16string_view whole = WholeLines(text);
+        if (const std::optional<std::size_t> end = seen.Locate(whole)) {
+            if (*end < whole.size()) slice.emplace(whole.substr(*end));
+            lLastLen = static_cast<std::int32_t>(whole.size());
+            seen.Remember(whole);
             return slice;
         }
     }

@@ -76,8 +76,10 @@ private:
 //   the length rule: what lies beyond lLastLen is new, and a text no longer
 //   than lLastLen hands nothing over and keeps lLastLen;
 // - when the chat lost lines at its front and the seen text's end is found
-//   in it, what follows that end is new, and lLastLen becomes the text's
-//   length, also when that is shorter than before;
+//   in it, what follows that end up to the text's last line end is new, and
+//   lLastLen becomes the length up to there, also when that is shorter than
+//   before (a copy cut short by lines appended during the read ends inside
+//   a line, which the next look takes whole);
 // - when the end is nowhere, the length rule; the text is then remembered as
 //   seen, so that the next look can place itself again.
 // Returns the new text, nullopt when there is none; lLastLen and seen follow.
