@@ -41,8 +41,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include <cstdio>
-#include <cstdlib>
 
 #include "ChatModel.h"
 #include "FuzzSupport.h"
@@ -213,13 +211,14 @@ public:
     void Look(bool firstSighting, std::u16string_view copy, std::u16string& street) {
         if (firstSighting) {
             // The lines there count as seen: the table counts what comes after.
-            if (!getenv("MUT_A")) pending_.clear();
+            pending_.clear();
         } else if (seenLeft_ == 0 && !pending_.empty()) {
             // Every line that the table saw has gone: nothing is left to find
             // the place by, and the lines shown since are not counted, as the
             // player sees them lost: from here on the counts may fall short.
             logs_.exact = false;
-            for (const std::u16string& line : pending_) logs_.bound.ParseAtTable(line, logs_.boundStreet);
+            for (const std::u16string& line : pending_)
+                logs_.bound.ParseAtTable(line, logs_.boundStreet);
             pending_.clear();
         } else {
             // The lines that the copy holds up to their line end count now
@@ -233,7 +232,6 @@ public:
             std::u16string taken;
             std::size_t n = 0;
             while (n < pending_.size() && held(pending_[n])) taken += pending_[n++];
-            if (getenv("FRM_STATS")) { static long looks, takes; ++looks; if (!taken.empty()) ++takes; if (looks % 20000 == 0) fprintf(stderr, "cont looks %ld with taken %ld\n", looks, takes); }
             logs_.counted.ParseAtTable(taken, street);
             logs_.bound.ParseAtTable(taken, logs_.boundStreet);
             pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
@@ -295,7 +293,7 @@ public:
         // then repeat the end, or keep less of the seen text than the end.
         if (const std::uint8_t kept = in.ConsumeIntegral<std::uint8_t>(); kept >= 128) {
             seenKept = kept - 124u;
-            form.chatSeen = SeenChat::WithKeptForTesting(seenKept);
+            form.SetSeenKeptForTesting(seenKept);
         }
         // How many lines each chat keeps, 1 to 24, and what it holds at first.
         for (std::size_t k = 0; k < kChats; ++k) {
@@ -305,9 +303,7 @@ public:
         for (ClientChat& c : clients) c.Append(in);
         desk.pointer = kChatPoint;
         for (int events = 0; events < kMaxEvents && in.remaining_bytes() > 0; ++events) {
-            int ev = in.ConsumeIntegralInRange(0, 18);
-            if (getenv("FRM_OLD") && (ev == 15 || ev == 17)) ev = 0;
-            switch (ev) {
+            switch (in.ConsumeIntegralInRange(0, 18)) {
                 case 0:
                 case 1:
                 case 2:  // a tick, often just after a client wrote to its chat
@@ -334,7 +330,8 @@ public:
                     }
                     break;
                 }
-                case 7: {  // a chat stops answering, at once or after the length query, or answers again
+                case 7: {  // a chat stops answering, at once or after the length query, or answers
+                           // again
                     FakeWindow& w = desk.Window(chats[PickChat(in)]);
                     if (in.ConsumeBool()) {
                         w.hangsAfterLengthQuery = true;
@@ -418,7 +415,7 @@ private:
     // at, the chat it reads, and the street that chat's lines announced.
     struct Table {
         Point watch{};
-        WindowHandle window = 0;  // the chat it read last; 0: none
+        WindowHandle window = 0;  // the chat it read last; 0 before the first
         bool tracking = false;    // it has found that chat: its next look is no first sighting
         std::u16string street;
     };
@@ -532,9 +529,11 @@ private:
     void CheckTables() const {
         FUZZ_CHECK(form.TableCount() == tables.size(), "the tables differ from the model's");
         FUZZ_CHECK(form.bLooking == looking, "the looking differs from the model's");
-        for (std::size_t i = 1; i < tables.size(); ++i) {
-            FUZZ_CHECK(SamePoint(form.Table(i).ptWatch, tables[i].watch),
+        for (std::size_t i = 0; i < tables.size(); ++i) {
+            FUZZ_CHECK(i == 0 || SamePoint(form.Table(i).ptWatch, tables[i].watch),
                        "a table's watch point differs from the model's");
+            FUZZ_CHECK(form.Table(i).hChat == tables[i].window,
+                       "a table reads another chat than the rules say");
         }
     }
 
@@ -607,8 +606,7 @@ private:
                 h = WindowAt(t.watch);
                 if (several && h != 0 && readByAnother(i, h)) h = 0;
             }
-            if (h == 0) {
-                t.window = 0;
+            if (h == 0) {  // nothing to read: idle, the chat read last remembered
                 t.tracking = false;
                 continue;
             }
@@ -646,12 +644,6 @@ private:
         }
 
         form.Timer1_Timer();
-        if (getenv("FRM_TRACE")) {
-            fprintf(stderr, "tick: chat0 [%s] pointer %d,%d\n", Show(desk.Window(chats[0]).text).c_str(), desk.pointer.x, desk.pointer.y);
-            for (const Read& r : reads) fprintf(stderr, "read t%zu w%lu first=%d copy=[%s]\n", r.table, (unsigned long)r.window, r.firstSighting, Show(r.copy).c_str());
-            for (std::size_t i = 0; i < tables.size(); ++i) fprintf(stderr, " table %zu at %d,%d window %lu tracking %d lastlen %d\n", i, tables[i].watch.x, tables[i].watch.y, (unsigned long)tables[i].window, (int)tables[i].tracking, form.Table(i).lLastLen);
-            for (int n = 1; n <= form.Players.UpperBound(); ++n) fprintf(stderr, " player %s\n", Show(form.Players.Record(n).Name).c_str());
-        }
 
         for (const Read& r : reads) {
             if (r.table == 0) locked = true;
@@ -661,7 +653,8 @@ private:
         }
         if (added) {
             tables.push_back(Table{lookAt, added->window, true, {}});
-            if (ClientChat* c = ClientOf(added->window)) c->Look(true, added->copy, tables.back().street);
+            if (ClientChat* c = ClientOf(added->window))
+                c->Look(true, added->copy, tables.back().street);
             looking = false;
         }
         CheckTables();
@@ -670,7 +663,6 @@ private:
 
     // The player table against the logs.
     void CheckCounts() {
-        if (getenv("FRM_STATS")) { static long runs, exactRuns; ++runs; if (logs.exact && seenKept >= ClientChat::kLongestLine && form.Players.UpperBound() > 0) ++exactRuns; static long inexact, smallKept, locks; if (!logs.exact) ++inexact; if (seenKept < ClientChat::kLongestLine) ++smallKept; if (locked) ++locks; if (runs % 100000 == 0) fprintf(stderr, "ticks %ld exact-with-players %ld inexact %ld smallkept %ld locked %ld\n", runs, exactRuns, inexact, smallKept, locks); }
         for (int n = 1; n <= form.Players.UpperBound(); ++n) {
             const PlayerStats& p = form.Players.Record(n);
             int total = 0;
@@ -701,7 +693,7 @@ private:
     Logs logs;
     std::vector<ClientChat> clients;
     std::vector<Table> tables = std::vector<Table>(1);  // the first table first
-    bool locked = false;  // the first table's point is fixed
+    bool locked = false;                                // the first table's point is fixed
     bool looking = false;
     Point lookAt{};
     WindowHandle table = 0;
