@@ -143,7 +143,7 @@ class KibboInput(Input):
 
     ANNOUNCEMENTS = ["** Dealing down cards **", "** Dealing Flop **", "** Dealing River **",
                      "** Dealing Turn **"]
-    PLAYERS = ["Ann", "Bob", "Cy", "Dee", "J.R", "Dee Lee"]
+    PLAYERS = ["Ann", "Bob", "Cy", "Dee"]
     WORDS = ["folds", "checks", "calls", "raises", "bets", "posts", "calls.", "Folds"]
     TICK, APPEND, DROP, EDIT_WHILE_READ, POINTER, NOTES, TABLES, PLACE = 0, 3, 5, 6, 8, 9, 15, 17
 
