@@ -162,14 +162,22 @@ public:
                 case 0:
                     line = u"Dealer: " + std::u16string(Pick(in, kAnnouncements)) + u" #";
                     break;
-                case 1:  // a player's words, which the parser takes as any line
-                    line = std::u16string(Pick(in, kPlayers)) + u": " +
-                           std::u16string(Pick(in, kPlayers)) + u" " +
-                           std::u16string(Pick(in, kWords)) + u" #";
+                case 1: {  // a player's words, which the parser takes as any line
+                    // One pick after the other: the operands of + are not sequenced.
+                    line = Pick(in, kPlayers);
+                    line += u": ";
+                    line += Pick(in, kPlayers);
+                    line += u" ";
+                    line += Pick(in, kWords);
+                    line += u" #";
                     break;
+                }
                 default:
-                    line = u"Dealer: " + std::u16string(Pick(in, kPlayers)) + u" " +
-                           std::u16string(Pick(in, kWords)) + u" #";
+                    line = u"Dealer: ";
+                    line += Pick(in, kPlayers);
+                    line += u" ";
+                    line += Pick(in, kWords);
+                    line += u" #";
                     break;
             }
             line += Widen(std::to_string(++logs_.serial));
