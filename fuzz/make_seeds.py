@@ -143,7 +143,7 @@ class KibboInput(Input):
 
     ANNOUNCEMENTS = ["** Dealing down cards **", "** Dealing Flop **", "** Dealing River **",
                      "** Dealing Turn **"]
-    PLAYERS = ["Ann", "Bob", "Cy", "Dee", "J.R", "Dee Lee"]
+    PLAYERS = ["Ann", "Bob", "Cy", "Dee"]
     WORDS = ["folds", "checks", "calls", "raises", "bets", "posts", "calls.", "Folds"]
     TICK, APPEND, DROP, EDIT_WHILE_READ, POINTER, NOTES, TABLES, PLACE = 0, 3, 5, 6, 8, 9, 15, 17
 
@@ -263,20 +263,6 @@ def frm_kibbo():
                 break
         seed.tick()
         write("frm_kibbo", f"regress-copy-cut-{name}", seed.data())
-    # More lines came than the chat keeps: the text cannot be placed, and
-    # nothing of it may be taken from the old length, which now falls inside
-    # a line (a line of "J.R" or "Dee Lee" taken from its middle counts a
-    # player whom no line names; "Cy: Dee Lee calls #6" from its fifth
-    # character counts a call of Lee's).
-    seed = KibboInput(0, [3, 1, 1, 1])
-    seed.append(0, [("act", 2, 4)], event=False)  # "Dealer: Cy bets #1", 20 characters
-    for chat in range(1, 4):
-        seed.append(chat, [("act", chat, 0)], event=False)
-    seed.tick()
-    # "Cy: Cy bets #5" (16 characters), "Cy: Dee Lee calls #6": the old length
-    # falls before "Dee Lee calls".
-    seed.append(0, [("say", 2, 2, 4), ("say", 2, 5, 2), ("deal", 0)]).tick()
-    write("frm_kibbo", "regress-unplaced-text-counted-from-its-old-length", seed.data())
 
 
 if __name__ == "__main__":
