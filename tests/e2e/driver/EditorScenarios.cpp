@@ -123,13 +123,15 @@ bool ScenarioNotesAfterButton(const Paths& paths) {
     table.Deal(0);
     if (!WaitDealt(table, 4)) return false;
 
-    // Six seconds of ticks: every activation of either window, in order.
+    // Six seconds of ticks (each ends with a read of the chat): every
+    // activation of either window, in order.
     std::vector<Activation> seen;
     DWORD lastRefused = 0, lastPlain = 0;
+    const int readsBefore = table.Get(L"reads");
     const auto start = Clock::now();
     while (MsSince(start) < 6000) {
-        for (auto [n, last, isRefused] : {std::tuple{&refused, &lastRefused, true},
-                                          std::tuple{&plain, &lastPlain, false}}) {
+        for (auto [n, last, isRefused] :
+             {std::tuple{&refused, &lastRefused, true}, std::tuple{&plain, &lastPlain, false}}) {
             const DWORD t = static_cast<DWORD>(n->Get(L"activetick"));
             if (t != 0 && t != *last) {
                 *last = t;
@@ -138,25 +140,34 @@ bool ScenarioNotesAfterButton(const Paths& paths) {
         }
         Sleep(10);
     }
+    const int ticks = table.Get(L"reads") - readsBefore;
     std::sort(seen.begin(), seen.end(),
               [](const Activation& a, const Activation& b) { return a.tick < b.tick; });
     int refusedFirst = 0, refusedCount = 0, plainCount = 0;
+    DWORD longestGap = 0;
     std::string order;
     for (size_t i = 0; i < seen.size(); ++i) {
         (seen[i].refused ? refusedCount : plainCount) += 1;
         order += seen[i].refused ? "B" : "P";
-        // The plain window right after the button's, less than half a tick later.
+        // The plain window right after the button's, less than half a tick
+        // later: in the same tick.
         if (seen[i].refused && i + 1 < seen.size() && !seen[i + 1].refused &&
-            seen[i + 1].tick - seen[i].tick < 500)
+            seen[i + 1].tick - seen[i].tick < 500) {
             ++refusedFirst;
+            longestGap = std::max(longestGap, seen[i + 1].tick - seen[i].tick);
+        }
     }
-    Log("activations in 6 s, B the button's window, P the plain one: %s", order.c_str());
+    Log("activations in %d ticks, B the button's window, P the plain one: %s (P at most %lu ms "
+        "after B)",
+        ticks, order.c_str(), longestGap);
     Setup(refused.Get(L"buttonfocus") >= refused.Get(L"activations"),
           "each activation of Notes for Chen gave the focus to its button (" + StatusOf(refused) +
               ")");
-    Check(refusedCount >= 4 && plainCount >= 4,
-          "in 6 s both notes windows are brought to the front on most ticks (button's " +
-              std::to_string(refusedCount) + ", plain " + std::to_string(plainCount) + ")");
+    Check(ticks >= 3 && refusedCount >= ticks - 1 && plainCount >= ticks - 1,
+          "both notes windows are brought to the front on every tick (" + std::to_string(ticks) +
+              " ticks, 3 or more; activations of the button's window " +
+              std::to_string(refusedCount) + ", of the plain one " + std::to_string(plainCount) +
+              ")");
     Check(refusedFirst >= 2, "in " + std::to_string(refusedFirst) +
                                  " ticks (2 or more) the button's window came first and the "
                                  "plain one right after it");
