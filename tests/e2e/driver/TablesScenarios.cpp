@@ -232,7 +232,7 @@ bool ChatAt(POINT p, HWND chat, const std::string& what) {
 bool ScenarioTablesOverlap(const Paths& paths) {
     TwoTables t;
     // Ann sits at both tables, Chen at table 1 only, Gita at table 2 only.
-    if (!t.Start(paths, L"kibbo-e2e-tables-overlap", 2727, {L"Ann", L"Chen", L"Gita"}))
+    if (!t.Start(paths, L"kibbo-e2e-tables-overlap", 2737, {L"Ann", L"Chen", L"Gita"}))
         return false;
     // Kibbo locked on table 1 with the pointer here.
     const POINT watchPoint = Center(t.one.chat);
@@ -259,10 +259,14 @@ bool ScenarioTablesOverlap(const Paths& paths) {
                    Utf8(Caption(t.one.status)) + " | " + Utf8(Caption(t.two.status)) + ")") ||
         !ChatAt(watchPoint, t.two.chat, "table 2's chat lies under table 1's watch point"))
         return false;
+    const int oneReads = t.one.Get(L"reads");
     if (!t.DealDone() ||
-        !ChatAt(watchPoint, t.two.chat, "table 2's chat still lies under table 1's watch point") ||
-        !t.NotesHoldBothLogs("table 2 over table 1"))
+        !ChatAt(watchPoint, t.two.chat, "table 2's chat still lies under table 1's watch point"))
         return false;
+    Check(t.one.Get(L"reads") >= oneReads + 3,
+          "Kibbo goes on reading table 1's chat under table 2 (reads " + std::to_string(oneReads) +
+              " at the move, " + std::to_string(t.one.Get(L"reads")) + " after the deal)");
+    if (!t.NotesHoldBothLogs("table 2 over table 1")) return false;
 
     // Table 1 moved away, out from under table 2: its chat in the open
     // elsewhere, table 2's still on its old spot.
