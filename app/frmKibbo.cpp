@@ -126,6 +126,7 @@ void frmKibbo::mnuWatchAnother_Click() {
 
 void frmKibbo::mnuStopOthers_Click() {
     for (std::size_t i = 1; i < nTables_; ++i) tables_[i] = TableWatch{};
+    // The first table goes back to the window at its point.
     nTables_ = 1;
     bLooking = false;
 }
@@ -197,6 +198,7 @@ void frmKibbo::Timer1_Timer() {
     // 1. Until a chat window has been found, the watch point follows the
     //    pointer; so does the point of a table looked for.
     if (!bLocked) {
+        Point& ptWatch = tables_[0].ptWatch;
         Point pt = ptWatch;
         if (platform_.GetCursorPos(pt)) ptWatch = pt;
     }
@@ -222,23 +224,12 @@ void frmKibbo::Timer1_Timer() {
 }
 
 void frmKibbo::CaptureTables() {
-    // The window under each table's point, this tick.
-    std::array<WindowHandle, kMaxTables> windows{};
     for (std::size_t i = 0; i < nTables_; ++i) {
         if (unloaded_) return;
         TableWatch& table = tables_[i];
-        // 3.-4. The text of the window at the watch point.
-        const WindowHandle hWnd = platform_.WindowFromPoint(table.ptWatch);
-        windows[i] = hWnd;
-        // A window under the point of a table before this one (a table moved
-        // or closed, another's chat now under its point) is that table's:
-        // read and counted once.
-        if (hWnd != 0 &&
-            std::find(windows.begin(), windows.begin() + i, hWnd) != windows.begin() + i) {
-            table.Idle();
-            continue;
-        }
-        const std::optional<std::u16string> text = fWindowText(hWnd);
+        // 3.-4. The text of the table's chat window.
+        const WindowHandle hWnd = ChatWindowOf(i);
+        const std::optional<std::u16string> text = ReadText(hWnd);
         // A window that did not answer in time is not a window without
         // "Dealer:": that table is skipped and keeps its state, so that the
         // lines appended meanwhile are taken at the next tick that gets an
@@ -246,53 +237,85 @@ void frmKibbo::CaptureTables() {
         if (!text) continue;
         // 5.-10. Without "Dealer:" nothing is tracked; with it, the new text
         // is parsed under this table's street.
-        const bool chat = table.Capture(*text, Players);
+        const bool chat = table.Capture(hWnd, *text, Players);
         // 6. From now on the first table's watch point stays.
         if (chat && i == 0) bLocked = true;
     }
-    if (bLooking && !unloaded_) LookForTable(windows);
+    if (bLooking && !unloaded_) LookForTable();
 }
 
-void frmKibbo::LookForTable(const std::array<WindowHandle, kMaxTables>& watchedWindows) {
+// One table reads the window at its point, whatever lies there. Several
+// tables are cascaded and overlapped by the player, and raised by the client
+// when one must act: each reads the chat it locked on for as long as that
+// window exists, wherever it is and whatever covers it. Only a table whose
+// chat has gone looks at its point again, and a chat that another table
+// reads is not read twice: that table stays idle.
+WindowHandle frmKibbo::ChatWindowOf(std::size_t i) {
+    TableWatch& table = tables_[i];
+    if (nTables_ == 1) return platform_.WindowFromPoint(table.ptWatch);
+    if (table.hChat != 0 && platform_.WindowExists(table.hChat)) return table.hChat;
+    const WindowHandle hWnd = platform_.WindowFromPoint(table.ptWatch);
+    return ReadByAnother(i, hWnd) ? 0 : hWnd;
+}
+
+bool frmKibbo::ReadByAnother(std::size_t i, WindowHandle hWnd) const {
+    if (hWnd == 0) return false;
+    for (std::size_t j = 0; j < nTables_; ++j) {
+        if (j != i && tables_[j].hChat == hWnd) return true;
+    }
+    return false;
+}
+
+void frmKibbo::LookForTable() {
     if (nTables_ >= kMaxTables) {
         bLooking = false;
         return;
     }
-    // The window under the pointer, unless it lies under a watched point:
-    // a table pointed at twice is watched once.
+    // The window under the pointer, unless a table reads it already: a table
+    // pointed at twice is watched once.
     const WindowHandle hWnd = platform_.WindowFromPoint(ptLook);
-    const auto watchedEnd = watchedWindows.begin() + static_cast<std::ptrdiff_t>(nTables_);
-    if (hWnd == 0 || std::find(watchedWindows.begin(), watchedEnd, hWnd) != watchedEnd) return;
-    const std::optional<std::u16string> text = fWindowText(hWnd);
+    if (hWnd == 0 || ReadByAnother(nTables_, hWnd)) return;
+    const std::optional<std::u16string> text = ReadText(hWnd);
     if (!text || !HoldsDealerMarker(*text)) return;
     // A further table: its point is fixed here, and what its chat holds now
-    // counts as seen. It remembers as much of its chat as the first table does.
+    // counts as seen.
     TableWatch& table = tables_[nTables_];
     table = TableWatch{};
-    table.chatSeen = tables_[0].chatSeen;
-    table.chatSeen.Forget();
+    table.chatSeen = SeenChat(seenKept_);
     table.ptWatch = ptLook;
-    table.Capture(*text, Players);
+    table.Capture(hWnd, *text, Players);
     ++nTables_;
     bLooking = false;
 }
 
-std::optional<std::u16string> frmKibbo::fWindowText(WindowHandle hWnd) {
-    const std::optional<std::int32_t> reported = platform_.WindowTextLength(hWnd);
-    if (!reported) return std::nullopt;
-    const std::int32_t length = *reported > 0 ? *reported : 0;
+void frmKibbo::SetSeenKeptForTesting(std::size_t kept) {
+    seenKept_ = kept;
+    for (TableWatch& table : tables_) table.chatSeen = SeenChat(kept);
+}
 
-    // A buffer of length + 1 blanks receives what the window copies and the NUL
-    // that ends it; the reported length sets the cut, so a text that shrank
-    // after the length query comes back as that text, its NUL and blanks.
-    std::u16string buffer(static_cast<std::size_t>(length) + 1, u' ');
-    const std::optional<std::u16string> copied = platform_.WindowText(hWnd, length + 1);
-    if (!copied) return std::nullopt;
-    const std::size_t count = std::min(copied->size(), static_cast<std::size_t>(length));
-    buffer.replace(0, count, *copied, 0, count);
-    buffer[count] = u'\0';
-    buffer.resize(static_cast<std::size_t>(length));
-    return buffer;
+std::optional<std::u16string> frmKibbo::ReadText(WindowHandle hWnd, std::int32_t* reported) {
+    const std::optional<std::int32_t> asked = platform_.WindowTextLength(hWnd);
+    if (!asked) return std::nullopt;
+    const std::int32_t length = *asked > 0 ? *asked : 0;
+    if (reported) *reported = length;
+    std::optional<std::u16string> copied = platform_.WindowText(hWnd, length + 1);
+    if (copied && copied->size() > static_cast<std::size_t>(length))
+        copied->resize(static_cast<std::size_t>(length));
+    return copied;
+}
+
+std::optional<std::u16string> frmKibbo::fWindowText(WindowHandle hWnd) {
+    std::int32_t length = 0;
+    std::optional<std::u16string> text = ReadText(hWnd, &length);
+    // A buffer of length + 1 blanks receives what the window copies and the
+    // NUL that ends it; the reported length sets the cut, so a text that
+    // shrank after the length query comes back as that text, its NUL and
+    // blanks.
+    if (text && text->size() < static_cast<std::size_t>(length)) {
+        text->push_back(u'\0');
+        text->resize(static_cast<std::size_t>(length), u' ');
+    }
+    return text;
 }
 
 std::u16string frmKibbo::GetStatString(std::u16string& theName) {
@@ -312,9 +335,5 @@ void frmKibbo::ShowMessage(const std::u16string& text) { platform_.MessageBox(te
 // The ranking could not be loaded at start: a failure, for a script or a
 // launcher that started the program.
 void frmKibbo::Unload() { EndProgram(kExitRankingFailed); }
-
-void frmKibbo::RecordAction(std::u16string_view sName, std::u16string_view sAction) {
-    Players.RecordAction(sName, sAction, sStreet);
-}
 
 }  // namespace kibbo

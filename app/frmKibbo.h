@@ -15,19 +15,14 @@
 #include "ranking/HandRanking.h"
 #include "stats/Players.h"
 #include "text/TokenList.h"
-#include "watcher/ActionParser.h"
 #include "watcher/ChatSlice.h"
 #include "watcher/TableWatch.h"
 
 namespace kibbo {
 
-class frmKibbo : public RankingHost, public ActionSink {
+class frmKibbo : public RankingHost {
 public:
     frmKibbo(Platform& platform, TextBox& txtPair, TextBox& txtSuited, TextBox& txtUnSuited);
-    // The first table's state is named by members that refer into the list
-    // of tables: a copy would share it.
-    frmKibbo(const frmKibbo&) = delete;
-    frmKibbo& operator=(const frmKibbo&) = delete;
 
     // Window events.
     void Form_Load();      // before the window is first shown
@@ -55,8 +50,10 @@ public:
     void Command2_Click(std::int16_t Index);
     void Timer1_Timer();  // every 1000 ms
 
-    // The whole text of another program's window; nullopt when that window's
-    // program did not answer in time.
+    // The whole text of another program's window, as long as its length
+    // query said: a text that shrank before the copy comes back as that
+    // text, its NUL and blanks. nullopt when that window's program did not
+    // answer in time.
     std::optional<std::u16string> fWindowText(WindowHandle hWnd);
     // The five-line preflop summary; drops the last character of theName.
     std::u16string GetStatString(std::u16string& theName);
@@ -65,27 +62,23 @@ public:
     bool IsUnloaded() const { return unloaded_; }
 
     // The tables watched, the first one first; only the first TableCount()
-    // are in use. A table stays when its chat goes: it is idle then.
+    // are in use. A table stays when its chat goes: it is idle then. The
+    // first table is the one found by the pointer at start: its watch point,
+    // the length and the front and end of its chat seen (lLastLen,
+    // chatSeen), its newest slice and its street (sNewText, sStreet).
     std::size_t TableCount() const { return nTables_; }
     const TableWatch& Table(std::size_t i) const { return tables_.at(i); }
+    TableWatch& Table(std::size_t i) { return tables_.at(i); }
+    // Test seam: every table keeps `kept` characters of its chat's front and
+    // end instead of kSeenKept (SeenChat::WithKeptForTesting).
+    void SetSeenKeptForTesting(std::size_t kept);
 
-private:
-    std::array<TableWatch, kMaxTables> tables_{};
-    std::size_t nTables_ = 1;
-
-public:
     // State, kept for the life of the window.
     TokenList colHands;
     kibbo::Players Players;
-    // The first table: found by the pointer at start, and kept.
+    // The first table's watch point is fixed: it no longer follows the pointer.
     bool bLocked = false;
-    Point& ptWatch = tables_[0].ptWatch;
-    std::u16string& sStreet = tables_[0].sStreet;
     std::u16string sFirstRank;
-    std::u16string& sNewText = tables_[0].sNewText;
-    std::int32_t& lLastLen = tables_[0].lLastLen;
-    SeenChat& chatSeen =
-        tables_[0].chatSeen;  // the front and the end of the chat seen, beside lLastLen
     // Looking for one more table at the pointer, which ptLook follows.
     bool bLooking = false;
     Point ptLook{};
@@ -99,16 +92,26 @@ public:
     std::u16string ReadTextFile(const std::u16string& path) override;
     void ShowMessage(const std::u16string& text) override;
     void Unload() override;
-    // ActionSink: counts under the current sStreet.
-    void RecordAction(std::u16string_view sName, std::u16string_view sAction) override;
 
 private:
     void ShowLookup();  // the results for the pair now in the pair box
     // The tick's capture of every watched table, then the look for one more.
     void CaptureTables();
-    void LookForTable(const std::array<WindowHandle, kMaxTables>& watchedWindows);
+    // The window that table i reads this tick; 0 when it reads none.
+    WindowHandle ChatWindowOf(std::size_t i);
+    // Whether a watched table other than table i reads hWnd.
+    bool ReadByAnother(std::size_t i, WindowHandle hWnd) const;
+    void LookForTable();
+    // The text of a window as it copies it, at most the length that it
+    // reported first (put in *reported when given); nullopt when it did not
+    // answer in time. The capture takes it as it is.
+    std::optional<std::u16string> ReadText(WindowHandle hWnd, std::int32_t* reported = nullptr);
     // The one way the program ends itself: the window goes, with this exit code.
     void EndProgram(int exitCode);
+
+    std::array<TableWatch, kMaxTables> tables_{};
+    std::size_t nTables_ = 1;
+    std::size_t seenKept_ = kSeenKept;
 
     Platform& platform_;
     TextBox& txtPair_;

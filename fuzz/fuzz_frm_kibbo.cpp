@@ -399,7 +399,7 @@ public:
         // then repeat the end, or keep less of the seen text than the end.
         if (const std::uint8_t kept = in.ConsumeIntegral<std::uint8_t>(); kept >= 128) {
             model.kept = kept - 124u;
-            form.chatSeen = SeenChat::WithKeptForTesting(model.kept);
+            form.SetSeenKeptForTesting(model.kept);
         }
         FakeWindow& chatWindow = desk.Window(chat);
         if (client) {
@@ -780,7 +780,8 @@ private:
             looking = false;
         }
 
-        FUZZ_CHECK(form.sStreet == model.chat.Street(), "the street differs from the model's");
+        FUZZ_CHECK(form.Table(0).sStreet == model.chat.Street(),
+                   "the street differs from the model's");
         CheckTables();
         CheckTable(form.Players, model.chat);
         if (client)

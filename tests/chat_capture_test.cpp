@@ -118,11 +118,11 @@ TEST(ChatCapture, FollowsThePointerLocksAndSlicesByLength) {
         SCOPED_TRACE(t.what);
         t.before(s);
         s.h.Tick();
-        EXPECT_EQ(s.h.form.ptWatch.x, t.watch.x);
-        EXPECT_EQ(s.h.form.ptWatch.y, t.watch.y);
+        EXPECT_EQ(s.h.form.Table(0).ptWatch.x, t.watch.x);
+        EXPECT_EQ(s.h.form.Table(0).ptWatch.y, t.watch.y);
         EXPECT_EQ(s.h.form.bLocked, t.locked);
-        EXPECT_EQ(s.h.form.lLastLen, t.lastLen(s));
-        EXPECT_EQ(U16ToUtf8(s.h.form.sNewText), U16ToUtf8(t.slice));
+        EXPECT_EQ(s.h.form.Table(0).lLastLen, t.lastLen(s));
+        EXPECT_EQ(U16ToUtf8(s.h.form.Table(0).sNewText), U16ToUtf8(t.slice));
     }
     // Only the slices were parsed: the history and the lines seen at a first
     // sighting never count.
@@ -131,7 +131,7 @@ TEST(ChatCapture, FollowsThePointerLocksAndSlicesByLength) {
     EXPECT_EQ(s.Count(u"Ann", &PlayerStats::PreflopRaises), 1);
     EXPECT_EQ(s.Count(u"Cy", &PlayerStats::PreflopCalls), 1);
     EXPECT_EQ(s.Count(u"Dee", &PlayerStats::PreflopFolds), 1);
-    EXPECT_EQ(s.h.form.sStreet, u"preflop");
+    EXPECT_EQ(s.h.form.Table(0).sStreet, u"preflop");
     // The pointer was read until the tick that locked, and never after.
     EXPECT_EQ(std::count(s.h.desk.calls.begin(), s.h.desk.calls.end(), "GetCursorPos"), 3);
 }
@@ -143,8 +143,8 @@ TEST(ChatCapture, AnUnreadablePointerKeepsTheWatchPoint) {
     s.h.desk.pointer = kChatPoint;
     s.h.desk.pointerReadable = false;
     s.h.Tick();
-    EXPECT_EQ(s.h.form.ptWatch.x, kLobbyPoint.x);
-    EXPECT_EQ(s.h.form.ptWatch.y, kLobbyPoint.y);
+    EXPECT_EQ(s.h.form.Table(0).ptWatch.x, kLobbyPoint.x);
+    EXPECT_EQ(s.h.form.Table(0).ptWatch.y, kLobbyPoint.y);
     EXPECT_FALSE(s.h.form.bLocked);
 }
 
@@ -165,8 +165,8 @@ TEST(ChatCapture, AWindowThatDoesNotAnswerSkipsTheTickAndLosesNoLines) {
         s.h.Tick();
         s.Chat() += u"Dealer: ** Dealing down cards **\r\n";
         s.h.Tick();
-        const std::int32_t seen = s.h.form.lLastLen;
-        const std::u16string lastSlice = s.h.form.sNewText;
+        const std::int32_t seen = s.h.form.Table(0).lLastLen;
+        const std::u16string lastSlice = s.h.form.Table(0).sNewText;
         ASSERT_TRUE(s.h.form.bLocked);
 
         // The client appends while its thread does not answer; the pointer moves.
@@ -181,9 +181,9 @@ TEST(ChatCapture, AWindowThatDoesNotAnswerSkipsTheTickAndLosesNoLines) {
             if (ch == u'\n') s.h.Tick();
         }
         EXPECT_TRUE(s.h.form.bLocked);
-        EXPECT_EQ(s.h.form.ptWatch.x, kChatPoint.x);
-        EXPECT_EQ(s.h.form.lLastLen, seen);
-        EXPECT_EQ(s.h.form.sNewText, lastSlice);
+        EXPECT_EQ(s.h.form.Table(0).ptWatch.x, kChatPoint.x);
+        EXPECT_EQ(s.h.form.Table(0).lLastLen, seen);
+        EXPECT_EQ(s.h.form.Table(0).sNewText, lastSlice);
         EXPECT_EQ(s.h.form.Players.Find(u"Ann"), -1);
         // The notes filler still ran on each of those ticks.
         EXPECT_EQ(std::count(s.h.desk.calls.begin(), s.h.desk.calls.end(), "EnumTopLevelWindows"),
@@ -194,7 +194,7 @@ TEST(ChatCapture, AWindowThatDoesNotAnswerSkipsTheTickAndLosesNoLines) {
         w.hung = false;
         w.hangsAfterLengthQuery = false;
         s.h.Tick();
-        EXPECT_EQ(U16ToUtf8(s.h.form.sNewText), U16ToUtf8(meanwhile));
+        EXPECT_EQ(U16ToUtf8(s.h.form.Table(0).sNewText), U16ToUtf8(meanwhile));
         EXPECT_EQ(s.Count(u"Ann", &PlayerStats::PreflopRaises), 1);
         EXPECT_EQ(s.Count(u"Bob", &PlayerStats::PreflopCalls), 1);
         EXPECT_EQ(s.Count(u"Cy", &PlayerStats::PreflopFolds), 1);
@@ -254,7 +254,7 @@ TEST(ChatCapture, NamesOutsideTheAnsiCodePageStayApart) {
     // Another line after a four-unit name: the length is counted in UTF-16.
     s.Chat() += u"Dealer: Ann checks\r\n";
     s.h.Tick();
-    EXPECT_EQ(s.h.form.sNewText, u"Dealer: Ann checks\r\n");
+    EXPECT_EQ(s.h.form.Table(0).sNewText, u"Dealer: Ann checks\r\n");
 }
 
 // The notes filler runs first on every tick, whatever the capture then finds,

@@ -74,8 +74,8 @@ TEST(Startup, ShowsTheInitialTextsWithoutALookup) {
     EXPECT_TRUE(h.txtPair.WhollySelected());
     EXPECT_EQ(h.form.sFirstRank, u"");
     EXPECT_FALSE(h.form.bLocked);
-    EXPECT_EQ(h.form.lLastLen, 0);
-    EXPECT_EQ(h.form.sStreet, u"");
+    EXPECT_EQ(h.form.Table(0).lLastLen, 0);
+    EXPECT_EQ(h.form.Table(0).sStreet, u"");
 }
 
 TEST(Startup, FailedRankingLoadShowsTheMessageUnloadsAndStillFinishesTheLoad) {

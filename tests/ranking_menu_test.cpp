@@ -98,7 +98,7 @@ TEST(RankingMenu, AChoiceReloadsLooksThePairUpAgainAndMovesTheCheckMark) {
     MenuScene s;
     s.h.form.Players.RecordAction(u"Ann", u"raises", u"preflop");
     s.h.form.bLocked = true;
-    s.h.form.lLastLen = 1234;
+    s.h.form.Table(0).lLastLen = 1234;
     ASSERT_EQ(s.h.txtPair.Text(), u"KA");
     ASSERT_EQ(s.h.txtUnSuited.Text(), ExpectedPercentile(RankedHands(), u"AK"));
     ASSERT_NE(ExpectedPercentile(Shuffled(), u"AK"), ExpectedPercentile(RankedHands(), u"AK"));
@@ -113,7 +113,7 @@ TEST(RankingMenu, AChoiceReloadsLooksThePairUpAgainAndMovesTheCheckMark) {
     // The counts and the chat being watched go on as before.
     EXPECT_EQ(s.h.form.Players.Record(s.h.form.Players.Find(u"Ann")).PreflopRaises, 1);
     EXPECT_TRUE(s.h.form.bLocked);
-    EXPECT_EQ(s.h.form.lLastLen, 1234);
+    EXPECT_EQ(s.h.form.Table(0).lLastLen, 1234);
     // The next typed pair uses the new ranking too.
     s.h.txtPair.Type(u"72");
     EXPECT_EQ(s.h.txtUnSuited.Text(), ExpectedPercentile(Shuffled(), u"72"));

@@ -96,7 +96,7 @@ TEST(SeveralTables, EachTableKeepsItsStreetAndAllCountIntoOnePlayerTable) {
     ASSERT_EQ(s.h.form.TableCount(), 2u);
     EXPECT_FALSE(s.h.form.bLooking);
     // The first table's point stays where it was found.
-    EXPECT_EQ(s.h.form.ptWatch.x, ChatPoint(0).x);
+    EXPECT_EQ(s.h.form.Table(0).ptWatch.x, ChatPoint(0).x);
 
     // Table 0 reaches the flop; table 1 is still preflop, in the same tick.
     s.Deal(0,
@@ -107,7 +107,7 @@ TEST(SeveralTables, EachTableKeepsItsStreetAndAllCountIntoOnePlayerTable) {
     s.Deal(1, u"Dealer: Ann calls\r\nDealer: Bob checks\r\n");
     s.Deal(0, u"Dealer: Cy folds\r\n");
     s.h.Tick();
-    EXPECT_EQ(s.h.form.sStreet, u"flop");
+    EXPECT_EQ(s.h.form.Table(0).sStreet, u"flop");
     EXPECT_EQ(s.h.form.Table(1).sStreet, u"preflop");
     EXPECT_EQ(s.Count(u"Ann", &PlayerStats::PreflopRaises), 1);
     EXPECT_EQ(s.Count(u"Ann", &PlayerStats::FlopBets), 1);
@@ -298,6 +298,128 @@ TEST(SeveralTables, TablesClosedAndReopenedCountEachLineOnce) {
         EXPECT_EQ(s.Count(u"Ann", &PlayerStats::PreflopRaises), step.annRaises);
     }
     EXPECT_EQ(s.h.form.TableCount(), 3u);
+}
+
+// Tables that overlap: with several tables watched, each reads the chat it
+// locked on wherever it is and whatever covers it; no chat is read by two
+// tables, nor with another chat's length.
+TEST(SeveralTables, OverlappingTablesCountEachLineOnce) {
+    struct Step {
+        const char* what;
+        std::function<void(TablesScene&)> change;
+        int annRaises;  // after the tick
+        int bobCalls;
+    };
+    TablesScene s(2);
+    // Table 2's chat holds a long evening of Bob's calls, far longer than
+    // table 1's: a length rule on it with table 1's length counts them all.
+    std::u16string evening;
+    for (int i = 0; i < 200; ++i) evening += u"Dealer: Bob calls\r\n";
+    s.Chat(1) = kDown + evening;
+    s.WatchAnother(ChatPoint(1));
+    ASSERT_EQ(s.h.form.TableCount(), 2u) << "setup failed";
+    ASSERT_LT(s.Chat(0).size(), s.Chat(1).size()) << "setup failed";
+    const std::u16string raise = kDown + u"Dealer: Ann raises\r\n";
+    const std::u16string call = kDown + u"Dealer: Bob calls\r\n";
+    auto both = [&](TablesScene& t) {
+        t.Deal(0, raise);
+        t.Deal(1, call);
+    };
+    const Step steps[] = {
+        {"both play", both, 1, 1},
+        {"table 2 moved over table 1's point while both play",
+         [&](TablesScene& t) {
+             t.h.desk.PlaceAt(ChatPoint(0), t.chats[1]);
+             t.h.desk.PlaceAt(kTable0Elsewhere, t.chats[1]);
+             both(t);
+         },
+         2, 2},
+        {"both play on, table 1 covered", both, 3, 3},
+        {"table 1 moved away, out from under table 2",
+         [&](TablesScene& t) {
+             t.h.desk.PlaceAt(Point{700, 800}, t.chats[0]);
+             both(t);
+         },
+         4, 4},
+        {"table 1 closes: its point shows table 2's chat, which table 2 reads",
+         [&](TablesScene& t) { t.h.desk.Close(t.chats[0]); }, 4, 4},
+        {"table 2 plays on", [&](TablesScene& t) { t.Deal(1, call); }, 4, 5},
+        {"table 2 closes too, and a new table opens under table 2's point: first seen",
+         [&](TablesScene& t) {
+             t.h.desk.Close(t.chats[1]);
+             const WindowHandle table = t.h.desk.AddTopLevel(u"Table 9");
+             t.chats.push_back(t.h.desk.AddChild(table, kDown + evening + raise));
+             t.h.desk.PlaceAt(ChatPoint(1), t.chats.back());
+         },
+         4, 5},
+        {"the new table plays", [&](TablesScene& t) { t.Deal(2, raise + call); }, 5, 6},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change(s);
+        s.h.Tick();
+        EXPECT_EQ(s.Count(u"Ann", &PlayerStats::PreflopRaises), step.annRaises);
+        EXPECT_EQ(s.Count(u"Bob", &PlayerStats::PreflopCalls), step.bobCalls);
+    }
+}
+
+// One table watched reads the window at its point: a chat covered and
+// uncovered is seen again from there, and another chat slid under the point
+// is a first sighting, with a street of its own. Stopping the other tables
+// takes the first one back to its point.
+TEST(SeveralTables, OneTableReadsTheWindowAtItsPoint) {
+    TablesScene s(2);
+    ASSERT_TRUE(s.h.form.bLocked) << "setup failed";
+    const std::u16string flop = kDown + u"Dealer: ** Dealing Flop **\r\n";
+    s.Deal(0, flop);
+    s.h.Tick();
+    ASSERT_EQ(s.h.form.Table(0).sStreet, u"flop") << "setup failed";
+
+    // The lobby covers the chat: idle; the lines dealt meanwhile are lost.
+    // The same chat back at the point is seen again under its street.
+    const WindowHandle lobby = s.h.desk.WindowFromPoint(kLobbyPoint);
+    s.h.desk.PlaceAt(ChatPoint(0), lobby);
+    s.h.Tick();
+    EXPECT_EQ(s.h.form.Table(0).lLastLen, 0);
+    s.Deal(0, u"Dealer: Ann bets\r\n");
+    s.h.desk.PlaceAt(ChatPoint(0), s.chats[0]);
+    s.h.Tick();
+    EXPECT_EQ(s.h.form.Table(0).lLastLen, static_cast<std::int32_t>(s.Chat(0).size()));
+    EXPECT_EQ(s.h.form.Players.Find(u"Ann"), -1);
+    s.Deal(0, u"Dealer: Ann bets\r\n");
+    s.h.Tick();
+    EXPECT_EQ(s.Count(u"Ann", &PlayerStats::FlopBets), 1);
+
+    // Table 2's chat, longer and on its own street, slides under the point.
+    s.Chat(1) += u"Dealer: Bob calls\r\nDealer: Bob calls\r\nDealer: Bob calls\r\n";
+    s.h.desk.PlaceAt(ChatPoint(0), s.chats[1]);
+    s.h.Tick();
+    EXPECT_EQ(s.h.form.Players.Find(u"Bob"), -1);
+    EXPECT_EQ(s.h.form.Table(0).sStreet, u"");
+    EXPECT_EQ(s.h.form.Table(0).lLastLen, static_cast<std::int32_t>(s.Chat(1).size()));
+    s.Deal(1, u"Dealer: Bob calls\r\n");  // before its dealer says the street: no street
+    s.h.Tick();
+    EXPECT_EQ(s.Count(u"Bob", &PlayerStats::PreflopCalls), 0);
+    s.Deal(1, kDown + u"Dealer: Bob calls\r\n");
+    s.h.Tick();
+    EXPECT_EQ(s.Count(u"Bob", &PlayerStats::PreflopCalls), 1);
+
+    // With a second table watched, table 1 follows its chat off its point;
+    // once the other tables are stopped, it reads its point again.
+    s.h.desk.PlaceAt(ChatPoint(0), s.chats[0]);
+    s.h.Tick();
+    TablesScene t(3);
+    t.WatchAnother(ChatPoint(2));
+    ASSERT_EQ(t.h.form.TableCount(), 2u) << "setup failed";
+    t.h.desk.PlaceAt(ChatPoint(0), t.h.desk.WindowFromPoint(kLobbyPoint));
+    t.Deal(0, kDown + u"Dealer: Cy folds\r\n");
+    t.h.Tick();
+    EXPECT_EQ(t.Count(u"Cy", &PlayerStats::PreflopFolds), 1);
+    t.Choose(u"Stop watching the other tables");
+    t.Deal(0, u"Dealer: Cy folds\r\n");
+    t.h.Tick();
+    EXPECT_EQ(t.h.form.Table(0).lLastLen, 0);
+    EXPECT_EQ(t.Count(u"Cy", &PlayerStats::PreflopFolds), 1);
 }
 
 // A table that does not answer is skipped; the others are read in the same tick.

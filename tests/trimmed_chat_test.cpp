@@ -40,7 +40,7 @@ public:
         if (!h.form.bLocked) throw std::runtime_error("setup failed: Kibbo did not lock on");
         Show(u"Dealer: ** Dealing down cards **\r\n");
         Look();
-        if (h.form.sStreet != u"preflop")
+        if (h.form.Table(0).sStreet != u"preflop")
             throw std::runtime_error("setup failed: the street is not preflop");
         logged.clear();
     }
@@ -95,6 +95,12 @@ public:
     bool leadingLineEnds = false;
     const std::u16string& Text() { return h.desk.Window(chat_).text; }
     std::size_t ChatLength() { return Text().size(); }
+    // The length of the chat as the client holds it now, before Kibbo's next look.
+    std::size_t ShownLength() const {
+        std::size_t n = 0;
+        for (const std::u16string& l : lines_) n += l.size();
+        return n;
+    }
 
     // What Kibbo has counted.
     Counts Counted() const {
@@ -213,7 +219,7 @@ TEST(TrimmedChat, EveryLineThatCouldBeSeenIsCountedOnce) {
              t.Drop(4);
              t.Look();
              EXPECT_EQ(t.Counted(), before);
-             EXPECT_EQ(t.h.form.lLastLen, static_cast<std::int32_t>(t.ChatLength()));
+             EXPECT_EQ(t.h.form.Table(0).lLastLen, static_cast<std::int32_t>(t.ChatLength()));
              t.Drop(3);
              t.Look();
              EXPECT_EQ(t.Counted(), before);
@@ -301,7 +307,7 @@ TEST(TrimmedChat, EveryLineThatCouldBeSeenIsCountedOnce) {
              // again is a first sighting, whose lines count as seen.
              t.Clear();
              t.Look();
-             EXPECT_EQ(t.h.form.lLastLen, 0);
+             EXPECT_EQ(t.h.form.Table(0).lLastLen, 0);
              t.Act(u"Hal", 2);
              t.Act(u"Hal", 3);
              t.Look();
@@ -324,42 +330,51 @@ TEST(TrimmedChat, EveryLineThatCouldBeSeenIsCountedOnce) {
 }
 
 // A chat whose text Kibbo cannot place (cleared and filled with other lines
-// between two looks, or another table's chat now under the point) keeps the
-// length rule: nothing while it is no longer than what was seen, then what
-// lies beyond that length. Once it loses lines at its front, Kibbo finds its
-// place again from the text it saw last.
-TEST(TrimmedChat, ATextThatCannotBePlacedKeepsTheLengthRule) {
-    Table t(30);
-    std::mt19937 rng(3);
-    Actions(t, rng, 6);
-    t.Look();
-    const auto seen = static_cast<std::size_t>(t.h.form.lLastLen);
-    ASSERT_EQ(seen, t.ChatLength()) << "setup failed";
-    const Counts before = t.Counted();
+// between two looks, or reused by the client for another table) is taken as
+// seen where it stands: lLastLen becomes its length, also when that is
+// shorter than what was seen, so that the lines that follow are counted one
+// look at a time. Once it loses lines at its front, Kibbo finds its place
+// again from the text it saw last. A chat that grew past the old length
+// meanwhile keeps the length rule for what lies beyond it.
+TEST(TrimmedChat, ATextThatCannotBePlacedIsTakenAsSeenAtItsLength) {
+    for (const bool longer : {false, true}) {
+        SCOPED_TRACE(longer ? "refilled past the length seen" : "refilled shorter");
+        Table t(200);
+        std::mt19937 rng(3);
+        for (int i = 0; i < 10; ++i) {
+            Actions(t, rng, 20);
+            t.Look();
+        }
+        const auto seen = static_cast<std::size_t>(t.h.form.Table(0).lLastLen);
+        ASSERT_EQ(seen, t.ChatLength()) << "setup failed";
+        ASSERT_GT(seen, 2000u) << "setup failed: a short chat";
+        const Counts before = t.Counted();
 
-    t.Clear();
-    t.Act(u"Ivy", 3);
-    t.Look();
-    EXPECT_EQ(t.h.form.lLastLen, static_cast<std::int32_t>(seen));
-    EXPECT_EQ(t.Counted(), before);
-
-    // Grown past the length seen: the slice starts there, mid-line or not.
-    while (t.ChatLength() <= seen) {
-        t.Show(u"Jo: " + std::u16string(60, u'.') + u"\r\n");
+        t.Clear();
+        t.Act(u"Ivy", 3);
+        while (longer && t.ShownLength() <= seen)
+            t.Show(u"Jo: " + std::u16string(60, u'.') + u"\r\n");
         t.Look();
-    }
-    EXPECT_EQ(t.h.form.sNewText, t.Text().substr(seen));
-    EXPECT_EQ(t.h.form.lLastLen, static_cast<std::int32_t>(t.ChatLength()));
-    EXPECT_EQ(t.Counted(), before);
+        EXPECT_EQ(t.h.form.Table(0).lLastLen, static_cast<std::int32_t>(t.ChatLength()));
+        EXPECT_EQ(t.Counted(), before);
 
-    // It loses lines at its front as new ones come: counted line by line.
-    t.Drop(3);
-    Actions(t, rng, 3);
-    t.Look();
-    Counts expected = before;
-    for (const auto& [name, counts] : CountsOf({t.logged.end() - 3, t.logged.end()}))
-        for (std::size_t a = 0; a < counts.size(); ++a) expected[name][a] += counts[a];
-    EXPECT_EQ(t.Counted(), expected);
+        // Five looks that each add a call: each counted.
+        Counts expected = before;
+        for (int i = 0; i < 5; ++i) {
+            t.Act(u"Kim", 2);
+            t.Look();
+            ++expected[u"Kim"][2];
+            EXPECT_EQ(t.Counted(), expected) << "after call " << i + 1;
+        }
+
+        // It loses lines at its front as new ones come: counted line by line.
+        t.Drop(3);
+        Actions(t, rng, 3);
+        t.Look();
+        for (const auto& [name, counts] : CountsOf({t.logged.end() - 3, t.logged.end()}))
+            for (std::size_t a = 0; a < counts.size(); ++a) expected[name][a] += counts[a];
+        EXPECT_EQ(t.Counted(), expected);
+    }
 }
 
 // A chat whose end was cut keeps the length rule, also where its first lines
@@ -376,12 +391,12 @@ TEST(TrimmedChat, AChatWhoseEndWasCutKeepsTheLengthRule) {
     ASSERT_EQ(t.Text().substr(0, t.ChatLength() / 2), t.Text().substr(t.ChatLength() / 2))
         << "setup failed: the chat does not repeat itself";
     const Counts before = t.Counted();
-    const std::int32_t seen = t.h.form.lLastLen;
+    const std::int32_t seen = t.h.form.Table(0).lLastLen;
 
     t.DropLast();
     t.Look();
     EXPECT_EQ(t.Counted(), before);
-    EXPECT_EQ(t.h.form.lLastLen, seen);
+    EXPECT_EQ(t.h.form.Table(0).lLastLen, seen);
     t.Act(u"Cy", 3);
     t.Look();
     EXPECT_EQ(t.Counted(), before);

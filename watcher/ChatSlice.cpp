@@ -83,16 +83,6 @@ std::optional<std::u16string> TakeNewTextByLength(std::u16string_view text,
 
 std::optional<std::u16string> TakeNewText(std::u16string_view text, std::int32_t& lLastLen,
                                           SeenChat& seen) {
-    // A window whose text shrank between the length query and the copy (a
-    // client that dropped its oldest lines just then) comes back as its text,
-    // a NUL and blanks up to the length it first reported. Only what it copied
-    // is chat: taken with the blanks, the text could not be placed, and it
-    // would leave lLastLen beyond the chat's end, so that the lines of the next
-    // looks went unseen. A copy never holds a NUL of its own, and the padding
-    // is looked for from the end: a chat that grew costs no scan of its text.
-    std::size_t copied = text.size();
-    while (copied > 0 && text[copied - 1] == u' ') --copied;
-    if (copied > 0 && text[copied - 1] == u'\0') text = text.substr(0, copied - 1);
     const auto length = static_cast<std::int32_t>(text.size());
     std::optional<std::u16string> slice;
     if (lLastLen == 0) {
@@ -122,8 +112,11 @@ std::optional<std::u16string> TakeNewText(std::u16string_view text, std::int32_t
     slice = TakeNewTextByLength(text, lLastLen);
     // A front that changed with the end nowhere: the client dropped every
     // line seen (more came in one look than it keeps), or the chat was
-    // cleared and filled again. What the text holds now is taken as seen, or
-    // was lost, so the next look finds where this one stopped.
+    // cleared and filled again, or another text replaced it. What the text
+    // holds now is taken as seen, or was lost, and its length is where this
+    // look stopped: a chat refilled shorter than before would otherwise wait
+    // for the old length, and count the line that crossed it from its middle.
+    if (!lengthRule) lLastLen = length;
     if (slice || !lengthRule) seen.Remember(text);
     return slice;
 }

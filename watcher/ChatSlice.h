@@ -36,14 +36,11 @@ inline constexpr std::size_t kSeenKept = 1024;
 class SeenChat {
 public:
     SeenChat() = default;
-    // Test seam: a SeenChat that keeps `kept` characters (>= 1) of each
-    // instead of kSeenKept, so that a fuzz target meets repeated ends and
-    // ends longer than what is left of the seen text with short chats.
-    static SeenChat WithKeptForTesting(std::size_t kept) {
-        SeenChat seen;
-        seen.kept_ = kept;
-        return seen;
-    }
+    // Keeps `kept` characters (>= 1) of each instead of kSeenKept.
+    explicit SeenChat(std::size_t kept) : kept_(kept) {}
+    // Test seam: so that a fuzz target meets repeated ends and ends longer
+    // than what is left of the seen text with short chats.
+    static SeenChat WithKeptForTesting(std::size_t kept) { return SeenChat(kept); }
 
     // The text as seen now, up to its end.
     void Remember(std::u16string_view text);
@@ -80,8 +77,13 @@ private:
 //   lLastLen becomes the length up to there, also when that is shorter than
 //   before (a copy cut short by lines appended during the read ends inside
 //   a line, which the next look takes whole);
-// - when the end is nowhere, the length rule; the text is then remembered as
-//   seen, so that the next look can place itself again.
+// - when the end is nowhere, the length rule, and lLastLen becomes the
+//   text's length, also when that is not greater than before (a chat that
+//   was cleared and filled again); the text is remembered as seen, so that
+//   the next look can place itself again.
+// The text is the window's copy as it came: a copy cut short (the client
+// dropped lines between the length query and the copy) is shorter than the
+// length first reported, and is taken as it is.
 // Returns the new text, nullopt when there is none; lLastLen and seen follow.
 // No line is handed over twice while the chat only grows at its end and
 // loses lines at its front.

@@ -16,10 +16,15 @@ void TableWatch::Idle() {
     chatSeen.Forget();
 }
 
-bool TableWatch::Capture(std::u16string_view text, Players& players) {
+bool TableWatch::Capture(WindowHandle hWnd, std::u16string_view text, Players& players) {
     if (!HoldsDealerMarker(text)) {
         Idle();
         return false;
+    }
+    if (hWnd != hChat) {
+        Idle();
+        sStreet.clear();
+        hChat = hWnd;
     }
     std::optional<std::u16string> slice = TakeNewText(text, lLastLen, chatSeen);
     if (!slice) return true;

@@ -23,21 +23,25 @@ bool HoldsDealerMarker(std::u16string_view text);
 
 struct TableWatch {
     Point ptWatch{};            // where the table's chat is looked for
+    WindowHandle hChat = 0;     // the chat window read last; 0 before the first
     std::int32_t lLastLen = 0;  // characters of the chat seen; 0: idle, no chat tracked
     SeenChat chatSeen;          // the front and the end of the chat text seen
     std::u16string sNewText;    // the newest slice
     std::u16string sStreet;     // this table's street; empty before its first announcement
 
-    // No chat under the point: nothing is tracked, and a chat that comes
-    // back starts with the first-sighting rule.
+    // No chat read: nothing is tracked, and a chat that comes back starts
+    // with the first-sighting rule. The street and the chat read last stay.
     void Idle();
 
-    // One tick's capture on the text read from the window at ptWatch. A text
-    // without "Dealer:" makes the table idle and returns false. Otherwise the
-    // text is taken (a first sighting counts it as seen) and what is new is
-    // parsed, every action counted into players under this table's street;
-    // returns true.
-    bool Capture(std::u16string_view text, Players& players);
+    // One tick's capture on the text read from window hWnd. A text without
+    // "Dealer:" makes the table idle and returns false. A chat other than the
+    // one read last (another table's chat slid under the point, a chat found
+    // again after the one read last had gone) is a first sighting with an
+    // empty street: its length and what it holds say nothing of the lines
+    // seen of the other. Otherwise the text is taken (a first sighting counts
+    // it as seen) and what is new is parsed, every action counted into
+    // players under this table's street; returns true.
+    bool Capture(WindowHandle hWnd, std::u16string_view text, Players& players);
 };
 
 }  // namespace kibbo

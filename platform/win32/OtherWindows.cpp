@@ -40,6 +40,11 @@ WindowHandle Win32Platform::WindowFromPoint(Point pt) {
     return FromHwnd(atPoints_.At(POINT{pt.x, pt.y}));
 }
 
+bool Win32Platform::WindowExists(WindowHandle hWnd) {
+    HWND h = ToHwnd(hWnd);
+    return h != nullptr && IsWindow(h);
+}
+
 std::optional<std::int32_t> Win32Platform::WindowTextLength(WindowHandle hWnd) {
     HWND h = ToHwnd(hWnd);
     if (!h || !IsWindow(h)) return 0;

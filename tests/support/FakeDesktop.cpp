@@ -197,6 +197,11 @@ WindowHandle FakeDesktop::WindowFromPoint(Point pt) {
     return it->second;
 }
 
+bool FakeDesktop::WindowExists(WindowHandle hWnd) {
+    calls.push_back("WindowExists");
+    return Find(hWnd) != nullptr;
+}
+
 std::optional<std::int32_t> FakeDesktop::WindowTextLength(WindowHandle hWnd) {
     calls.push_back("WindowTextLength");
     FakeWindow* w = Find(hWnd);

@@ -166,6 +166,7 @@ public:
                                         std::optional<Point> at) override;
     bool GetCursorPos(Point& pt) override;
     WindowHandle WindowFromPoint(Point pt) override;
+    bool WindowExists(WindowHandle hWnd) override;
     std::optional<std::int32_t> WindowTextLength(WindowHandle hWnd) override;
     std::optional<std::u16string> WindowText(WindowHandle hWnd, std::int32_t bufferChars) override;
     void EnumTopLevelWindows(const std::function<bool(WindowHandle)>& visit) override;
