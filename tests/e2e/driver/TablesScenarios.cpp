@@ -211,7 +211,8 @@ bool ScenarioHungTable(const Paths& paths) {
 // Where the tables are moved while Kibbo watches both: table 2 over table
 // 1's chat, still left of the notes windows (x 900) and right of Kibbo's
 // corner; then table 1 below it, out from under it, above the screen's
-// bottom edge (a table is about 600 x 410 pixels).
+// bottom edge (a table is about 600 x 410 pixels), its chat over table 2's
+// watch point.
 constexpr POINT kTwoOverOne{290, 110};
 constexpr POINT kOneBelow{240, 560};
 
@@ -225,17 +226,19 @@ bool ChatAt(POINT p, HWND chat, const std::string& what) {
 }
 
 // Table 2 comes to the front and is moved over table 1 while both deal, its
-// chat over table 1's watch point; later table 1 is moved out from under it.
-// Each table goes on counting its own chat, wherever it stands and whatever
-// covers it: every notes window ends in both logs' counts together, none
-// doubled, none lost.
+// chat over table 1's watch point; later table 1 is moved out from under it,
+// onto table 2's watch point, and table 2 is closed. Each table goes on
+// counting its own chat, wherever it stands and whatever covers it, and a
+// closed table's point does not count the chat that another table reads:
+// every notes window ends in both logs' counts together, none doubled, none
+// lost.
 bool ScenarioTablesOverlap(const Paths& paths) {
     TwoTables t;
     // Ann sits at both tables, Chen at table 1 only, Gita at table 2 only.
     if (!t.Start(paths, L"kibbo-e2e-tables-overlap", 2737, {L"Ann", L"Chen", L"Gita"}))
         return false;
-    // Kibbo locked on table 1 with the pointer here.
-    const POINT watchPoint = Center(t.one.chat);
+    // Kibbo locked on table 1 with the pointer here, and on table 2 there.
+    const POINT watchPoint = Center(t.one.chat), twoPoint = Center(t.two.chat);
     if (!t.Deal(2) || !t.NotesHoldBothLogs("after 2 hands")) return false;
 
     // Halfway through 8 hands, as a player drags it: table 2 to the front,
@@ -275,8 +278,22 @@ bool ScenarioTablesOverlap(const Paths& paths) {
         !ChatAt(watchPoint, t.two.chat, "table 2's chat lies under table 1's old watch point"))
         return false;
     if (!t.Deal(4) || !t.NotesHoldBothLogs("after 4 more hands, table 1 moved away")) return false;
-    t.one.CheckBetBoxUntouched();
     t.two.CheckBetBoxUntouched();
+
+    // The client closes table 2, as when the player leaves it. Table 1 now
+    // lies under table 2's watch point, and is counted once all the same.
+    PostMessageW(t.two.hwnd, WM_CLOSE, 0, 0);
+    if (!Setup(WaitFor(10000, [&] { return !IsWindow(t.two.hwnd); }), "table 2 closes") ||
+        !ChatAt(twoPoint, t.one.chat, "table 1's chat lies under table 2's watch point"))
+        return false;
+    const int handsBefore = t.one.Get(L"hands");
+    t.one.Deal(3);
+    const bool dealt = WaitFor(
+        60000, [&] { return t.one.Get(L"hands") == handsBefore + 3 && t.one.State() == L"done"; });
+    if (!Check(dealt, "table 1 deals 3 hands (" + Utf8(Caption(t.one.status)) + ")") ||
+        !t.NotesHoldBothLogs("after 3 more hands at table 1, table 2 closed"))
+        return false;
+    t.one.CheckBetBoxUntouched();
     return g_failures == 0;
 }
 
