@@ -216,8 +216,9 @@ bool ScenarioHungTable(const Paths& paths) {
 constexpr POINT kTwoOverOne{290, 110};
 constexpr POINT kOneBelow{240, 560};
 
-// The top-level window at screen point p is the chat `chat`, for a check's
-// message: what lies there.
+// The window at screen point p, as WindowFromPoint names it (as Kibbo looks),
+// is the chat control `chat`; checked with Setup(), naming what lies there
+// instead.
 bool ChatAt(POINT p, HWND chat, const std::string& what) {
     const HWND there = WindowFromPoint(p);
     return Setup(there == chat, what + " (at " + std::to_string(p.x) + "," + std::to_string(p.y) +
