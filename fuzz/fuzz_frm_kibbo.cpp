@@ -100,11 +100,11 @@ public:
     // check; here it is what is typed where.
     const Players* players = nullptr;
 
-    bool SendKeys(WindowHandle target, std::u16string_view text) override {
+    TypingResult SendKeys(WindowHandle target, std::u16string_view text) override {
         const WindowHandle front = foreground;
         const bool frontOpen = front != 0 && Window(front).open;
         const std::size_t before = keystrokes.size();
-        const bool delivered = FakeDesktop::SendKeys(target, text);
+        const TypingResult delivered = FakeDesktop::SendKeys(target, text);
         if (keystrokes.size() == before) return delivered;
         for (std::size_t i = before; i < keystrokes.size(); ++i) {
             FUZZ_CHECK(frontOpen && keystrokes[i].receiver == front,
@@ -275,7 +275,7 @@ class Scenario {
 public:
     Scenario(std::uint8_t options) {
         desk.keysFollowForeground = (options & 1) != 0;
-        if ((options & 2) != 0) desk.focusClass = u"KibboDemoLoopEditor";
+        if ((options & 2) != 0) desk.focus.windowClass = u"KibboDemoLoopEditor";
         lineEnd = kLineEnds[(options >> 2) % std::size(kLineEnds)];
         desk.players = &form.Players;
         desk.files[desk.programFolder + u"\\169.txt"] = test::RankingFileText(Ranking());

@@ -6,6 +6,7 @@
 
 #include "ClientScenarios.h"
 #include "Desktop.h"
+#include "EditorScenarios.h"
 #include "Expected.h"
 #include "Programs.h"
 #include "RankingScenarios.h"
@@ -387,6 +388,7 @@ const std::map<std::wstring, Scenario>& Scenarios() {
         AddTrimmedChatScenarios(table);
         AddTablesScenarios(table);
         AddClientScenarios(table);
+        AddEditorScenarios(table);
         return table;
     }();
     return all;
