@@ -40,6 +40,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "ChatModel.h"
@@ -134,6 +135,14 @@ struct Logs {
     ChatModel bound;
     std::u16string boundStreet = u"preflop";
     bool exact = true;
+
+    // A line that may count from now on, once.
+    void Bound(const std::u16string& line) {
+        if (inBound.insert(line).second) bound.ParseAtTable(line, boundStreet);
+    }
+
+private:
+    std::unordered_set<std::u16string> inBound;  // the lines in `bound`
 };
 
 // A client's chat that keeps only its last lines, with the log of every line
@@ -227,8 +236,7 @@ public:
             // the place by, and the lines shown since are not counted, as the
             // player sees them lost: from here on the counts may fall short.
             logs_.exact = false;
-            for (const std::u16string& line : pending_)
-                logs_.bound.ParseAtTable(line, logs_.boundStreet);
+            for (const std::u16string& line : pending_) logs_.Bound(line);
             pending_.clear();
         } else {
             // The lines that the copy holds up to their line end count now
@@ -241,9 +249,23 @@ public:
             };
             std::u16string taken;
             std::size_t n = 0;
-            while (n < pending_.size() && held(pending_[n])) taken += pending_[n++];
+            while (n < pending_.size() && held(pending_[n])) {
+                logs_.Bound(pending_[n]);
+                taken += pending_[n++];
+            }
             logs_.counted.ParseAtTable(taken, street);
-            logs_.bound.ParseAtTable(taken, logs_.boundStreet);
+            // Where the capture keeps less of the seen text than a line, it
+            // may not see that the front moved, and hand over the beginning
+            // of the line that the copy cut under the length rule: that line
+            // may count from this look on. (The copy is the chat's text cut
+            // at a length, so the line that starts before its end is that one.)
+            if (n < pending_.size()) {
+                std::size_t start = 0;
+                for (std::size_t i = 0; i < lines_.size() - pending_.size() + n; ++i) {
+                    start += lines_[i].size();
+                }
+                if (start < copy.size()) logs_.Bound(pending_[n]);
+            }
             pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
         }
         seenLeft_ = lines_.size() - std::min(lines_.size(), pending_.size());

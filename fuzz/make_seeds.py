@@ -147,13 +147,15 @@ class KibboInput(Input):
     WORDS = ["folds", "checks", "calls", "raises", "bets", "posts", "calls.", "Folds"]
     TICK, APPEND, DROP, EDIT_WHILE_READ, POINTER, NOTES, TABLES, PLACE = 0, 3, 5, 6, 8, 9, 15, 17
 
-    def __init__(self, options, kept_lines):
+    # seen_kept: what the capture keeps of the seen text's front and end, 4
+    # to 131 characters; None for its default 1,024.
+    def __init__(self, options, kept_lines, seen_kept=None):
         super().__init__()
         self.serial = 0
         self.end = ["\r\n", "\n", "\r"][(options >> 2) % 3]
         self.chats = [[] for _ in kept_lines]
         self.kept = kept_lines
-        self.byte(options).byte(0)  # the options, the capture's default 1,024 characters kept
+        self.byte(options).byte(0 if seen_kept is None else seen_kept + 124)
         for kept in kept_lines:
             self.pick(kept - 1)
 
@@ -263,6 +265,19 @@ def frm_kibbo():
                 break
         seed.tick()
         write("frm_kibbo", f"regress-copy-cut-{name}", seed.data())
+    # The capture keeps 5 characters of the seen text's front, "Bob: ", which
+    # every line of Bob's starts with: it does not see that the front moved,
+    # and the length rule hands over the beginning of a line that a copy cut,
+    # "Dealer: Bob posts #8", a look before the line is whole.
+    seed = KibboInput(0, [5, 1, 1, 1], seen_kept=5)
+    seed.append(0, [("say", 1, 1, 1), ("say", 1, 1, 1), ("deal", 0)], event=False)
+    for chat in range(1, 4):
+        seed.append(chat, [("act", chat, 0)], event=False)
+    seed.tick().append(0, [("deal", 1)])
+    copy = seed.edit_while_read(0, [("act", 1, 5)], 1)
+    assert copy.endswith("Dealer: Bob posts #8")
+    seed.tick()
+    write("frm_kibbo", "regress-cut-line-taken-early-by-short-ends", seed.data())
 
 
 if __name__ == "__main__":
