@@ -229,19 +229,49 @@ void frmKibbo::CaptureTables() {
         TableWatch& table = tables_[i];
         // 3.-4. The text of the table's chat window.
         const WindowHandle hWnd = ChatWindowOf(i);
-        const std::optional<std::u16string> text = ReadText(hWnd);
+        const std::optional<std::int32_t> length = platform_.WindowTextLength(hWnd);
         // A window that did not answer in time is not a window without
         // "Dealer:": that table is skipped and keeps its state, so that the
         // lines appended meanwhile are taken at the next tick that gets an
         // answer. The other tables are read all the same.
-        if (!text) continue;
+        if (!length) continue;
         // 5.-10. Without "Dealer:" nothing is tracked; with it, the new text
-        // is parsed under this table's street.
-        const bool chat = table.Capture(hWnd, *text, Players);
+        // is parsed under this table's street. A long chat is read by its end
+        // where that settles what its whole text would give.
+        const std::optional<bool> atEnd = CaptureEnd(table, hWnd, *length);
+        bool chat = atEnd.value_or(false);
+        if (!chat) {
+            // After a look at the end that did not settle it, the chat is
+            // read afresh: it may have changed meanwhile.
+            std::int32_t reported = *length;
+            const std::optional<std::u16string> text =
+                atEnd ? ReadText(hWnd, &reported) : CopyText(hWnd, *length);
+            if (!text) continue;
+            chat = table.Capture(hWnd, *text, Players);
+            if (chat && reported >= readEndFrom_) {
+                table.mark =
+                    MarkInText(platform_, hWnd, ChatControlOf(platform_.WindowClassName(hWnd)),
+                               *text, table.NextEndReadFrom(table.lLastLen, endRecheck_));
+            }
+        }
         // 6. From now on the first table's watch point stays.
         if (chat && i == 0) bLocked = true;
     }
     if (bLooking && !unloaded_) LookForTable();
+}
+
+std::optional<bool> frmKibbo::CaptureEnd(TableWatch& table, WindowHandle hWnd,
+                                         std::int32_t length) {
+    if (length < readEndFrom_ || hWnd == 0) return std::nullopt;
+    const ChatControl control = ChatControlOf(platform_.WindowClassName(hWnd));
+    if (control == ChatControl::Other) return std::nullopt;
+    const std::int32_t from = table.EndReadFrom(hWnd, length, endRecheck_);
+    const std::optional<ChatEnd> end =
+        ReadChatEnd(platform_, hWnd, control, length, from,
+                    table.NextEndReadFrom(length, endRecheck_), table.chatSeen.Kept(), table.mark);
+    const bool taken = end && table.CaptureEnd(hWnd, *end, length, Players);
+    ++(taken ? table.looksAtEnd : table.wholeReads);
+    return taken;
 }
 
 // One table reads the window at its point, whatever lies there. Several
@@ -296,8 +326,12 @@ void frmKibbo::SetSeenKeptForTesting(std::size_t kept) {
 std::optional<std::u16string> frmKibbo::ReadText(WindowHandle hWnd, std::int32_t* reported) {
     const std::optional<std::int32_t> asked = platform_.WindowTextLength(hWnd);
     if (!asked) return std::nullopt;
-    const std::int32_t length = *asked > 0 ? *asked : 0;
-    if (reported) *reported = length;
+    if (reported) *reported = *asked > 0 ? *asked : 0;
+    return CopyText(hWnd, *asked);
+}
+
+std::optional<std::u16string> frmKibbo::CopyText(WindowHandle hWnd, std::int32_t reported) {
+    const std::int32_t length = reported > 0 ? reported : 0;
     std::optional<std::u16string> copied = platform_.WindowText(hWnd, length + 1);
     if (copied && copied->size() > static_cast<std::size_t>(length))
         copied->resize(static_cast<std::size_t>(length));

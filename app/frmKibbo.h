@@ -69,6 +69,12 @@ public:
     std::size_t TableCount() const { return nTables_; }
     const TableWatch& Table(std::size_t i) const { return tables_.at(i); }
     TableWatch& Table(std::size_t i) { return tables_.at(i); }
+    // From which length a chat in an EDIT or a RichEdit is read by its end
+    // (kReadEndFrom; INT32_MAX: always whole), and how much of the seen end
+    // each look reads again and checks (kEndRecheck). For tests and for
+    // measuring both ways against each other.
+    void SetReadEndFrom(std::int32_t chars) { readEndFrom_ = chars; }
+    void SetEndRecheck(std::int32_t chars) { endRecheck_ = chars; }
     // Test seam: every table keeps `kept` characters of its chat's front and
     // end instead of kSeenKept (SeenChat::WithKeptForTesting).
     void SetSeenKeptForTesting(std::size_t kept);
@@ -106,12 +112,20 @@ private:
     // reported first (put in *reported when given); nullopt when it did not
     // answer in time. The capture takes it as it is.
     std::optional<std::u16string> ReadText(WindowHandle hWnd, std::int32_t* reported = nullptr);
+    // The copy alone, of a text whose length was reported as `reported`.
+    std::optional<std::u16string> CopyText(WindowHandle hWnd, std::int32_t reported);
+    // A tick's capture of a long chat by its end: true when taken, false when
+    // tried and the chat must be read whole, nullopt when not tried (a short
+    // chat, or not an edit control).
+    std::optional<bool> CaptureEnd(TableWatch& table, WindowHandle hWnd, std::int32_t length);
     // The one way the program ends itself: the window goes, with this exit code.
     void EndProgram(int exitCode);
 
     std::array<TableWatch, kMaxTables> tables_{};
     std::size_t nTables_ = 1;
     std::size_t seenKept_ = kSeenKept;
+    std::int32_t readEndFrom_ = kReadEndFrom;
+    std::int32_t endRecheck_ = kEndRecheck;
 
     Platform& platform_;
     TextBox& txtPair_;
