@@ -265,10 +265,23 @@ std::optional<bool> frmKibbo::CaptureEnd(TableWatch& table, WindowHandle hWnd,
     if (length < readEndFrom_ || hWnd == 0) return std::nullopt;
     const ChatControl control = ChatControlOf(platform_.WindowClassName(hWnd));
     if (control == ChatControl::Other) return std::nullopt;
-    const std::int32_t from = table.EndReadFrom(hWnd, length, endRecheck_);
-    const std::optional<ChatEnd> end =
-        ReadChatEnd(platform_, hWnd, control, length, from,
-                    table.NextEndReadFrom(length, endRecheck_), table.chatSeen.Kept(), table.mark);
+    // A client that appends while its end is read makes the lines not add up
+    // to the length asked for first: one more try, with the length as it is
+    // then, before the whole read. The whole look runs at one hand-over.
+    std::optional<ChatEnd> end;
+    platform_.WhileAnswering([&] {
+        for (int attempt = 0; attempt < 2 && !end; ++attempt) {
+            if (attempt > 0) {
+                const std::optional<std::int32_t> now = platform_.WindowTextLength(hWnd);
+                if (!now || *now < readEndFrom_) return;
+                length = *now;
+            }
+            end = ReadChatEnd(platform_, hWnd, control, length,
+                              table.EndReadFrom(hWnd, length, endRecheck_),
+                              table.NextEndReadFrom(length, endRecheck_), table.chatSeen.Kept(),
+                              table.mark);
+        }
+    });
     const bool taken = end && table.CaptureEnd(hWnd, *end, length, Players);
     ++(taken ? table.looksAtEnd : table.wholeReads);
     return taken;

@@ -29,9 +29,14 @@ namespace kibbo {
 inline constexpr std::int32_t kReadEndFrom = 200'000;
 
 // How many characters of the seen text's end each look at the end reads
-// again and checks against what it saw. All of what the capture keeps of the
-// end: then a look at the end decides exactly as one at the whole text.
-inline constexpr std::int32_t kEndRecheck = 1024;
+// again and checks against what it saw: the line that holds its last one.
+// Under Wine every line message makes the control walk its lines from the
+// first (at 20 million characters an EM_GETLINE costs the client's thread
+// about 3 ms), so each line read again costs as much as a new one; reading
+// the whole remembered end again (some 40 lines) costs the client more than
+// a whole copy. The characters of the seen end before that line are taken
+// as they were seen, while the chat keeps its front and that line.
+inline constexpr std::int32_t kEndRecheck = 1;
 
 // The kind of control a chat is, by its class name (case does not matter).
 enum class ChatControl {

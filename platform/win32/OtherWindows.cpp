@@ -88,6 +88,8 @@ std::optional<std::u16string> Win32Platform::WindowText(WindowHandle hWnd,
     return FromWide(buffer.data(), n);
 }
 
+void Win32Platform::WhileAnswering(const std::function<void()>& job) { RunAndPump(job, window_); }
+
 std::u16string Win32Platform::WindowClassName(WindowHandle hWnd) {
     HWND h = ToHwnd(hWnd);
     if (!h) return {};

@@ -63,6 +63,7 @@ public:
     bool WindowExists(WindowHandle hWnd) override;
     std::optional<std::int32_t> WindowTextLength(WindowHandle hWnd) override;
     std::optional<std::u16string> WindowText(WindowHandle hWnd, std::int32_t bufferChars) override;
+    void WhileAnswering(const std::function<void()>& job) override;
     std::u16string WindowClassName(WindowHandle hWnd) override;
     std::optional<std::int32_t> EditLineCount(WindowHandle hWnd) override;
     std::optional<std::int32_t> EditLineIndex(WindowHandle hWnd, std::int32_t line) override;

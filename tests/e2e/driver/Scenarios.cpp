@@ -7,6 +7,7 @@
 #include "ClientScenarios.h"
 #include "Desktop.h"
 #include "Expected.h"
+#include "LongChatScenarios.h"
 #include "Programs.h"
 #include "RankingScenarios.h"
 #include "Soak.h"
@@ -387,6 +388,7 @@ const std::map<std::wstring, Scenario>& Scenarios() {
         AddTrimmedChatScenarios(table);
         AddTablesScenarios(table);
         AddClientScenarios(table);
+        AddLongChatScenarios(table);
         return table;
     }();
     return all;
