@@ -125,11 +125,11 @@ public:
     std::map<WindowHandle, std::optional<std::u16string>> notes;
     const ChatModel* model = nullptr;
 
-    bool SendKeys(WindowHandle target, std::u16string_view text) override {
+    TypingResult SendKeys(WindowHandle target, std::u16string_view text) override {
         const WindowHandle front = foreground;
         const bool frontOpen = front != 0 && Window(front).open;
         const std::size_t before = keystrokes.size();
-        const bool delivered = FakeDesktop::SendKeys(target, text);
+        const TypingResult delivered = FakeDesktop::SendKeys(target, text);
         if (keystrokes.size() == before) return delivered;
         for (std::size_t i = before; i < keystrokes.size(); ++i) {
             FUZZ_CHECK(frontOpen && keystrokes[i].receiver == front,
@@ -371,7 +371,7 @@ class Scenario {
 public:
     Scenario(bool rawKeys, bool keystrokeEditor, std::size_t clientLines) {
         desk.keysFollowForeground = rawKeys;
-        if (keystrokeEditor) desk.focusClass = u"KibboDemoLoopEditor";
+        if (keystrokeEditor) desk.focus.windowClass = u"KibboDemoLoopEditor";
         desk.model = &model.chat;
         desk.files[desk.programFolder + u"\\169.txt"] = test::RankingFileText(ranking);
         table = desk.AddTopLevel(u"Table 1 - No Limit Hold'em");

@@ -43,7 +43,11 @@ void FillNotesWindow(WindowHandle hWnd, Platform& platform, const StatStringSour
         throw Error(kErrInvalidCall, u"Invalid procedure call or argument", u"NotesEnumProc");
     }
     if (summary.empty()) return;
-    if (!platform.SendKeys(hWnd, summary)) {
+    // A window whose focus control takes no text gets nothing, and the
+    // windows after it are filled all the same: that window stays as it is
+    // and comes first again at the next tick, since it was just raised, and
+    // ending the tick there would leave every window behind it unfilled.
+    if (platform.SendKeys(hWnd, summary) == TypingResult::Failed) {
         throw Error(kErrInvalidCall, u"Invalid procedure call or argument", u"NotesEnumProc");
     }
 }

@@ -22,7 +22,9 @@ using StatStringSource = std::function<std::u16string(std::u16string& theName)>;
 // The enumeration callback, called once per top-level window hWnd on every tick.
 // Returns 1 to go on with the next window, 0 to stop the enumeration for this
 // tick (any error on the way: the notes window went away, would not come to
-// the foreground, or would not take the keys).
+// the foreground, or would not take the keys). A notes window whose focus
+// control takes no text (SendKeys refused) is not an error: nothing is typed
+// there, and the result is 1.
 std::int32_t NotesEnumProc(WindowHandle hWnd, Platform& platform,
                            const StatStringSource& getStatString);
 

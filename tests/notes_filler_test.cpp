@@ -216,6 +216,28 @@ TEST(NotesFiller, AWindowClosingMidTickStopsThisTickOnlyAndTheCaptureStillRuns) 
     EXPECT_EQ(s.h.desk.TypedInto(bob), s.SummaryOf(u"Bob"));
 }
 
+// A notes window whose focus is on a button comes first on every tick (the
+// window just raised is the first that the system lists): it is activated and
+// gets nothing, and the windows after it are filled in the same tick, every
+// tick.
+TEST(NotesFiller, ARefusedWindowDoesNotHoldUpTheWindowsAfterIt) {
+    NotesScene s;
+    const WindowHandle button = s.h.desk.AddTopLevel(u"Notes for Ann");
+    const WindowHandle bob = s.h.desk.AddTopLevel(u"Notes for Bob");
+    FakeFocus clear;
+    clear.windowClass = u"Button";
+    clear.dialogCode = kDlgcButton | kDlgcUndefPushButton;
+    s.h.desk.Window(button).focus = clear;
+
+    for (int tick = 0; tick < 3; ++tick) s.h.Tick();
+    EXPECT_EQ(s.h.desk.activations,
+              (std::vector<WindowHandle>{button, bob, button, bob, button, bob}));
+    EXPECT_EQ(s.h.desk.TypedInto(button), u"");
+    const std::u16string bobSummary = s.SummaryOf(u"Bob");
+    EXPECT_EQ(s.h.desk.TypedInto(bob), bobSummary + bobSummary + bobSummary);
+    EXPECT_EQ(s.h.desk.keystrokes.size(), 3 * bobSummary.size());
+}
+
 // The player closes Kibbo while it types into the first notes window: the
 // tick stops there. No other window is activated or typed into, and nothing
 // more is read.

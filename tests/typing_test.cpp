@@ -2,6 +2,7 @@
 // characters and which get nothing, and every check that stops posted characters.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,45 +16,78 @@ namespace kibbo::test {
 namespace {
 
 TEST(Typing, TheWayFollowsTheFocusControl) {
+    constexpr std::uint32_t kEditAnswer = kDlgcWantChars | kDlgcHasSetSel | kDlgcWantArrows;
+    constexpr std::uint32_t kListAnswer = kDlgcWantArrows | kDlgcWantChars;
     struct Case {
         std::u16string cls;
-        std::optional<bool> wantsChars;  // its answer to WM_GETDLGCODE; nullopt: none in time
-        bool empty;                      // its client area has no size
+        std::optional<std::uint32_t> code;  // its answer to WM_GETDLGCODE; nullopt: none in time
+        bool empty;                         // its client area has no size
         TypingWay way;
     };
     const Case cases[] = {
         // The system's edit controls take sent characters, whatever they answer.
-        {u"Edit", true, false, TypingWay::SentCharacters},
-        {u"EDIT", false, false, TypingWay::SentCharacters},
+        {u"Edit", kEditAnswer, false, TypingWay::SentCharacters},
+        {u"EDIT", 0, false, TypingWay::SentCharacters},
         {u"edit", std::nullopt, false, TypingWay::SentCharacters},
-        {u"RichEdit", true, false, TypingWay::SentCharacters},
-        {u"RichEdit20A", true, false, TypingWay::SentCharacters},
-        {u"RichEdit20W", true, false, TypingWay::SentCharacters},
-        {u"RICHEDIT50W", true, false, TypingWay::SentCharacters},
-        {u"richedit50w", true, false, TypingWay::SentCharacters},
-        // Any other control that asks for characters gets posted ones.
-        {u"KibboDemoLoopEditor", true, false, TypingWay::Keystrokes},
-        {u"Qt5QWindowIcon", true, false, TypingWay::Keystrokes},
-        {u"Chrome_RenderWidgetHostHWND", true, false, TypingWay::Keystrokes},
-        {u"WindowsForms10.EDIT.app.0.141b42a_r6_ad1", true, false, TypingWay::Keystrokes},
-        {u"Edit2", true, false, TypingWay::Keystrokes},
-        {u"Edi", true, false, TypingWay::Keystrokes},
-        {u"RichEdit60W", true, false, TypingWay::Keystrokes},
-        {u"", true, false, TypingWay::Keystrokes},
-        // One that does not ask for them, or does not say in time, gets nothing:
-        // a letter there may be a button's mnemonic.
-        {u"Button", false, false, TypingWay::None},
-        {u"SysListView32", false, false, TypingWay::None},
-        {u"KibboDemoLoopEditor", std::nullopt, false, TypingWay::None},
+        {u"RichEdit", kEditAnswer, false, TypingWay::SentCharacters},
+        {u"RichEdit20A", kEditAnswer, false, TypingWay::SentCharacters},
+        {u"RichEdit20W", kEditAnswer, false, TypingWay::SentCharacters},
+        {u"RICHEDIT50W", kEditAnswer, false, TypingWay::SentCharacters},
+        {u"richedit50w", kDlgcWantAllKeys, false, TypingWay::SentCharacters},
+        // Any other control gets posted characters unless it surely takes no
+        // text: one that asks for characters,
+        {u"KibboDemoLoopEditor", kDlgcWantAllKeys | kDlgcWantChars, false, TypingWay::Keystrokes},
+        {u"Chrome_RenderWidgetHostHWND", kDlgcWantChars, false, TypingWay::Keystrokes},
+        {u"WindowsForms10.EDIT.app.0.141b42a_r6_ad1", kEditAnswer, false, TypingWay::Keystrokes},
+        {u"Edit2", kDlgcWantChars, false, TypingWay::Keystrokes},
+        {u"Edi", kDlgcWantChars, false, TypingWay::Keystrokes},
+        {u"RichEdit60W", kDlgcWantChars, false, TypingWay::Keystrokes},
+        {u"", kDlgcWantChars, false, TypingWay::Keystrokes},
+        // one that asks for all keys, as Scintilla does,
+        {u"Scintilla", kDlgcHasSetSel | kDlgcWantAllKeys, false, TypingWay::Keystrokes},
+        {u"KibboDemoScintilla", kDlgcWantAllKeys, false, TypingWay::Keystrokes},
+        // and one that leaves the question to the system, as a toolkit does
+        // that draws its own widgets inside one window.
+        {u"Qt5152QWindowIcon", 0, false, TypingWay::Keystrokes},
+        {u"KibboDemoCanvas", 0, false, TypingWay::Keystrokes},
+        {u"Buttons", 0, false, TypingWay::Keystrokes},  // no button by its class
+        // A button of any kind or a static control, by its answer (a letter
+        // there may be a button's mnemonic) or by the system's class,
+        {u"Button", kDlgcButton | kDlgcUndefPushButton, false, TypingWay::None},
+        {u"BUTTON", kDlgcButton | kDlgcDefPushButton, false, TypingWay::None},
+        {u"Button", kDlgcButton | kDlgcRadioButton, false, TypingWay::None},
+        {u"Button", kDlgcButton, false, TypingWay::None},  // a check box
+        {u"Button", std::nullopt, false, TypingWay::None},
+        {u"Button", 0, false, TypingWay::None},
+        {u"WindowsForms10.BUTTON.app.0.141b42a_r6_ad1", kDlgcButton | kDlgcUndefPushButton, false,
+         TypingWay::None},
+        {u"TBitBtn", kDlgcButton | kDlgcDefPushButton, false, TypingWay::None},
+        {u"KibboDemoCanvas", kDlgcUndefPushButton, false, TypingWay::None},
+        {u"KibboDemoCanvas", kDlgcRadioButton | kDlgcWantChars, false, TypingWay::None},
+        {u"KibboDemoCanvas", kDlgcButton | kDlgcWantAllKeys, false, TypingWay::None},
+        {u"Static", kDlgcStatic, false, TypingWay::None},
+        {u"static", 0, false, TypingWay::None},
+        {u"TLabel", kDlgcStatic, false, TypingWay::None},
+        // and the system's lists and trees, which ask for characters to pick
+        // an item by its letter, get nothing.
+        {u"ListBox", kListAnswer, false, TypingWay::None},
+        {u"ComboLBox", kListAnswer, false, TypingWay::None},
+        {u"ComboBox", kListAnswer, false, TypingWay::None},
+        {u"SysListView32", kListAnswer, false, TypingWay::None},
+        {u"syslistview32", kListAnswer, false, TypingWay::None},
+        {u"SysTreeView32", kListAnswer, false, TypingWay::None},
         // Nor one with no area: it is never painted, so nothing shows that a key was taken.
-        {u"Edit", true, true, TypingWay::None},
-        {u"KibboDemoLoopEditor", true, true, TypingWay::None},
+        {u"Edit", kEditAnswer, true, TypingWay::None},
+        {u"KibboDemoLoopEditor", kDlgcWantAllKeys | kDlgcWantChars, true, TypingWay::None},
+        {u"Scintilla", kDlgcHasSetSel | kDlgcWantAllKeys, true, TypingWay::None},
+        // One that does not say in time what it is: the typing fails.
+        {u"KibboDemoLoopEditor", std::nullopt, false, TypingWay::NoAnswer},
+        {u"Scintilla", std::nullopt, false, TypingWay::NoAnswer},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(TypingWayFor({c.cls, c.wantsChars, c.empty}), c.way)
-            << std::string(c.cls.begin(), c.cls.end()) << " wants chars "
-            << (c.wantsChars ? (*c.wantsChars ? "yes" : "no") : "unknown")
-            << (c.empty ? ", empty" : "");
+        EXPECT_EQ(TypingWayFor({c.cls, c.code, c.empty}), c.way)
+            << std::string(c.cls.begin(), c.cls.end()) << " answers "
+            << (c.code ? std::to_string(*c.code) : "nothing") << (c.empty ? ", empty" : "");
     }
 }
 
@@ -212,7 +246,7 @@ TEST(Typing, NotesEditorThatTakesOnlyKeystrokes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeDesktop desk;
-        desk.focusClass = u"KibboDemoLoopEditor";
+        desk.focus.windowClass = u"KibboDemoLoopEditor";
         const WindowHandle table = desk.AddTopLevel(u"Table 12 - NL 50");
         const WindowHandle notes = desk.AddTopLevel(u"Notes for Ann");
         const WindowHandle later = desk.AddTopLevel(u"Notes for Bob");
@@ -237,36 +271,77 @@ TEST(Typing, NotesEditorThatTakesOnlyKeystrokes) {
     }
 }
 
-// A focus control that does not take text: the notes window is activated and
-// gets nothing, and the tick ends there as for any window that would not take
-// the keys.
-TEST(Typing, NothingGoesToAFocusControlThatDoesNotTakeText) {
+// Every kind of focus control in the first of two notes windows on the fake
+// desktop. One that may take text is filled; one that surely takes none, or
+// no focus at all, is activated and gets nothing, and the second window is
+// filled in the same tick; one that does not say what it is ends the tick
+// as any failure does. No key reaches any window but the notes editor.
+TEST(Typing, EachKindOfFocusControl) {
     struct Case {
         const char* name;
-        std::u16string cls;
-        std::optional<bool> wantsChars;
-        bool empty;
+        FakeFocus focus;
+        std::u16string typed;  // into the first window
+        int enumResult;        // for the first window
     };
+    auto control = [](std::u16string cls, std::optional<std::uint32_t> code) {
+        FakeFocus f;
+        f.windowClass = std::move(cls);
+        f.dialogCode = code;
+        return f;
+    };
+    // The summary, as sent characters and as posted keys (a new line is Enter).
+    const std::u16string summary = u"preflop checks 1\n", keys = u"preflop checks 1\r";
+    FakeFocus nothing;
+    nothing.none = true;
+    FakeFocus noSize = control(u"Scintilla", kDlgcHasSetSel | kDlgcWantAllKeys);
+    noSize.empty = true;
     const Case cases[] = {
-        {"a button", u"Button", false, false},
-        {"a control that does not say what it wants", u"KibboDemoLoopEditor", std::nullopt, false},
-        {"an editor of no size", u"Edit", true, true},
-        {"a loop editor of no size", u"KibboDemoLoopEditor", true, true},
+        {"an EDIT", control(u"Edit", kDlgcWantChars | kDlgcHasSetSel), summary, 1},
+        {"a RichEdit", control(u"RICHEDIT50W", kDlgcWantChars | kDlgcHasSetSel), summary, 1},
+        {"an editor that asks for characters", control(u"KibboDemoLoopEditor", kDlgcWantChars),
+         keys, 1},
+        {"Scintilla", control(u"Scintilla", kDlgcHasSetSel | kDlgcWantAllKeys), keys, 1},
+        {"a toolkit's window that answers 0", control(u"Qt5152QWindowIcon", 0), keys, 1},
+        {"a push button", control(u"Button", kDlgcButton | kDlgcUndefPushButton), u"", 1},
+        {"a default push button of a toolkit", control(u"TBitBtn", kDlgcDefPushButton), u"", 1},
+        {"a radio button", control(u"Button", kDlgcButton | kDlgcRadioButton), u"", 1},
+        {"a static", control(u"Static", kDlgcStatic), u"", 1},
+        {"a list", control(u"ListBox", kDlgcWantArrows | kDlgcWantChars), u"", 1},
+        {"a list view", control(u"SysListView32", kDlgcWantArrows | kDlgcWantChars), u"", 1},
+        {"a tree", control(u"SysTreeView32", kDlgcWantArrows | kDlgcWantChars), u"", 1},
+        {"no focus control", nothing, u"", 1},
+        {"an editor of no size", noSize, u"", 1},
+        {"a control that does not say what it is", control(u"Scintilla", std::nullopt), u"", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeDesktop desk;
-        desk.focusClass = c.cls;
-        desk.focusWantsChars = c.wantsChars;
-        desk.focusEmpty = c.empty;
+        desk.keysFollowForeground = true;  // keys land wherever the foreground is
+        const WindowHandle table = desk.AddTopLevel(u"Table 12 - NL 50");
         const WindowHandle notes = desk.AddTopLevel(u"Notes for Ann");
-        const StatStringSource source = [](std::u16string& name) -> std::u16string {
+        const WindowHandle later = desk.AddTopLevel(u"Notes for Bob");  // a plain EDIT
+        desk.Window(notes).focus = c.focus;
+        desk.foreground = table;
+        const StatStringSource source = [&](std::u16string& name) -> std::u16string {
             name.pop_back();
-            return u"preflop checks 1\n";
+            return summary;
         };
-        EXPECT_EQ(NotesEnumProc(notes, desk, source), 0);
-        EXPECT_EQ(desk.activations, std::vector<WindowHandle>{notes});
-        EXPECT_TRUE(desk.keystrokes.empty());
+        std::vector<int> results;
+        desk.EnumTopLevelWindows([&](WindowHandle h) {
+            results.push_back(NotesEnumProc(h, desk, source));
+            return results.back() != 0;
+        });
+        const std::vector<int> expected =
+            c.enumResult == 1 ? std::vector<int>{1, 1, 1} : std::vector<int>{1, 0};
+        EXPECT_EQ(results, expected);
+        EXPECT_EQ(desk.TypedInto(notes), c.typed);
+        EXPECT_EQ(desk.TypedInto(later), c.enumResult == 1 ? summary : u"");
+        EXPECT_EQ(desk.keystrokes.size(),
+                  desk.TypedInto(notes).size() + desk.TypedInto(later).size());
+        const std::vector<WindowHandle> activated = c.enumResult == 1
+                                                        ? std::vector<WindowHandle>{notes, later}
+                                                        : std::vector<WindowHandle>{notes};
+        EXPECT_EQ(desk.activations, activated);
     }
 }
 
@@ -277,7 +352,7 @@ TEST(Typing, TheStandardEditKeepsTheSentCharacters) {
     const WindowHandle notes = desk.AddTopLevel(u"Notes for Ann");
     desk.modifierHeld = true;
     desk.foreground = notes;
-    EXPECT_TRUE(desk.SendKeys(notes, u"l1\r\nl2\n"));
+    EXPECT_EQ(desk.SendKeys(notes, u"l1\r\nl2\n"), TypingResult::Typed);
     EXPECT_EQ(desk.TypedInto(notes), u"l1\r\nl2\n");
 }
 

@@ -12,6 +12,17 @@ constexpr std::u16string_view kTakeSentCharacters[] = {
     u"Edit", u"RichEdit", u"RichEdit20A", u"RichEdit20W", u"RICHEDIT50W",
 };
 
+// The system's controls that take no text: buttons, statics, the lists
+// (a combo box that has the focus itself is a drop-down list; one that takes
+// text gives the focus to its Edit) and the tree.
+constexpr std::u16string_view kTakeNoText[] = {
+    u"Button", u"Static", u"ListBox", u"ComboLBox", u"ComboBox", u"SysListView32", u"SysTreeView32",
+};
+
+// Answers of a button of any kind and of a static control.
+constexpr std::uint32_t kButtonOrStatic =
+    kDlgcButton | kDlgcDefPushButton | kDlgcUndefPushButton | kDlgcRadioButton | kDlgcStatic;
+
 char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
 
 bool SameClass(std::u16string_view a, std::u16string_view b) {
@@ -20,21 +31,25 @@ bool SameClass(std::u16string_view a, std::u16string_view b) {
                       [](char16_t x, char16_t y) { return Lower(x) == Lower(y); });
 }
 
+template <std::size_t N>
+bool OneOf(std::u16string_view windowClass, const std::u16string_view (&classes)[N]) {
+    return std::any_of(std::begin(classes), std::end(classes),
+                       [&](std::u16string_view known) { return SameClass(windowClass, known); });
+}
+
 }  // namespace
 
 bool NewLineAsReplacedSelection(std::u16string_view windowClass) {
-    for (std::u16string_view known : kTakeSentCharacters) {
-        if (SameClass(windowClass, known)) return !SameClass(windowClass, u"Edit");
-    }
-    return false;
+    return OneOf(windowClass, kTakeSentCharacters) && !SameClass(windowClass, u"Edit");
 }
 
 TypingWay TypingWayFor(const FocusControl& focus) {
     if (focus.empty) return TypingWay::None;
-    for (std::u16string_view known : kTakeSentCharacters) {
-        if (SameClass(focus.windowClass, known)) return TypingWay::SentCharacters;
-    }
-    return focus.wantsChars.value_or(false) ? TypingWay::Keystrokes : TypingWay::None;
+    if (OneOf(focus.windowClass, kTakeSentCharacters)) return TypingWay::SentCharacters;
+    if (OneOf(focus.windowClass, kTakeNoText)) return TypingWay::None;
+    if (!focus.dialogCode) return TypingWay::NoAnswer;
+    if (*focus.dialogCode & kButtonOrStatic) return TypingWay::None;
+    return TypingWay::Keystrokes;
 }
 
 }  // namespace kibbo

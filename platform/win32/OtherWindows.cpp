@@ -5,6 +5,7 @@
 // answering.
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -206,10 +207,17 @@ bool Activate(HWND target) {
            !WaitsStopped();
 }
 
+// The answers of WM_GETDLGCODE that the typing reads are the system's own.
+static_assert(kDlgcWantArrows == DLGC_WANTARROWS && kDlgcWantAllKeys == DLGC_WANTALLKEYS &&
+              kDlgcHasSetSel == DLGC_HASSETSEL && kDlgcDefPushButton == DLGC_DEFPUSHBUTTON &&
+              kDlgcUndefPushButton == DLGC_UNDEFPUSHBUTTON &&
+              kDlgcRadioButton == DLGC_RADIOBUTTON && kDlgcWantChars == DLGC_WANTCHARS &&
+              kDlgcStatic == DLGC_STATIC && kDlgcButton == DLGC_BUTTON);
+
 // What typing needs to know of the focus control.
 struct FocusFacts {
     std::u16string windowClass;
-    std::optional<bool> wantsChars;
+    std::optional<std::uint32_t> dialogCode;
     bool empty = true;
 };
 
@@ -220,38 +228,46 @@ FocusFacts AskFocus(HWND focus) {
     facts.windowClass = FromWide(cls, static_cast<std::size_t>(std::max(clsChars, 0)));
     DWORD_PTR code = 0;
     if (SendBounded(focus, WM_GETDLGCODE, 0, 0, kReadTimeoutMs, code))
-        facts.wantsChars = (code & DLGC_WANTCHARS) != 0;
+        facts.dialogCode = static_cast<std::uint32_t>(code);
     RECT r{};
     facts.empty = !GetClientRect(focus, &r) || r.right <= r.left || r.bottom <= r.top;
     return facts;
 }
 
+TypingResult Outcome(bool typed) { return typed ? TypingResult::Typed : TypingResult::Failed; }
+
 // Runs on the helper thread: the focus control of target, the way to type
 // into it, and the typing.
-bool TypeIntoForeground(HWND target, std::u16string_view text) {
-    if (WaitsStopped() || !IsWindow(target) || GetForegroundWindow() != target) return false;
+TypingResult TypeIntoForeground(HWND target, std::u16string_view text) {
+    if (WaitsStopped() || !IsWindow(target) || GetForegroundWindow() != target)
+        return TypingResult::Failed;
 
     // The control that has the keyboard focus inside the target; the target's
     // thread may still be moving the focus there after its activation.
     HWND focus = nullptr;
     WaitFor(kActivateWaitMs, [&] { return (focus = FocusInside(target)) != nullptr; });
-    if (!focus || GetForegroundWindow() != target) return false;
+    if (WaitsStopped() || GetForegroundWindow() != target) return TypingResult::Failed;
+    // Still the active window of its thread, and its focus on nothing: no
+    // control takes the text. Not active any more: as for a lost foreground.
+    if (!focus) return IsActiveForeground(target) ? TypingResult::Refused : TypingResult::Failed;
 
     // The system's edit controls take each character handed to them, before
     // the next one goes, so nothing stays queued that a later activation could
-    // misdirect. Any other control that asks for characters gets posted ones,
+    // misdirect. Any other control that may take text gets posted characters,
     // each checked before it goes and waited for until the target's thread
     // has taken it. A control that does not take text gets nothing.
     const FocusFacts facts = AskFocus(focus);
-    switch (TypingWayFor({facts.windowClass, facts.wantsChars, facts.empty})) {
+    switch (TypingWayFor({facts.windowClass, facts.dialogCode, facts.empty})) {
         case TypingWay::SentCharacters:
-            return TypeInto(focus, text, NewLineAsReplacedSelection(facts.windowClass));
+            return Outcome(TypeInto(focus, text, NewLineAsReplacedSelection(facts.windowClass)));
         case TypingWay::Keystrokes:
-            return TypeKeystrokesInto(target, focus, text);
-        case TypingWay::None:
-            return false;
+            return Outcome(TypeKeystrokesInto(target, focus, text));
+        case TypingWay::None:  // our window closed meanwhile: the tick ends
+            return WaitsStopped() ? TypingResult::Failed : TypingResult::Refused;
+        case TypingWay::NoAnswer:
+            return TypingResult::Failed;
     }
-    return false;
+    return TypingResult::Failed;
 }
 
 }  // namespace
@@ -266,10 +282,10 @@ bool Win32Platform::ActivateWindow(WindowHandle hWnd) {
 
 WindowHandle Win32Platform::ForegroundWindow() { return FromHwnd(GetForegroundWindow()); }
 
-bool Win32Platform::SendKeys(WindowHandle targetHandle, std::u16string_view text) {
+TypingResult Win32Platform::SendKeys(WindowHandle targetHandle, std::u16string_view text) {
     HWND target = ToHwnd(targetHandle);
-    if (!window_ || !target || !IsWindow(target)) return false;
-    bool typed = false;
+    if (!window_ || !target || !IsWindow(target)) return TypingResult::Failed;
+    TypingResult typed = TypingResult::Failed;
     RunAndPump([&] { typed = TypeIntoForeground(target, text); }, window_);
     return typed;
 }

@@ -74,7 +74,7 @@ public:
     std::u16string WindowTitle(WindowHandle hWnd, std::int32_t maxChars) override;
     bool ActivateWindow(WindowHandle hWnd) override;
     WindowHandle ForegroundWindow() override;
-    bool SendKeys(WindowHandle target, std::u16string_view text) override;
+    TypingResult SendKeys(WindowHandle target, std::u16string_view text) override;
 
 private:
     // One line message to an edit control, bounded; nullopt when not answered.

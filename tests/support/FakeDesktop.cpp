@@ -339,26 +339,33 @@ WindowHandle FakeDesktop::ForegroundWindow() {
     return Find(foreground) != nullptr ? foreground : 0;
 }
 
-bool FakeDesktop::SendKeys(WindowHandle target, std::u16string_view text) {
+TypingResult FakeDesktop::SendKeys(WindowHandle target, std::u16string_view text) {
     calls.push_back("SendKeys");
-    const bool sent = DeliverKeys(target, text);
-    if (sent && afterSendKeys) afterSendKeys(target);
-    return sent;
+    const TypingResult typed = DeliverKeys(target, text);
+    if (typed == TypingResult::Typed && afterSendKeys) afterSendKeys(target);
+    return typed;
 }
 
-bool FakeDesktop::DeliverKeys(WindowHandle target, std::u16string_view text) {
-    const TypingWay way = TypingWayFor({focusClass, focusWantsChars, focusEmpty});
-    if (way == TypingWay::None) return false;
-    if (way == TypingWay::Keystrokes) return SendKeystrokes(target, text);
-    WindowHandle receiver = target;
-    if (keysFollowForeground) {
-        receiver = foreground;
-    } else if (target != foreground) {
-        return false;
+TypingResult FakeDesktop::DeliverKeys(WindowHandle target, std::u16string_view text) {
+    // Where the keys land: the target, or with raw input whatever is in front.
+    const WindowHandle receiver = keysFollowForeground ? foreground : target;
+    const FakeWindow* w = Find(receiver);
+    if (w == nullptr || (!keysFollowForeground && target != foreground))
+        return TypingResult::Failed;
+    const FakeFocus& f = w->focus ? *w->focus : focus;
+    if (f.none) return TypingResult::Refused;
+    switch (TypingWayFor({f.windowClass, f.dialogCode, f.empty})) {
+        case TypingWay::None:
+            return TypingResult::Refused;
+        case TypingWay::NoAnswer:
+            return TypingResult::Failed;
+        case TypingWay::Keystrokes:
+            return SendKeystrokes(target, text) ? TypingResult::Typed : TypingResult::Failed;
+        case TypingWay::SentCharacters:
+            break;
     }
-    if (Find(receiver) == nullptr) return false;
     for (char16_t c : text) keystrokes.push_back({receiver, c});
-    return true;
+    return TypingResult::Typed;
 }
 
 // Posted characters: the program's checks between keys, through the same loop.

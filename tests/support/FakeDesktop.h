@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "typing/TypingWay.h"
 
 namespace kibbo::test {
 
@@ -63,6 +64,16 @@ enum class Activation {
     ForegroundStays,  // the activation reports success, yet the foreground does not move
 };
 
+// The control that has the keyboard focus in a window: its class, its answer
+// to WM_GETDLGCODE (nullopt: no answer in time), whether its client area is
+// empty, or no control at all; typing/TypingWay.h says how it is typed into.
+struct FakeFocus {
+    std::u16string windowClass = u"Edit";
+    std::optional<std::uint32_t> dialogCode = kDlgcWantChars | kDlgcHasSetSel;
+    bool empty = false;
+    bool none = false;  // the focus is on nothing
+};
+
 struct FakeWindow {
     WindowHandle parent = 0;  // 0 for a top-level window
     std::u16string title;     // top-level windows
@@ -76,6 +87,8 @@ struct FakeWindow {
     bool hangsAfterLengthQuery = false;
     // When set, the window closes right after its title has been read.
     bool closesAfterTitleRead = false;
+    // Its own focus control; unset: the desktop's `focus`.
+    std::optional<FakeFocus> focus;
     // Its class. An "Edit" and a RichEdit class answer the line messages
     // as those controls do (see FakeEditLines); any other class does not.
     std::u16string windowClass = u"Static";
@@ -109,16 +122,12 @@ public:
     // in whatever window is in the foreground, whichever target was named.
     bool keysFollowForeground = false;
 
-    // The focus control in every window: its class, whether it asks for
-    // characters (WM_GETDLGCODE; nullopt: no answer in time) and whether its
-    // client area is empty; typing/TypingWay.h says how it is typed into. A
-    // class that is not known to take sent characters gets posted characters,
-    // one at a time (typing/KeystrokeTyping.h): each checked before it goes,
-    // and landing in the foreground window of the moment it is taken; a new
-    // line is the key '\r'. The checks read what follows.
-    std::u16string focusClass = u"Edit";
-    std::optional<bool> focusWantsChars = true;
-    bool focusEmpty = false;
+    // The focus control in every window that has none of its own
+    // (FakeWindow::focus). A control typed into with posted characters gets
+    // them one at a time (typing/KeystrokeTyping.h): each checked before it
+    // goes, and landing in the foreground window of the moment it is taken; a
+    // new line is the key '\r'. The checks read what follows.
+    FakeFocus focus;
     bool modifierHeld = false;
     bool focusMoved = false;            // the target's focus is no longer the control chosen
     int keystrokesBeforeDeadline = -1;  // keys that fit before the deadline; -1: all
@@ -187,7 +196,7 @@ public:
     std::u16string WindowTitle(WindowHandle hWnd, std::int32_t maxChars) override;
     bool ActivateWindow(WindowHandle hWnd) override;
     WindowHandle ForegroundWindow() override;
-    bool SendKeys(WindowHandle target, std::u16string_view text) override;
+    TypingResult SendKeys(WindowHandle target, std::u16string_view text) override;
 
 private:
     static std::int64_t Key(Point pt) {
@@ -199,7 +208,7 @@ private:
     void AfterLineMessage(FakeWindow& w);
     const std::u16string* FindFile(const std::u16string& path) const;
     WindowHandle Add(FakeWindow w);
-    bool DeliverKeys(WindowHandle target, std::u16string_view text);
+    TypingResult DeliverKeys(WindowHandle target, std::u16string_view text);
     bool SendKeystrokes(WindowHandle target, std::u16string_view text);
 
     std::map<WindowHandle, FakeWindow> windows_;  // handles in creation order

@@ -32,7 +32,9 @@ void UpdateNotesStatus(NotesWindow& n) {
     else
         swprintf(buf, 200, L"activations=%d chars=%d burstkeys=%d burstms=%d", n.activations,
                  n.chars, n.burstKeys, burstMs);
-    SetWindowTextW(n.status, (buf + OddNotesStatus(n)).c_str());
+    SetWindowTextW(
+        n.status,
+        (buf + (L" activetick=" + std::to_wstring(n.activeTick)) + OddNotesStatus(n)).c_str());
 }
 
 void CountKey(NotesWindow& n) {

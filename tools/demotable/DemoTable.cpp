@@ -23,12 +23,15 @@
 //     notes       EDIT (with --richedit: RICHEDIT50W), id 200, multi-line; takes
 //                 the focus on WM_ACTIVATE
 //                 (with --loop-notes: a "KibboDemoLoopEditor", see LoopEditor.cpp)
-//     status      STATIC, id 201: "activations=N chars=N burstkeys=N burstms=N"
-//                 (chars: WM_CHAR received; burst: the last run of keys with
-//                 no pause over 150 ms, and the time from its first key to its
-//                 last); a loop editor's adds "holds=N sent=N shortcuts=N
-//                 queued=N" (queued: characters taken while the next key
-//                 or character already waited in its queue)
+//                 (with --canvas-notes: a "KibboDemoCanvas", with
+//                 --scintilla-notes: a "Scintilla", see ToolkitEditors.cpp)
+//     status      STATIC, id 201: "activations=N chars=N burstkeys=N burstms=N
+//                 activetick=T" (chars: WM_CHAR received; burst: the last run
+//                 of keys with no pause over 150 ms, and the time from its
+//                 first key to its last; T: GetTickCount at the last
+//                 activation); a loop editor's adds "holds=N sent=N
+//                 shortcuts=N queued=N" (queued: characters taken while the
+//                 next key or character already waited in its queue)
 // Statics hold their text as the window caption, so GetWindowText reads them
 // without sending a message (also while the table hangs).
 //
@@ -95,8 +98,18 @@
 //                    go through IsDialogMessage, as a dialog's do, so a
 //                    character "c" that reaches the button clicks it, which
 //                    clears the editor; the status adds "clears=N
-//                    buttonchars=N" (WM_CHAR that reached the button)
+//                    buttonchars=N buttonfocus=N" (WM_CHAR that reached the
+//                    button, and the times it got the focus)
 //   --zero-notes NAME  a notes window "Notes for NAME" whose editor has no size
+//   --canvas-notes NAME  a notes window "Notes for NAME" whose editor is drawn
+//                    by its program, as toolkits do that draw their own
+//                    widgets inside one native window: class
+//                    "KibboDemoCanvas", WM_GETDLGCODE left to DefWindowProc
+//                    (it answers 0), a WM_CHAR taken in its window procedure
+//   --scintilla-notes NAME  a notes window "Notes for NAME" whose editor
+//                    answers WM_GETDLGCODE as Scintilla does
+//                    (DLGC_HASSETSEL | DLGC_WANTALLKEYS): class "Scintilla",
+//                    a WM_CHAR taken in its window procedure
 //   --busy-table MS  the table's thread (its notes windows included) works in
 //                    spells of 75 to 125 % of MS milliseconds (at most 5000)
 //                    and between two spells takes the messages sent to it just
@@ -158,6 +171,7 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int show) {
     wc.lpszClassName = kNotesClass;
     RegisterClassW(&wc);
     RegisterLoopEditor(inst);
+    RegisterToolkitEditors(inst);
 
     HMENU menu = CreateMenu();
     HMENU tableMenu = CreatePopupMenu();
@@ -205,6 +219,7 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int show) {
         g.notes.push_back(n);
         y += 230;
     }
+    AddToolkitNotes(y);
     AddOddNotes(y);
     for (auto& n : g.notes) OpenNotes(n);
     ShowWindow(g.hwnd, show);

@@ -15,9 +15,9 @@ constexpr DWORD kAwakeMs = 300;  // taking them, between two busy spells
 WNDPROC g_buttonProc = nullptr;
 
 LRESULT CALLBACK NotesButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_CHAR) {
+    if (msg == WM_CHAR || msg == WM_SETFOCUS) {
         if (NotesWindow* n = FindNotes(GetParent(hwnd))) {
-            ++n->buttonChars;
+            ++(msg == WM_CHAR ? n->buttonChars : n->buttonFocus);
             UpdateNotesStatus(*n);
         }
     }
@@ -148,7 +148,7 @@ bool OddNotesCommand(NotesWindow& n, WPARAM wp) {
 std::wstring OddNotesStatus(const NotesWindow& n) {
     if (!n.clearButton) return {};
     return L" clears=" + std::to_wstring(n.clears) + L" buttonchars=" +
-           std::to_wstring(n.buttonChars);
+           std::to_wstring(n.buttonChars) + L" buttonfocus=" + std::to_wstring(n.buttonFocus);
 }
 
 bool TakeDialogMessage(MSG& m) {

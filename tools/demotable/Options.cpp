@@ -76,6 +76,10 @@ bool ParseOptions(Options& o, std::wstring& error) {
             o.holdDrawingMs = std::min(900, std::max(0, _wtoi(v.c_str())));
         } else if (a == L"--zero-notes" && value(v)) {
             o.zeroNotesTitles.push_back(L"Notes for " + v);
+        } else if (a == L"--canvas-notes" && value(v)) {
+            o.canvasNotesTitles.push_back(L"Notes for " + v);
+        } else if (a == L"--scintilla-notes" && value(v)) {
+            o.scintillaNotesTitles.push_back(L"Notes for " + v);
         } else if ((a == L"--tables" || a == L"--table-number") && value(v)) {
             const int n = _wtoi(v.c_str());
             if (n < 1 || n > kMaxTables || v != std::to_wstring(n)) {

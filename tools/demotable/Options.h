@@ -28,7 +28,11 @@ struct Options {
     bool busyFront = false;                       // a program that holds the front, mostly busy
     std::vector<std::wstring> buttonNotesTitles;  // the focus on a "&Clear" button
     std::vector<std::wstring> zeroNotesTitles;    // an editor of no size
-    int busyTableMs = 0;                          // the table's thread works in spells this long
+    // Other toolkits' editors (ToolkitEditors.cpp): one that answers
+    // WM_GETDLGCODE with 0, and one that answers as Scintilla does.
+    std::vector<std::wstring> canvasNotesTitles;
+    std::vector<std::wstring> scintillaNotesTitles;
+    int busyTableMs = 0;    // the table's thread works in spells this long
     int holdDrawingMs = 0;  // the chat's drawing stays held this long after each edit
     // Several tables: table 1 opens tables 2 to `tables`, each a demo table
     // of its own (--table-number K) with its own chat, dealer and log.

@@ -37,6 +37,8 @@ const wchar_t kTableClass[] = L"KibboDemoTable";
 const wchar_t kNotesClass[] = L"KibboDemoNotes";
 const wchar_t kLoopEditorClass[] = L"KibboDemoLoopEditor";
 const wchar_t kRichEditClass[] = L"RICHEDIT50W";  // from msftedit.dll
+const wchar_t kCanvasClass[] = L"KibboDemoCanvas";
+const wchar_t kScintillaClass[] = L"Scintilla";
 
 struct NotesWindow {
     std::wstring title;
@@ -45,6 +47,9 @@ struct NotesWindow {
     HWND edit = nullptr;
     HWND status = nullptr;
     bool loop = false;  // its editor takes keys only in the message loop
+    // Its editor is another toolkit's, of this class (ToolkitEditors.cpp);
+    // null for an EDIT, a RichEdit or a loop editor.
+    const wchar_t* toolkitClass = nullptr;
     // Awkward notes windows (OddWindows.cpp): the focus goes to a "&Clear"
     // button beside the editor, or the editor has no size.
     bool clearButton = false;
@@ -52,7 +57,9 @@ struct NotesWindow {
     HWND button = nullptr;
     int clears = 0;       // clicks of the button
     int buttonChars = 0;  // WM_CHAR that reached the button
+    int buttonFocus = 0;  // times the button got the focus
     int activations = 0;
+    DWORD activeTick = 0;  // GetTickCount at the last activation
     int chars = 0;
     // The loop editor: what it holds, the WM_CHAR sent to it (which it
     // ignores), the keys that came with Ctrl or Alt down (which it drops).
@@ -186,5 +193,11 @@ void RegisterLoopEditor(HINSTANCE inst);
 bool TakeLoopKey(MSG& m);
 // Counts one key that a notes editor took, for the burst on its status line.
 void CountKey(NotesWindow& n);
+
+// Other toolkits' notes editors (ToolkitEditors.cpp).
+void RegisterToolkitEditors(HINSTANCE inst);
+// Adds the notes windows of --canvas-notes and --scintilla-notes to g.notes,
+// from top y on.
+void AddToolkitNotes(int& y);
 
 }  // namespace demotable

@@ -152,6 +152,7 @@ LRESULT CALLBACK NotesProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             // The typed keys must reach the edit control, not the frame.
             if (n && LOWORD(wp) != WA_INACTIVE) {
                 ++n->activations;
+                n->activeTick = GetTickCount();
                 UpdateNotesStatus(*n);
                 SetFocus(FocusOnActivation(*n));
             }
@@ -191,8 +192,9 @@ void OpenNotes(NotesWindow& n) {
     n.held.clear();
     n.hwnd = CreateWindowExW(0, kNotesClass, n.title.c_str(), WS_OVERLAPPEDWINDOW, 900, n.top, 320,
                              200, nullptr, nullptr, inst, nullptr);
-    if (n.loop) {
-        n.edit = Child(n.hwnd, kLoopEditorClass, L"", 0, 0, 0, 100, 100, kNotesEditId);
+    if (n.loop || n.toolkitClass) {
+        n.edit = Child(n.hwnd, n.loop ? kLoopEditorClass : n.toolkitClass, L"", 0, 0, 0, 100, 100,
+                       kNotesEditId);
     } else {
         // No scroll bar: under Wine its update per typed character costs
         // milliseconds, and the keys would then hold up the whole table.

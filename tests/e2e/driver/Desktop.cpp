@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 
 namespace e2e {
 
@@ -412,6 +413,25 @@ bool XActivate(HWND h, int ms, const std::function<bool()>& cameToFront) {
                                     (asked ? "" : "xdotool failed; ") +
                                     "in front: " + Shown(now ? Caption(now) : L"nothing", 80) +
                                     (XFocusOn(h) ? "" : "; the X focus is elsewhere") + ")");
+}
+
+bool XMoveTo(HWND h, POINT to) {
+    const std::string name = Shown(Caption(h), 80);
+    const ULONG_PTR xid = XWindowOf(h);
+    if (!Setup(xid != 0, "the X window of " + name + " is known")) return false;
+    RECT r{};
+    auto arrived = [&] {
+        return GetWindowRect(h, &r) && std::abs(r.left - to.x) <= 40 &&
+               std::abs(r.top - to.y) <= 40;
+    };
+    // --sync waits for a move, which never comes when h stands there already.
+    const bool asked = arrived() || XdoTool("windowmove --sync " + std::to_string(xid) + " " +
+                                            std::to_string(to.x) + " " + std::to_string(to.y));
+    const bool moved = asked && WaitFor(5000, arrived);
+    return Setup(moved, name + " moved to " + std::to_string(to.x) + "," + std::to_string(to.y) +
+                            " through the X server (" + (asked ? "" : "xdotool failed; ") +
+                            "its corner is at " + std::to_string(r.left) + "," +
+                            std::to_string(r.top) + ")");
 }
 
 bool XWindowManager() {

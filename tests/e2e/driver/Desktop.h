@@ -150,6 +150,12 @@ bool XType(const std::string& keys);  // keys typed into the X focus
 // poll: then the window's own record of its activation, cameToFront, tells
 // whether it came.
 bool XActivate(HWND h, int ms = 5000, const std::function<bool()>& cameToFront = {});
+// Moves the top-level window h as a player who drags it does, through the X
+// server (xdotool windowmove --sync on its X window; the window manager, where
+// one runs, places its frame there), then waits until the window system
+// reports h's outer corner within a frame's width of `to`. Checked with
+// Setup(): false, with where h is, when it did not move.
+bool XMoveTo(HWND h, POINT to);
 // Whether a window manager runs, to answer activation requests
 // (_NET_ACTIVE_WINDOW): it announces its desktops.
 bool XWindowManager();

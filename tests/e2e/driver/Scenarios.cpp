@@ -6,6 +6,7 @@
 
 #include "ClientScenarios.h"
 #include "Desktop.h"
+#include "EditorScenarios.h"
 #include "Expected.h"
 #include "LongChatScenarios.h"
 #include "Programs.h"
@@ -389,6 +390,7 @@ const std::map<std::wstring, Scenario>& Scenarios() {
         AddTablesScenarios(table);
         AddClientScenarios(table);
         AddLongChatScenarios(table);
+        AddEditorScenarios(table);
         return table;
     }();
     return all;

@@ -91,16 +91,26 @@ struct TwoTables {
 
     // Both deal `hands` more hands; false when they do not finish.
     bool Deal(int hands) {
-        const int oneBefore = one.Get(L"hands"), twoBefore = two.Get(L"hands");
+        BeginDeal(hands);
+        return DealDone();
+    }
+    // Both begin to deal `hands` more hands, ...
+    void BeginDeal(int hands) {
+        oneTarget = one.Get(L"hands") + hands, twoTarget = two.Get(L"hands") + hands;
+        dealing = hands;
         one.Deal(hands);
         two.Deal(hands);
+    }
+    // ...and finish them; false when they do not.
+    bool DealDone() {
         const bool done = WaitFor(120000, [&] {
-            return one.Get(L"hands") == oneBefore + hands && one.State() == L"done" &&
-                   two.Get(L"hands") == twoBefore + hands && two.State() == L"done";
+            return one.Get(L"hands") == oneTarget && one.State() == L"done" &&
+                   two.Get(L"hands") == twoTarget && two.State() == L"done";
         });
-        return Check(done, "both tables deal " + std::to_string(hands) + " hands (" +
+        return Check(done, "both tables deal " + std::to_string(dealing) + " hands (" +
                                Utf8(Caption(one.status)) + " | " + Utf8(Caption(two.status)) + ")");
     }
+    int oneTarget = 0, twoTarget = 0, dealing = 0;
 
     // Every notes window ends in its player's counts of both logs together.
     bool NotesHoldBothLogs(const char* when) {
@@ -198,6 +208,96 @@ bool ScenarioHungTable(const Paths& paths) {
     return g_failures == 0;
 }
 
+// Where the tables are moved while Kibbo watches both: table 2 over table
+// 1's chat, still left of the notes windows (x 900) and right of Kibbo's
+// corner; then table 1 below it, out from under it, above the screen's
+// bottom edge (a table is about 600 x 410 pixels), its chat over table 2's
+// watch point.
+constexpr POINT kTwoOverOne{290, 110};
+constexpr POINT kOneBelow{240, 560};
+
+// The window at screen point p, as WindowFromPoint names it (as Kibbo looks),
+// is the chat control `chat`; checked with Setup(), naming what lies there
+// instead.
+bool ChatAt(POINT p, HWND chat, const std::string& what) {
+    const HWND there = WindowFromPoint(p);
+    return Setup(there == chat, what + " (at " + std::to_string(p.x) + "," + std::to_string(p.y) +
+                                    ": " + Utf8(ClassOf(there)) + " of " +
+                                    Shown(Caption(GetAncestor(there, GA_ROOT)), 60) + ")");
+}
+
+// Table 2 comes to the front and is moved over table 1 while both deal, its
+// chat over table 1's watch point; later table 1 is moved out from under it,
+// onto table 2's watch point, and table 2 is closed. Each table goes on
+// counting its own chat, wherever it stands and whatever covers it, and a
+// closed table's point does not count the chat that another table reads:
+// every notes window ends in both logs' counts together, none doubled, none
+// lost.
+bool ScenarioTablesOverlap(const Paths& paths) {
+    TwoTables t;
+    // Ann sits at both tables, Chen at table 1 only, Gita at table 2 only.
+    if (!t.Start(paths, L"kibbo-e2e-tables-overlap", 2737, {L"Ann", L"Chen", L"Gita"}))
+        return false;
+    // Kibbo locked on table 1 with the pointer here, and on table 2 there.
+    const POINT watchPoint = Center(t.one.chat), twoPoint = Center(t.two.chat);
+    if (!t.Deal(2) || !t.NotesHoldBothLogs("after 2 hands")) return false;
+
+    // Halfway through 8 hands, as a player drags it: table 2 to the front,
+    // then over table 1.
+    const int hands = 8;
+    t.BeginDeal(hands);
+    const bool halfway = WaitFor(60000, [&] {
+        return t.one.Get(L"hands") >= t.oneTarget - hands / 2 &&
+               t.two.Get(L"hands") >= t.twoTarget - hands / 2;
+    });
+    if (!Setup(halfway, "both tables deal half of " + std::to_string(hands) + " hands"))
+        return false;
+    const int activations = t.two.Get(L"activations");
+    if (!XActivate(t.two.hwnd, 5000, [&] { return t.two.Get(L"activations") > activations; }) ||
+        !XMoveTo(t.two.hwnd, kTwoOverOne))
+        return false;
+    Log("  table 2 moved over table 1 with %d and %d of %d hands to deal",
+        t.oneTarget - t.one.Get(L"hands"), t.twoTarget - t.two.Get(L"hands"), hands);
+    if (!Setup(t.one.State() == L"dealing" && t.two.State() == L"dealing",
+               "both tables are still dealing once table 2 is over table 1 (" +
+                   Utf8(Caption(t.one.status)) + " | " + Utf8(Caption(t.two.status)) + ")") ||
+        !ChatAt(watchPoint, t.two.chat, "table 2's chat lies under table 1's watch point"))
+        return false;
+    const int oneReads = t.one.Get(L"reads");
+    if (!t.DealDone() ||
+        !ChatAt(watchPoint, t.two.chat, "table 2's chat still lies under table 1's watch point"))
+        return false;
+    Check(t.one.Get(L"reads") >= oneReads + 3,
+          "Kibbo goes on reading table 1's chat under table 2 (reads " + std::to_string(oneReads) +
+              " at the move, " + std::to_string(t.one.Get(L"reads")) + " after the deal)");
+    if (!t.NotesHoldBothLogs("table 2 over table 1")) return false;
+
+    // Table 1 moved away, out from under table 2: its chat in the open
+    // elsewhere, table 2's still on its old spot.
+    if (!XMoveTo(t.one.hwnd, kOneBelow) ||
+        !ChatAt(Center(t.one.chat), t.one.chat, "table 1's chat lies in the open") ||
+        !ChatAt(watchPoint, t.two.chat, "table 2's chat lies under table 1's old watch point"))
+        return false;
+    if (!t.Deal(4) || !t.NotesHoldBothLogs("after 4 more hands, table 1 moved away")) return false;
+    t.two.CheckBetBoxUntouched();
+
+    // The client closes table 2, as when the player leaves it. Table 1 now
+    // lies under table 2's watch point, and is counted once all the same.
+    PostMessageW(t.two.hwnd, WM_CLOSE, 0, 0);
+    if (!Setup(WaitFor(10000, [&] { return !IsWindow(t.two.hwnd); }), "table 2 closes") ||
+        !ChatAt(twoPoint, t.one.chat, "table 1's chat lies under table 2's watch point"))
+        return false;
+    const int handsBefore = t.one.Get(L"hands");
+    t.one.Deal(3);
+    const bool dealt = WaitFor(
+        60000, [&] { return t.one.Get(L"hands") == handsBefore + 3 && t.one.State() == L"done"; });
+    if (!Check(dealt, "table 1 deals 3 hands (" + Utf8(Caption(t.one.status)) + ")") ||
+        !t.NotesHoldBothLogs("after 3 more hands at table 1, table 2 closed"))
+        return false;
+    t.one.CheckBetBoxUntouched();
+    return g_failures == 0;
+}
+
 // The reads of a chat window of --chat-windows, from its title "Demo chat K reads=N".
 int ChatReads(HWND window) {
     const std::wstring title = Caption(window);
@@ -284,6 +384,7 @@ bool ScenarioTwelveTables(const Paths& paths) {
 void AddTablesScenarios(std::map<std::wstring, Scenario>& all) {
     all[L"two-tables"] = ScenarioTwoTables;
     all[L"hung-table"] = ScenarioHungTable;
+    all[L"tables-overlap"] = ScenarioTablesOverlap;
     all[L"twelve-tables"] = ScenarioTwelveTables;
 }
 
