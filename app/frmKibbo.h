@@ -70,9 +70,9 @@ public:
     const TableWatch& Table(std::size_t i) const { return tables_.at(i); }
     TableWatch& Table(std::size_t i) { return tables_.at(i); }
     // From which length a chat in an EDIT or a RichEdit is read by its end
-    // (kReadEndFrom; INT32_MAX: always whole), and how much of the seen end
-    // each look reads again and checks (kEndRecheck). For tests and for
-    // measuring both ways against each other.
+    // (kReadEndOff, the default: always whole; kReadEndFrom where that pays), and how much of the
+    // seen end each look reads again and checks (kEndRecheck). For tests and for measuring both
+    // ways against each other.
     void SetReadEndFrom(std::int32_t chars) { readEndFrom_ = chars; }
     void SetEndRecheck(std::int32_t chars) { endRecheck_ = chars; }
     // Test seam: every table keeps `kept` characters of its chat's front and
@@ -124,7 +124,7 @@ private:
     std::array<TableWatch, kMaxTables> tables_{};
     std::size_t nTables_ = 1;
     std::size_t seenKept_ = kSeenKept;
-    std::int32_t readEndFrom_ = kReadEndFrom;
+    std::int32_t readEndFrom_ = kReadEndOff;
     std::int32_t endRecheck_ = kEndRecheck;
 
     Platform& platform_;

@@ -319,7 +319,8 @@ TEST(ChatEnd, AHungClientAOneLineChatAndAHugeLine) {
 }
 
 // Below the length the chat is read whole, with no line message; a chat of
-// another class is read whole at any length.
+// another class is read whole at any length; and so is every chat while the
+// end read is left off, as it is by default.
 TEST(ChatEnd, AShortChatAndOtherControlsAreReadWhole) {
     struct Case {
         const char* what;
@@ -328,6 +329,7 @@ TEST(ChatEnd, AShortChatAndOtherControlsAreReadWhole) {
         bool lineMessages;
     };
     const Case cases[] = {
+        {"an EDIT, the end read left off", u"Edit", 0, false},
         {"an EDIT shorter than the length", u"Edit", 1'000'000, false},
         {"an EDIT as long as the length", u"Edit", 1, true},
         {"a window of another class", u"KibboChatPane", 1, false},
@@ -341,7 +343,7 @@ TEST(ChatEnd, AShortChatAndOtherControlsAreReadWhole) {
         h.desk.PlaceAt(kChatPoint, chat);
         h.desk.pointer = kChatPoint;
         h.Start();
-        h.form.SetReadEndFrom(c.readEndFrom);
+        if (c.readEndFrom > 0) h.form.SetReadEndFrom(c.readEndFrom);
         h.Tick();
         h.desk.Window(chat).text +=
             u"Dealer: ** Dealing down cards **\r\nDealer: Bob raises 10\r\n";

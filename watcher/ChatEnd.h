@@ -12,6 +12,7 @@
 // text is read as before.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -22,11 +23,22 @@
 
 namespace kibbo {
 
-// A chat at least this long, in an EDIT or a RichEdit, is read by its end.
-// Below it a whole copy costs the client less than the line messages do:
-// each line message makes the control find its line from its first one
-// (under Wine), and a look needs some ten of them.
-inline constexpr std::int32_t kReadEndFrom = 200'000;
+// A chat at least this long, in an EDIT or a RichEdit, can be read by its
+// end. Up to about 300,000 characters a whole copy costs both sides less:
+// under Wine, at 300,000 characters of an EDIT, 3.5 ms for the reader and
+// 0.4 ms inside the control, against 6.9 ms and 0.7 ms for 20 EM_GETLINE
+// (each message a round trip of some 0.3 ms); past it the reader's time and
+// memory favour the end (at 20 million: 293 ms and a 40 MB copy, against
+// 61 ms for 20 lines). Inside the client's own thread the end wins only by
+// sending few line messages: Wine's EDIT and RichEdit find a line by walking
+// their lines from the first, so each costs in proportion to the chat's
+// length (an EM_GETLINE at 20 million characters about 3 ms, a whole copy's
+// own work about 28 ms).
+inline constexpr std::int32_t kReadEndFrom = 300'000;
+// Until what a look at the end costs the client is settled by the
+// measurement beside the demo table, every chat is read whole, as before;
+// KIBBO_TAIL_READ_FROM (platform/win32) turns the end read on for it.
+inline constexpr std::int32_t kReadEndOff = INT32_MAX;
 
 // How many characters of the seen text's end each look at the end reads
 // again and checks against what it saw: the line that holds its last one.

@@ -1,7 +1,6 @@
 #include "Expected.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cwctype>
 
 #include "Desktop.h"
@@ -269,7 +268,6 @@ bool ReadTableLog(const std::wstring& path, TableLog* log) {
         if (fields.size() != 3) continue;
         if (fields[0] == "read") {
             ++log->reads;
-            if (std::atoll(fields[1].c_str()) > 4096) ++log->wholeReads;
             sinceRead = 0;
             continue;
         }

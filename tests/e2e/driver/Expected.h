@@ -86,7 +86,6 @@ struct TableLog {
     std::map<std::wstring, Counts> counts;  // preflop counts, as the generator meant them
     int actions = 0;                        // preflop actions among the lines
     int reads = 0;                          // reads of the chat
-    int wholeReads = 0;                     // those into a buffer of more than 4,096 characters
     int mostLinesBetweenReads = 0;  // dealt between two reads, before the first or after the last
 };
 // False when the file cannot be read.

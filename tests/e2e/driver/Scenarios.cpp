@@ -8,7 +8,6 @@
 #include "Desktop.h"
 #include "EditorScenarios.h"
 #include "Expected.h"
-#include "LongChatScenarios.h"
 #include "Programs.h"
 #include "RankingScenarios.h"
 #include "Soak.h"
@@ -389,7 +388,6 @@ const std::map<std::wstring, Scenario>& Scenarios() {
         AddTrimmedChatScenarios(table);
         AddTablesScenarios(table);
         AddClientScenarios(table);
-        AddLongChatScenarios(table);
         AddEditorScenarios(table);
         return table;
     }();
