@@ -10,6 +10,7 @@
 
 #include "platform/win32/BoundedMessages.h"
 #include "platform/win32/Foreground.h"
+#include "platform/win32/HeldFromDrawing.h"
 #include "platform/win32/Integrity.h"
 #include "platform/win32/Keystrokes.h"
 #include "platform/win32/MessagePump.h"
@@ -36,8 +37,14 @@ bool Win32Platform::GetCursorPos(Point& pt) {
     return true;
 }
 
-WindowHandle Win32Platform::WindowFromPoint(Point pt) {
-    return FromHwnd(atPoints_.At(POINT{pt.x, pt.y}));
+WindowHandle Win32Platform::WindowFromPoint(Point pt) { return atPoints_.At(pt); }
+
+WindowHandle Win32Platform::WindowAtPoint(Point pt) {
+    return FromHwnd(::WindowFromPoint(POINT{pt.x, pt.y}));
+}
+
+bool Win32Platform::HeldFromDrawingAt(WindowHandle child, WindowHandle shown, Point pt) {
+    return HeldFromDrawing(ToHwnd(child), ToHwnd(shown), POINT{pt.x, pt.y});
 }
 
 std::optional<std::int32_t> Win32Platform::WindowTextLength(WindowHandle hWnd) {
