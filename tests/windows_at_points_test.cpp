@@ -1,5 +1,6 @@
 // The window at a point: a chat held from drawing stays the answer at a point
-// that found it before, whatever else the window system names there.
+// that found it before, whatever else the window system names there, and the
+// points of the watched tables keep their entries wherever the pointer goes.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -69,6 +70,31 @@ TEST(WindowsAtPoints, AHeldChatStaysTheAnswerOnlyWhereItWasFound) {
         if (c.heldNow) screen.held.insert(kChat);
         if (c.coveredBy) screen.at[kPt] = c.coveredBy;
         EXPECT_EQ(cache.At(kPt), c.want) << c.what;
+    }
+}
+
+// Twelve watched tables, looked at on every tick, and the pointer at a new
+// point on every tick while Kibbo looks for one more: each table's chat, held
+// from drawing from the first tick on, is still the window at its point.
+TEST(WindowsAtPoints, EveryWatchedPointKeepsItsChatWhileThePointerVisitsManyPoints) {
+    constexpr int kTables = 12;
+    Screen screen;
+    std::map<Point, WindowHandle, ByPlace> chats;
+    for (int i = 0; i < kTables; ++i) {
+        const Point pt{100 + 90 * i, 600};
+        const WindowHandle table = 0x1000 + 0x20 * i, chat = table + 0x10;
+        screen.at[pt] = chat;
+        screen.parent[chat] = table;
+        chats[pt] = chat;
+    }
+    WindowsAtPoints cache = screen.Cache();
+    for (const auto& [pt, chat] : chats) ASSERT_EQ(cache.At(pt), chat) << "setup failed";
+    for (const auto& [pt, chat] : chats) screen.held.insert(chat);
+
+    for (int tick = 0; tick < 200; ++tick) {
+        for (const auto& [pt, chat] : chats)
+            ASSERT_EQ(cache.At(pt), chat) << "tick " << tick << ", the table at x " << pt.x;
+        cache.At(Point{tick, 5 + tick % 7});  // the pointer, somewhere new
     }
 }
 
