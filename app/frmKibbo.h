@@ -109,6 +109,13 @@ private:
     void LookForTable(const std::array<WindowHandle, kMaxTables>& watchedWindows);
     // The one way the program ends itself: the window goes, with this exit code.
     void EndProgram(int exitCode);
+    // The program's own menu and message boxes. Ticks run inside them; while
+    // one is open, the keyboard is its own: no notes window is brought to the
+    // front or typed into, though the chats are still read.
+    std::optional<std::size_t> ShowOwnMenu(const std::vector<MenuItem>& items,
+                                           std::optional<Point> at);
+    void ShowOwnBox(const std::u16string& text);
+    int ownModal_ = 0;  // of them open now
 
     Platform& platform_;
     TextBox& txtPair_;
