@@ -3,8 +3,9 @@
 #include <new>
 #include <string>
 
-#include "platform/win32/MessagePump.h"
+#include "platform/win32/ModalLoop.h"
 #include "platform/win32/Resources.h"
+#include "platform/win32/WaitsStopped.h"
 #include "text/Error.h"
 #include "text/Utf.h"
 

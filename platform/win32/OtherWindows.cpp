@@ -13,8 +13,11 @@
 #include "platform/win32/HeldFromDrawing.h"
 #include "platform/win32/Integrity.h"
 #include "platform/win32/Keystrokes.h"
-#include "platform/win32/MessagePump.h"
+#include "platform/win32/ModalLoop.h"
+#include "platform/win32/RunAndPump.h"
 #include "platform/win32/Typing.h"
+#include "platform/win32/WaitFor.h"
+#include "platform/win32/WaitsStopped.h"
 #include "platform/win32/Win32Platform.h"
 #include "typing/TypingWay.h"
 
