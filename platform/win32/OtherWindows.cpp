@@ -124,7 +124,7 @@ namespace {
 // window's thread with no time limit (seen under Wine: while a program in
 // front was busy for 2.5 s, the thread that asked waited for all of it).
 bool Activate(HWND target) {
-    if (WaitsStopped() || !IsWindow(target)) return false;
+    if (WaitsStopped() || ModalLoop::Running() || !IsWindow(target)) return false;
     // A window whose thread does not answer cannot complete an activation, and
     // asking for one may block until that thread runs again (seen under
     // Wine): such a window counts as one that could not be activated.
@@ -134,6 +134,8 @@ bool Activate(HWND target) {
     if (RunsAboveUs(target)) return false;
     if (IsIconic(target)) ShowWindowAsync(target, SW_RESTORE);
 
+    // A menu of ours asked for meanwhile keeps the front for itself.
+    if (ModalLoop::Running()) return false;
     if (GetForegroundWindow() != target && !WaitsStopped()) {
         // A background process may not take the foreground for another window.
         // Sharing the input state of the thread that holds the foreground for
@@ -179,7 +181,9 @@ FocusFacts AskFocus(HWND focus) {
 // Runs on the helper thread: the focus control of target, the way to type
 // into it, and the typing.
 bool TypeIntoForeground(HWND target, std::u16string_view text) {
-    if (WaitsStopped() || !IsWindow(target) || GetForegroundWindow() != target) return false;
+    if (WaitsStopped() || ModalLoop::Running() || !IsWindow(target) ||
+        GetForegroundWindow() != target)
+        return false;
 
     // The control that has the keyboard focus inside the target; the target's
     // thread may still be moving the focus there after its activation.
