@@ -245,6 +245,125 @@ bool ScenarioBoxWhileWaiting(const Paths& paths) {
     return g_failures == 0;
 }
 
+// Kibbo's menu held open for 10 s while the table plays and two notes
+// windows are open. The notes editors take 4 ms a key, so that each of
+// Kibbo's ticks spends most of its second typing: the right-click comes while
+// a tick waits on the table. The menu keeps the keyboard: no notes window
+// comes to the front meanwhile, and 10 s of arrow keys through the X server
+// and Return choose "8 opponents". The ticks inside the menu read the chat at
+// least every 2 s, and once it has closed the notes end in the log's counts.
+bool ScenarioMenuHeldOpen(const Paths& paths) {
+    Ranking vs8, beside;
+    if (!Check(vs8.Load(RankingFor(paths, 8)), "rankings\\169-vs8.txt beside kibbo.exe") ||
+        !Check(beside.Load(paths.ranking), "169.txt beside kibbo.exe"))
+        return false;
+    const std::string pair = "76";
+    if (!Setup(Differ(vs8, beside, pair), "76 differs between 169.txt and vs8")) return false;
+    wchar_t tmp[MAX_PATH];
+    GetTempPathW(MAX_PATH, tmp);
+    const std::wstring log = std::wstring(tmp) + L"kibbo-e2e-menu-held-open.log";
+    DemoTable table;
+    if (!table.Start(paths,
+                     L"--wait --seed 3131 --pace 100 --key-delay 4 --notes Ann --notes Boris "
+                     L"--log \"" +
+                         log + L"\"",
+                     {L"Notes for Ann", L"Notes for Boris"}) ||
+        !XPointerAt(Center(table.chat), "the table's chat"))
+        return false;
+    Kibbo k;
+    if (!k.Start(paths.kibbo) || !WaitFirstRead(table)) return false;
+    XMove(POINT{5, 5});
+    // The pair, posted to the box: typed through the X server it could go to
+    // the notes window that Kibbo brings to the front every second.
+    PostMessageW(k.txtPair, EM_SETSEL, 0, -1);
+    for (wchar_t ch : std::wstring(L"76")) PostMessageW(k.txtPair, WM_CHAR, ch, 1);
+    if (!ShowsFigures(k, beside, pair, "posted to the pair box, with the 169.txt figures"))
+        return false;
+    table.Deal(0);
+    const bool filling = WaitFor(20000, [&] {
+        return table.notes[0].Get(L"chars") > 0 && table.notes[1].Get(L"chars") > 0;
+    });
+    if (!Setup(filling, "Kibbo fills both notes windows while the table deals")) return false;
+
+    const auto clicked = Clock::now();
+    if (!Check(RightClickKibbo(k) && WaitMenu(k.proc.Pid()), "a right-click on Kibbo opens a menu"))
+        return false;
+    const auto opened = Clock::now();
+    Log("  the menu appeared %lld ms after the right-click began", MsSince(clicked));
+    int activations[2], chars[2];
+    for (int i = 0; i < 2; ++i)
+        activations[i] = table.notes[i].Get(L"activations"),
+        chars[i] = table.notes[i].Get(L"chars");
+    const int linesBefore = table.Get(L"lines");
+    // 9 Downs reach "8 opponents" (the separator is skipped), then Up and
+    // Down in turn, one key every half second for 10.5 s.
+    std::vector<std::string> keys(9, "Down");
+    while (keys.size() < 21) keys.push_back((keys.size() - 9) % 2 == 0 ? "Up" : "Down");
+    int samples = 0, notesInFront = 0, reads = table.Get(L"reads");
+    long long lastRead = 0, longestGap = 0;
+    std::string inFront;
+    auto sample = [&] {
+        const HWND front = GetForegroundWindow();
+        ++samples;
+        for (const NotesView& n : table.notes) {
+            if (front == n.hwnd) {
+                ++notesInFront;
+                inFront = Utf8(n.title);
+            }
+        }
+        const int now = table.Get(L"reads");
+        const long long ms = MsSince(opened);
+        if (now != reads) {
+            longestGap = std::max(longestGap, ms - lastRead);
+            lastRead = ms, reads = now;
+        }
+    };
+    for (size_t i = 0; i < keys.size(); ++i) {
+        XdoTool("key " + keys[i]);
+        const long long until = 500 * static_cast<long long>(i + 1);
+        WaitFor(
+            static_cast<int>(std::max(0LL, until - MsSince(opened))),
+            [&] {
+                sample();
+                return false;
+            },
+            50);
+    }
+    const long long heldMs = MsSince(opened);
+    longestGap = std::max(longestGap, heldMs - lastRead);
+    Check(FindTop(k.proc.Pid(), L"#32768", nullptr) != nullptr,
+          "the menu is still open after " + std::to_string(heldMs) + " ms of keys");
+    for (int i = 0; i < 2; ++i)
+        Check(table.notes[i].Get(L"activations") == activations[i] &&
+                  table.notes[i].Get(L"chars") == chars[i],
+              Utf8(table.notes[i].title) + " was neither activated nor typed into meanwhile");
+    XdoTool("key Return");
+    Check(MenuGone(k.proc.Pid()), "Return closes the menu");
+    ShowsFigures(k, vs8, pair, "every arrow key reached the menu: \"8 opponents\" is chosen");
+    Check(notesInFront == 0, "no notes window came to the front while the menu was open (" +
+                                 std::to_string(notesInFront) + " of " + std::to_string(samples) +
+                                 " samples" + (inFront.empty() ? "" : ", " + inFront) + ")");
+    Log("  the menu was open %lld ms; the longest time between two reads of the chat: %lld ms",
+        heldMs, longestGap);
+    if (!Setup(table.Get(L"lines") > linesBefore + 20, "the table dealt meanwhile")) return false;
+    Check(longestGap <= 2000, "inside the menu Kibbo read the chat at least every 2 s (longest " +
+                                  std::to_string(longestGap) + " ms)");
+
+    // The deal ends; every notes window ends in the counts of the whole log.
+    table.Stop();
+    if (!Setup(WaitFor(10000, [&] { return table.State() == L"done"; }), "the table stops"))
+        return false;
+    TableLog dealt;
+    if (!Setup(ReadTableLog(log, &dealt), "the table's log is read")) return false;
+    for (const NotesView& n : table.notes) {
+        const std::wstring player = n.title.substr(std::wstring(L"Notes for ").size());
+        ExpectNotes(n, dealt.counts[player], 2);
+    }
+    table.CheckBetBoxUntouched();
+    DeleteFileW(log.c_str());
+    return g_failures == 0;
+}
+
 bool ScenarioRankingFile(const Paths& paths) {
     Ranking vs3;
     if (!Check(vs3.Load(RankingFor(paths, 3)), "rankings\\169-vs3.txt beside kibbo.exe"))
@@ -330,6 +449,7 @@ void AddRankingScenarios(std::map<std::wstring, Scenario>& scenarios) {
     scenarios[L"menu-choice"] = ScenarioMenuChoice;
     scenarios[L"menu-while-waiting"] = ScenarioMenuWhileWaiting;
     scenarios[L"box-while-waiting"] = ScenarioBoxWhileWaiting;
+    scenarios[L"menu-held-open"] = ScenarioMenuHeldOpen;
     scenarios[L"ranking-file"] = ScenarioRankingFile;
     scenarios[L"bad-option"] = ScenarioBadOption;
 }
