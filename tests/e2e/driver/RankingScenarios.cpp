@@ -384,6 +384,8 @@ bool ScenarioMenuHeldOpen(const Paths& paths) {
     XdoTool("key Down Return");  // the file, the first item
     const HWND box = WaitTop(k.proc.Pid(), L"#32770", nullptr, 5000);
     if (!Check(box != nullptr, "choosing the damaged file shows a message box")) return false;
+    // Without a window manager the keys go where the pointer is.
+    if (!XPointerAt(Center(box), "the message box")) return false;
     if (!Setup(WaitFor(3000, [&] { return GetForegroundWindow() == box && XFocusOn(box); }),
                "the message box is in front"))
         return false;
