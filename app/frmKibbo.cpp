@@ -39,7 +39,7 @@ void frmKibbo::Form_Load() {
     const std::variant<StartOptions, UsageError> parsed =
         ParseStartOptions(platform_.CommandLineArguments());
     if (const UsageError* error = std::get_if<UsageError>(&parsed)) {
-        platform_.MessageBox(UsageMessage(*error));
+        ShowOwnBox(UsageMessage(*error));
         EndProgram(kExitUsage);
         return;
     }
@@ -83,6 +83,35 @@ void frmKibbo::EndProgram(int exitCode) {
     Form_Unload();  // where ending the program did not already unload the window
 }
 
+// ---------------------------------------------------------------- own menu and boxes
+
+namespace {
+
+// Counts one of the program's own menus or boxes open while it is shown.
+class OwnModal {
+public:
+    explicit OwnModal(int& open) : open_(open) { ++open_; }
+    ~OwnModal() { --open_; }
+    OwnModal(const OwnModal&) = delete;
+    OwnModal& operator=(const OwnModal&) = delete;
+
+private:
+    int& open_;
+};
+
+}  // namespace
+
+std::optional<std::size_t> frmKibbo::ShowOwnMenu(const std::vector<MenuItem>& items,
+                                                 std::optional<Point> at) {
+    const OwnModal open(ownModal_);
+    return platform_.ShowMenu(items, at);
+}
+
+void frmKibbo::ShowOwnBox(const std::u16string& text) {
+    const OwnModal open(ownModal_);
+    platform_.MessageBox(text);
+}
+
 // ---------------------------------------------------------------- the ranking menu
 
 void frmKibbo::Form_ContextMenu(std::optional<Point> ptAt) {
@@ -92,7 +121,7 @@ void frmKibbo::Form_ContextMenu(std::optional<Point> ptAt) {
     mnuTables = BuildTablesMenu(bLocked ? nTables_ : 0, bLooking);
     std::vector<MenuItem> items = mnuRanking.items;
     items.insert(items.end(), mnuTables.items.begin(), mnuTables.items.end());
-    const std::optional<std::size_t> chosen = platform_.ShowMenu(items, ptAt);
+    const std::optional<std::size_t> chosen = ShowOwnMenu(items, ptAt);
     if (!chosen) return;
     if (*chosen < mnuRanking.items.size()) {
         mnuRanking_Click(static_cast<std::int16_t>(*chosen));
@@ -139,8 +168,8 @@ void frmKibbo::mnuRanking_Click(std::int16_t Index) {
     // was. Ending the program here, as start-up does, would lose the counts.
     TokenList loaded;
     if (const std::optional<std::u16string> failure = ReadHandRanking(loaded, *this, path)) {
-        platform_.MessageBox(u"This ranking could not be loaded:\n" + path + u"\n\n" + *failure +
-                             u"\n\nKibbo goes on with the ranking it had.");
+        ShowOwnBox(u"This ranking could not be loaded:\n" + path + u"\n\n" + *failure +
+                   u"\n\nKibbo goes on with the ranking it had.");
         return;
     }
     colHands = std::move(loaded);
@@ -208,14 +237,17 @@ void frmKibbo::Timer1_Timer() {
     }
 
     // 2. The notes filler, on every tick and before the capture, whether or not
-    //    a chat window is found.
+    //    a chat window is found. Not while a menu or a box of ours is open, the
+    //    tick running inside it: the keys the player presses there are its
+    //    own, and a notes window brought to the front would take them.
     const StatStringSource stats = [this](std::u16string& theName) {
         return GetStatString(theName);
     };
     // The window may be closed while a notes window is filled (our window
     // answers meanwhile): the tick ends there.
     platform_.EnumTopLevelWindows([&](WindowHandle hWnd) {
-        return !unloaded_ && NotesEnumProc(hWnd, platform_, stats) != 0 && !unloaded_;
+        return ownModal_ == 0 && !unloaded_ && NotesEnumProc(hWnd, platform_, stats) != 0 &&
+               !unloaded_;
     });
     if (unloaded_) return;
 
@@ -377,7 +409,7 @@ std::u16string frmKibbo::ReadTextFile(const std::u16string& path) {
     return platform_.ReadTextFile(path);
 }
 
-void frmKibbo::ShowMessage(const std::u16string& text) { platform_.MessageBox(text); }
+void frmKibbo::ShowMessage(const std::u16string& text) { ShowOwnBox(text); }
 
 // The ranking could not be loaded at start: a failure, for a script or a
 // launcher that started the program.

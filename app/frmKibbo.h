@@ -120,6 +120,13 @@ private:
     std::optional<bool> CaptureEnd(TableWatch& table, WindowHandle hWnd, std::int32_t length);
     // The one way the program ends itself: the window goes, with this exit code.
     void EndProgram(int exitCode);
+    // The program's own menu and message boxes. Ticks run inside them; while
+    // one is open, the keyboard is its own: no notes window is brought to the
+    // front or typed into, though the chats are still read.
+    std::optional<std::size_t> ShowOwnMenu(const std::vector<MenuItem>& items,
+                                           std::optional<Point> at);
+    void ShowOwnBox(const std::u16string& text);
+    int ownModal_ = 0;  // of them open now
 
     std::array<TableWatch, kMaxTables> tables_{};
     std::size_t nTables_ = 1;

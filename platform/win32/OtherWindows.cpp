@@ -11,10 +11,14 @@
 
 #include "platform/win32/BoundedMessages.h"
 #include "platform/win32/Foreground.h"
+#include "platform/win32/HeldFromDrawing.h"
 #include "platform/win32/Integrity.h"
 #include "platform/win32/Keystrokes.h"
-#include "platform/win32/MessagePump.h"
+#include "platform/win32/ModalLoop.h"
+#include "platform/win32/RunAndPump.h"
 #include "platform/win32/Typing.h"
+#include "platform/win32/WaitFor.h"
+#include "platform/win32/WaitsStopped.h"
 #include "platform/win32/Win32Platform.h"
 #include "typing/TypingWay.h"
 
@@ -37,8 +41,14 @@ bool Win32Platform::GetCursorPos(Point& pt) {
     return true;
 }
 
-WindowHandle Win32Platform::WindowFromPoint(Point pt) {
-    return FromHwnd(atPoints_.At(POINT{pt.x, pt.y}));
+WindowHandle Win32Platform::WindowFromPoint(Point pt) { return atPoints_.At(pt); }
+
+WindowHandle Win32Platform::WindowAtPoint(Point pt) {
+    return FromHwnd(::WindowFromPoint(POINT{pt.x, pt.y}));
+}
+
+bool Win32Platform::HeldFromDrawingAt(WindowHandle child, WindowHandle shown, Point pt) {
+    return HeldFromDrawing(ToHwnd(child), ToHwnd(shown), POINT{pt.x, pt.y});
 }
 
 bool Win32Platform::WindowExists(WindowHandle hWnd) {
@@ -175,7 +185,7 @@ namespace {
 // window's thread with no time limit (seen under Wine: while a program in
 // front was busy for 2.5 s, the thread that asked waited for all of it).
 bool Activate(HWND target) {
-    if (WaitsStopped() || !IsWindow(target)) return false;
+    if (WaitsStopped() || ModalLoop::Running() || !IsWindow(target)) return false;
     // A window whose thread does not answer cannot complete an activation, and
     // asking for one may block until that thread runs again (seen under
     // Wine): such a window counts as one that could not be activated.
@@ -185,6 +195,8 @@ bool Activate(HWND target) {
     if (RunsAboveUs(target)) return false;
     if (IsIconic(target)) ShowWindowAsync(target, SW_RESTORE);
 
+    // A menu of ours asked for meanwhile keeps the front for itself.
+    if (ModalLoop::Running()) return false;
     if (GetForegroundWindow() != target && !WaitsStopped()) {
         // A background process may not take the foreground for another window.
         // Sharing the input state of the thread that holds the foreground for
@@ -239,7 +251,8 @@ TypingResult Outcome(bool typed) { return typed ? TypingResult::Typed : TypingRe
 // Runs on the helper thread: the focus control of target, the way to type
 // into it, and the typing.
 TypingResult TypeIntoForeground(HWND target, std::u16string_view text) {
-    if (WaitsStopped() || !IsWindow(target) || GetForegroundWindow() != target)
+    if (WaitsStopped() || ModalLoop::Running() || !IsWindow(target) ||
+        GetForegroundWindow() != target)
         return TypingResult::Failed;
 
     // The control that has the keyboard focus inside the target; the target's

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
-#include "platform/win32/WindowAtPoint.h"
+#include "platform/WindowsAtPoints.h"
 #include "platform/win32/WindowsApi.h"
 
 namespace kibbo::win32 {
@@ -82,7 +82,10 @@ private:
 
     HWND window_ = nullptr;
     int exitCode_ = 0;
-    WindowsAtPoints atPoints_;
+    WindowsAtPoints atPoints_{WindowAtPoint, HeldFromDrawingAt};
+
+    static WindowHandle WindowAtPoint(Point pt);
+    static bool HeldFromDrawingAt(WindowHandle child, WindowHandle shown, Point pt);
 };
 
 }  // namespace kibbo::win32

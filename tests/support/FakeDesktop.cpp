@@ -117,6 +117,7 @@ void FakeDesktop::MoveWindow(std::int32_t leftTwips, std::int32_t topTwips) {
 void FakeDesktop::MessageBox(const std::u16string& text) {
     calls.push_back("MessageBox");
     messageBoxes.push_back(text);
+    if (whileModal) whileModal();
 }
 
 std::u16string FakeDesktop::ProgramFolder() {
@@ -177,6 +178,7 @@ std::optional<std::size_t> FakeDesktop::ShowMenu(const std::vector<MenuItem>& it
                                                  std::optional<Point> at) {
     calls.push_back("ShowMenu");
     menus.push_back({items, at});
+    if (whileModal) whileModal();
     if (menuChoices.empty()) return std::nullopt;
     const std::optional<std::size_t> choice = menuChoices.front();
     menuChoices.erase(menuChoices.begin());

@@ -150,6 +150,10 @@ public:
     // What the player picks in the next menus, in order; nullopt closes a menu
     // without a choice. An empty queue closes it too.
     std::vector<std::optional<std::size_t>> menuChoices;
+    // Runs inside every menu and message box while it is open, as the
+    // system's modal loops let the timer's ticks through: a test ticks here.
+    // calls.back() names the one open ("ShowMenu", "MessageBox").
+    std::function<void()> whileModal;
 
     // --- what happened ---
     std::vector<std::string> calls;  // every operation, by name, in order
