@@ -39,7 +39,7 @@ void frmKibbo::Form_Load() {
     const std::variant<StartOptions, UsageError> parsed =
         ParseStartOptions(platform_.CommandLineArguments());
     if (const UsageError* error = std::get_if<UsageError>(&parsed)) {
-        platform_.MessageBox(UsageMessage(*error));
+        ShowOwnBox(UsageMessage(*error));
         EndProgram(kExitUsage);
         return;
     }
@@ -83,6 +83,35 @@ void frmKibbo::EndProgram(int exitCode) {
     Form_Unload();  // where ending the program did not already unload the window
 }
 
+// ---------------------------------------------------------------- own menu and boxes
+
+namespace {
+
+// Counts one of the program's own menus or boxes open while it is shown.
+class OwnModal {
+public:
+    explicit OwnModal(int& open) : open_(open) { ++open_; }
+    ~OwnModal() { --open_; }
+    OwnModal(const OwnModal&) = delete;
+    OwnModal& operator=(const OwnModal&) = delete;
+
+private:
+    int& open_;
+};
+
+}  // namespace
+
+std::optional<std::size_t> frmKibbo::ShowOwnMenu(const std::vector<MenuItem>& items,
+                                                 std::optional<Point> at) {
+    const OwnModal open(ownModal_);
+    return platform_.ShowMenu(items, at);
+}
+
+void frmKibbo::ShowOwnBox(const std::u16string& text) {
+    const OwnModal open(ownModal_);
+    platform_.MessageBox(text);
+}
+
 // ---------------------------------------------------------------- the ranking menu
 
 void frmKibbo::Form_ContextMenu(std::optional<Point> ptAt) {
@@ -92,7 +121,7 @@ void frmKibbo::Form_ContextMenu(std::optional<Point> ptAt) {
     mnuTables = BuildTablesMenu(bLocked ? nTables_ : 0, bLooking);
     std::vector<MenuItem> items = mnuRanking.items;
     items.insert(items.end(), mnuTables.items.begin(), mnuTables.items.end());
-    const std::optional<std::size_t> chosen = platform_.ShowMenu(items, ptAt);
+    const std::optional<std::size_t> chosen = ShowOwnMenu(items, ptAt);
     if (!chosen) return;
     if (*chosen < mnuRanking.items.size()) {
         mnuRanking_Click(static_cast<std::int16_t>(*chosen));
@@ -139,8 +168,8 @@ void frmKibbo::mnuRanking_Click(std::int16_t Index) {
     // was. Ending the program here, as start-up does, would lose the counts.
     TokenList loaded;
     if (const std::optional<std::u16string> failure = ReadHandRanking(loaded, *this, path)) {
-        platform_.MessageBox(u"This ranking could not be loaded:\n" + path + u"\n\n" + *failure +
-                             u"\n\nKibbo goes on with the ranking it had.");
+        ShowOwnBox(u"This ranking could not be loaded:\n" + path + u"\n\n" + *failure +
+                   u"\n\nKibbo goes on with the ranking it had.");
         return;
     }
     colHands = std::move(loaded);
@@ -208,14 +237,17 @@ void frmKibbo::Timer1_Timer() {
     }
 
     // 2. The notes filler, on every tick and before the capture, whether or not
-    //    a chat window is found.
+    //    a chat window is found. Not while a menu or a box of ours is open, the
+    //    tick running inside it: the keys the player presses there are its
+    //    own, and a notes window brought to the front would take them.
     const StatStringSource stats = [this](std::u16string& theName) {
         return GetStatString(theName);
     };
     // The window may be closed while a notes window is filled (our window
     // answers meanwhile): the tick ends there.
     platform_.EnumTopLevelWindows([&](WindowHandle hWnd) {
-        return !unloaded_ && NotesEnumProc(hWnd, platform_, stats) != 0 && !unloaded_;
+        return ownModal_ == 0 && !unloaded_ && NotesEnumProc(hWnd, platform_, stats) != 0 &&
+               !unloaded_;
     });
     if (unloaded_) return;
 
@@ -229,19 +261,62 @@ void frmKibbo::CaptureTables() {
         TableWatch& table = tables_[i];
         // 3.-4. The text of the table's chat window.
         const WindowHandle hWnd = ChatWindowOf(i);
-        const std::optional<std::u16string> text = ReadText(hWnd);
+        const std::optional<std::int32_t> length = platform_.WindowTextLength(hWnd);
         // A window that did not answer in time is not a window without
         // "Dealer:": that table is skipped and keeps its state, so that the
         // lines appended meanwhile are taken at the next tick that gets an
         // answer. The other tables are read all the same.
-        if (!text) continue;
+        if (!length) continue;
         // 5.-10. Without "Dealer:" nothing is tracked; with it, the new text
-        // is parsed under this table's street.
-        const bool chat = table.Capture(hWnd, *text, Players);
+        // is parsed under this table's street. A long chat is read by its end
+        // where that settles what its whole text would give.
+        const std::optional<bool> atEnd = CaptureEnd(table, hWnd, *length);
+        bool chat = atEnd.value_or(false);
+        if (!chat) {
+            // After a look at the end that did not settle it, the chat is
+            // read afresh: it may have changed meanwhile.
+            std::int32_t reported = *length;
+            const std::optional<std::u16string> text =
+                atEnd ? ReadText(hWnd, &reported) : CopyText(hWnd, *length);
+            if (!text) continue;
+            chat = table.Capture(hWnd, *text, Players);
+            if (chat && reported >= readEndFrom_) {
+                table.mark =
+                    MarkInText(platform_, hWnd, ChatControlOf(platform_.WindowClassName(hWnd)),
+                               *text, table.NextEndReadFrom(table.lLastLen, endRecheck_));
+            }
+        }
         // 6. From now on the first table's watch point stays.
         if (chat && i == 0) bLocked = true;
     }
     if (bLooking && !unloaded_) LookForTable();
+}
+
+std::optional<bool> frmKibbo::CaptureEnd(TableWatch& table, WindowHandle hWnd,
+                                         std::int32_t length) {
+    if (length < readEndFrom_ || hWnd == 0) return std::nullopt;
+    const ChatControl control = ChatControlOf(platform_.WindowClassName(hWnd));
+    if (control == ChatControl::Other) return std::nullopt;
+    // A client that appends while its end is read makes the lines not add up
+    // to the length asked for first: one more try, with the length as it is
+    // then, before the whole read. The whole look runs at one hand-over.
+    std::optional<ChatEnd> end;
+    platform_.WhileAnswering([&] {
+        for (int attempt = 0; attempt < 2 && !end; ++attempt) {
+            if (attempt > 0) {
+                const std::optional<std::int32_t> now = platform_.WindowTextLength(hWnd);
+                if (!now || *now < readEndFrom_) return;
+                length = *now;
+            }
+            end = ReadChatEnd(platform_, hWnd, control, length,
+                              table.EndReadFrom(hWnd, length, endRecheck_),
+                              table.NextEndReadFrom(length, endRecheck_), table.chatSeen.Kept(),
+                              table.mark);
+        }
+    });
+    const bool taken = end && table.CaptureEnd(hWnd, *end, length, Players);
+    ++(taken ? table.looksAtEnd : table.wholeReads);
+    return taken;
 }
 
 // One table reads the window at its point, whatever lies there. Several
@@ -296,8 +371,12 @@ void frmKibbo::SetSeenKeptForTesting(std::size_t kept) {
 std::optional<std::u16string> frmKibbo::ReadText(WindowHandle hWnd, std::int32_t* reported) {
     const std::optional<std::int32_t> asked = platform_.WindowTextLength(hWnd);
     if (!asked) return std::nullopt;
-    const std::int32_t length = *asked > 0 ? *asked : 0;
-    if (reported) *reported = length;
+    if (reported) *reported = *asked > 0 ? *asked : 0;
+    return CopyText(hWnd, *asked);
+}
+
+std::optional<std::u16string> frmKibbo::CopyText(WindowHandle hWnd, std::int32_t reported) {
+    const std::int32_t length = reported > 0 ? reported : 0;
     std::optional<std::u16string> copied = platform_.WindowText(hWnd, length + 1);
     if (copied && copied->size() > static_cast<std::size_t>(length))
         copied->resize(static_cast<std::size_t>(length));
@@ -330,7 +409,7 @@ std::u16string frmKibbo::ReadTextFile(const std::u16string& path) {
     return platform_.ReadTextFile(path);
 }
 
-void frmKibbo::ShowMessage(const std::u16string& text) { platform_.MessageBox(text); }
+void frmKibbo::ShowMessage(const std::u16string& text) { ShowOwnBox(text); }
 
 // The ranking could not be loaded at start: a failure, for a script or a
 // launcher that started the program.

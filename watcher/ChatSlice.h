@@ -44,7 +44,12 @@ public:
 
     // The text as seen now, up to its end.
     void Remember(std::u16string_view text);
+    // The same from the text's first and last characters alone: front is
+    // the text's first Kept() characters (all of a shorter text), and end
+    // ends where the text ends and holds at least as many.
+    void Remember(std::u16string_view front, std::u16string_view end);
     void Forget();
+    std::size_t Kept() const { return kept_; }
 
     const std::u16string& Front() const { return front_; }
     const std::u16string& End() const { return end_; }

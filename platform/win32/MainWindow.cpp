@@ -1,10 +1,14 @@
 #include "platform/win32/MainWindow.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <new>
 #include <string>
 
-#include "platform/win32/MessagePump.h"
+#include "platform/win32/ModalLoop.h"
 #include "platform/win32/Resources.h"
+#include "platform/win32/WaitsStopped.h"
 #include "text/Error.h"
 #include "text/Utf.h"
 
@@ -16,6 +20,8 @@ constexpr wchar_t kClassName[] = L"Kibbo.frmKibbo";
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = 0;
 constexpr int kErrInternal = 51;
+// Posted once a tick has returned during which the menu was asked for.
+constexpr UINT kMsgOpenAwaitedMenu = WM_APP + 1;
 
 using AdjustForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
 
@@ -80,6 +86,20 @@ int MainWindow::Run(int showCommand) {
                          CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance_, this))
         return 1;
 
+    // For measuring the two ways of reading a chat against each other: from
+    // which length a chat is read by its end (2147483647: always whole).
+    wchar_t readEndFrom[16] = {};
+    const DWORD chars = GetEnvironmentVariableW(L"KIBBO_TAIL_READ_FROM", readEndFrom, 16);
+    if (chars > 0 && chars < 16) {
+        std::int64_t n = 0;
+        bool digits = true;
+        for (DWORD i = 0; i < chars; ++i) {
+            digits = digits && readEndFrom[i] >= L'0' && readEndFrom[i] <= L'9';
+            if (digits) n = std::min<std::int64_t>(n * 10 + (readEndFrom[i] - L'0'), INT32_MAX);
+        }
+        if (digits) form_.SetReadEndFrom(static_cast<std::int32_t>(n));
+    }
+
     Guarded([&] { form_.Form_Load(); });
     if (form_.IsUnloaded() || !hwnd_) {
         if (hwnd_) DestroyWindow(hwnd_);
@@ -135,6 +155,9 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return OnContextMenu(reinterpret_cast<HWND>(wp), wp, lp);
         case WM_TIMER:
             OnTimer(wp);
+            return 0;
+        case kMsgOpenAwaitedMenu:
+            OnOpenAwaitedMenu();
             return 0;
         case WM_ACTIVATE:
             return OnActivate(LOWORD(wp), HIWORD(wp) != 0, wp, lp);
@@ -221,7 +244,7 @@ LRESULT CALLBACK MainWindow::TextBoxProc(HWND edit, UINT msg, WPARAM wp, LPARAM 
 // on the title bar (which keeps the system menu), or Shift+F10 / the menu key.
 LRESULT MainWindow::OnContextMenu(HWND from, WPARAM wp, LPARAM lp) {
     if (FromKeyboard(lp)) {
-        Guarded([&] { form_.Form_ContextMenu(std::nullopt); });
+        OpenMenu(std::nullopt);
         return 0;
     }
     const bool textBox =
@@ -230,8 +253,31 @@ LRESULT MainWindow::OnContextMenu(HWND from, WPARAM wp, LPARAM lp) {
     if (from == hwnd_ && SendMessageW(hwnd_, WM_NCHITTEST, 0, lp) != HTCLIENT)
         return DefWindowProcW(hwnd_, WM_CONTEXTMENU, wp, lp);
     const Point pt{static_cast<std::int16_t>(LOWORD(lp)), static_cast<std::int16_t>(HIWORD(lp))};
-    Guarded([&] { form_.Form_ContextMenu(pt); });
+    OpenMenu(pt);
     return 0;
+}
+
+// Asked for while a tick waits on another program, the menu would run its
+// loop inside that wait, and hold the tick, and all counting, until it
+// closed. So it opens once the tick has returned; until then the keys and
+// clicks stay queued for it, and no notes window is brought to the front
+// (ModalLoop).
+void MainWindow::OpenMenu(std::optional<Point> at) {
+    if (inTick_) {
+        if (!awaitedMenu_) awaitedMenu_ = MenuRequest{at};
+        ModalLoop::Awaited(true);
+        return;
+    }
+    Guarded([&] { form_.Form_ContextMenu(at); });
+}
+
+void MainWindow::OnOpenAwaitedMenu() {
+    if (!awaitedMenu_) return;
+    const std::optional<Point> at = awaitedMenu_->at;
+    awaitedMenu_.reset();
+    // The menu's own loop takes over from here: nothing pumps in between.
+    ModalLoop::Awaited(false);
+    OpenMenu(at);
 }
 
 // A single-line EDIT notifies a change even when its text is set to the text
@@ -247,10 +293,12 @@ void MainWindow::OnPairMaybeChanged(HWND edit) {
 }
 
 void MainWindow::OnTimer(UINT_PTR id) {
-    if (id != kTimerId || inTick_) return;
+    if (id != kTimerId || inTick_ || failed_) return;
     inTick_ = true;
     Guarded([&] { form_.Timer1_Timer(); });
     inTick_ = false;
+    // Posted, it comes before the keys queued for the menu meanwhile.
+    if (awaitedMenu_ && hwnd_) PostMessageW(hwnd_, kMsgOpenAwaitedMenu, 0, 0);
 }
 
 LRESULT MainWindow::OnActivate(UINT state, bool minimized, WPARAM wp, LPARAM lp) {
@@ -371,6 +419,9 @@ void MainWindow::Fail(int number, const std::u16string& description) {
     const std::u16string text =
         u"Run-time error '" + Utf8ToU16(std::to_string(number)) + u"':\n\n" + description;
     const std::u16string title(kAppTitle);
+    // No tick runs inside the box: it would bring notes windows to the front.
+    failed_ = true;
+    if (hwnd_) KillTimer(hwnd_, kTimerId);
     {
         ModalLoop modal;
         MessageBoxW(hwnd_, Wide(text), Wide(title), MB_OK | MB_ICONERROR);

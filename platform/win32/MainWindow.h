@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "app/frmKibbo.h"
@@ -33,6 +34,9 @@ private:
     // (Shift+F10, the menu key) they pass the context menu on to the window.
     static LRESULT CALLBACK TextBoxProc(HWND edit, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
                                         DWORD_PTR data);
+    // The menu opens at once, or once the tick that waits now has returned.
+    void OpenMenu(std::optional<Point> at);
+    void OnOpenAwaitedMenu();
     void OnTimer(UINT_PTR id);
     LRESULT OnActivate(UINT state, bool minimized, WPARAM wp, LPARAM lp);
     void OnSetFocus();
@@ -63,6 +67,12 @@ private:
     bool activated_ = false;        // Form_Activate has run
     bool restoringFocus_ = false;   // giving the focus back on activation
     bool inTick_ = false;           // Timer1_Timer is running
+    bool failed_ = false;           // an error's message is shown; the program ends after it
+    // The menu asked for while a tick waited: it opens when the tick returns.
+    struct MenuRequest {
+        std::optional<Point> at;
+    };
+    std::optional<MenuRequest> awaitedMenu_;
 };
 
 }  // namespace kibbo::win32

@@ -11,10 +11,14 @@
 
 #include "platform/win32/BoundedMessages.h"
 #include "platform/win32/Foreground.h"
+#include "platform/win32/HeldFromDrawing.h"
 #include "platform/win32/Integrity.h"
 #include "platform/win32/Keystrokes.h"
-#include "platform/win32/MessagePump.h"
+#include "platform/win32/ModalLoop.h"
+#include "platform/win32/RunAndPump.h"
 #include "platform/win32/Typing.h"
+#include "platform/win32/WaitFor.h"
+#include "platform/win32/WaitsStopped.h"
 #include "platform/win32/Win32Platform.h"
 #include "typing/TypingWay.h"
 
@@ -37,8 +41,14 @@ bool Win32Platform::GetCursorPos(Point& pt) {
     return true;
 }
 
-WindowHandle Win32Platform::WindowFromPoint(Point pt) {
-    return FromHwnd(atPoints_.At(POINT{pt.x, pt.y}));
+WindowHandle Win32Platform::WindowFromPoint(Point pt) { return atPoints_.At(pt); }
+
+WindowHandle Win32Platform::WindowAtPoint(Point pt) {
+    return FromHwnd(::WindowFromPoint(POINT{pt.x, pt.y}));
+}
+
+bool Win32Platform::HeldFromDrawingAt(WindowHandle child, WindowHandle shown, Point pt) {
+    return HeldFromDrawing(ToHwnd(child), ToHwnd(shown), POINT{pt.x, pt.y});
 }
 
 bool Win32Platform::WindowExists(WindowHandle hWnd) {
@@ -89,6 +99,61 @@ std::optional<std::u16string> Win32Platform::WindowText(WindowHandle hWnd,
     return FromWide(buffer.data(), n);
 }
 
+void Win32Platform::WhileAnswering(const std::function<void()>& job) { RunAndPump(job, window_); }
+
+std::u16string Win32Platform::WindowClassName(WindowHandle hWnd) {
+    HWND h = ToHwnd(hWnd);
+    if (!h) return {};
+    wchar_t cls[256] = {};
+    const int n = GetClassNameW(h, cls, 256);
+    return FromWide(cls, static_cast<std::size_t>(std::max(n, 0)));
+}
+
+std::optional<LRESULT> Win32Platform::SendEditMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (!h || !IsWindow(h)) return std::nullopt;
+    DWORD_PTR result = 0;
+    bool answered = false;
+    RunAndPump([&] { answered = SendBounded(h, msg, wp, lp, kReadTimeoutMs, result); }, window_);
+    if (!answered) return std::nullopt;
+    return static_cast<LRESULT>(result);
+}
+
+std::optional<std::int32_t> Win32Platform::EditLineCount(WindowHandle hWnd) {
+    const std::optional<LRESULT> n = SendEditMessage(ToHwnd(hWnd), EM_GETLINECOUNT, 0, 0);
+    if (!n) return std::nullopt;
+    return static_cast<std::int32_t>(*n);
+}
+
+std::optional<std::int32_t> Win32Platform::EditLineIndex(WindowHandle hWnd, std::int32_t line) {
+    const std::optional<LRESULT> start =
+        SendEditMessage(ToHwnd(hWnd), EM_LINEINDEX, static_cast<WPARAM>(line), 0);
+    if (!start) return std::nullopt;
+    return static_cast<std::int32_t>(*start);
+}
+
+std::optional<std::int32_t> Win32Platform::EditLineFromChar(WindowHandle hWnd, std::int32_t pos) {
+    const std::optional<LRESULT> line =
+        SendEditMessage(ToHwnd(hWnd), EM_LINEFROMCHAR, static_cast<WPARAM>(pos), 0);
+    if (!line) return std::nullopt;
+    return static_cast<std::int32_t>(*line);
+}
+
+std::optional<std::u16string> Win32Platform::EditLine(WindowHandle hWnd, std::int32_t line,
+                                                      std::int32_t maxChars) {
+    if (maxChars <= 0) return std::u16string();
+    // The buffer's first word holds its size, in characters.
+    const auto size = static_cast<std::size_t>(std::min<std::int32_t>(maxChars, 0xFFFF));
+    std::vector<wchar_t> buffer(std::max<std::size_t>(size, 1) + 1, L'\0');
+    buffer[0] = static_cast<wchar_t>(size);
+    const std::optional<LRESULT> copied =
+        SendEditMessage(ToHwnd(hWnd), EM_GETLINE, static_cast<WPARAM>(line),
+                        reinterpret_cast<LPARAM>(buffer.data()));
+    if (!copied) return std::nullopt;
+    const std::size_t n =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max<LRESULT>(*copied, 0)), size);
+    return FromWide(buffer.data(), n);
+}
+
 void Win32Platform::EnumTopLevelWindows(const std::function<bool(WindowHandle)>& visit) {
     // Take the list first, then visit: the visitor activates windows and types
     // into them, and its errors must not unwind through the system's callback.
@@ -120,7 +185,7 @@ namespace {
 // window's thread with no time limit (seen under Wine: while a program in
 // front was busy for 2.5 s, the thread that asked waited for all of it).
 bool Activate(HWND target) {
-    if (WaitsStopped() || !IsWindow(target)) return false;
+    if (WaitsStopped() || ModalLoop::Running() || !IsWindow(target)) return false;
     // A window whose thread does not answer cannot complete an activation, and
     // asking for one may block until that thread runs again (seen under
     // Wine): such a window counts as one that could not be activated.
@@ -130,6 +195,8 @@ bool Activate(HWND target) {
     if (RunsAboveUs(target)) return false;
     if (IsIconic(target)) ShowWindowAsync(target, SW_RESTORE);
 
+    // A menu of ours asked for meanwhile keeps the front for itself.
+    if (ModalLoop::Running()) return false;
     if (GetForegroundWindow() != target && !WaitsStopped()) {
         // A background process may not take the foreground for another window.
         // Sharing the input state of the thread that holds the foreground for
@@ -184,7 +251,8 @@ TypingResult Outcome(bool typed) { return typed ? TypingResult::Typed : TypingRe
 // Runs on the helper thread: the focus control of target, the way to type
 // into it, and the typing.
 TypingResult TypeIntoForeground(HWND target, std::u16string_view text) {
-    if (WaitsStopped() || !IsWindow(target) || GetForegroundWindow() != target)
+    if (WaitsStopped() || ModalLoop::Running() || !IsWindow(target) ||
+        GetForegroundWindow() != target)
         return TypingResult::Failed;
 
     // The control that has the keyboard focus inside the target; the target's

@@ -1,6 +1,6 @@
 // The platform's pop-up menu: made from the items, shown where it was asked
 // for, and destroyed once a choice was made or the menu was closed.
-#include "platform/win32/MessagePump.h"
+#include "platform/win32/ModalLoop.h"
 #include "platform/win32/Win32Platform.h"
 
 namespace kibbo::win32 {

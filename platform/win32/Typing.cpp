@@ -1,7 +1,7 @@
 #include "platform/win32/Typing.h"
 
 #include "platform/win32/BoundedMessages.h"
-#include "platform/win32/MessagePump.h"
+#include "platform/win32/WaitsStopped.h"
 #include "typing/KeystrokeTyping.h"
 
 namespace kibbo::win32 {

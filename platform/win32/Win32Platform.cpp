@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/win32/Layout.h"
-#include "platform/win32/MessagePump.h"
+#include "platform/win32/ModalLoop.h"
 #include "text/Error.h"
 
 namespace kibbo::win32 {

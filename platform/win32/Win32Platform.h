@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
-#include "platform/win32/WindowAtPoint.h"
+#include "platform/WindowsAtPoints.h"
 #include "platform/win32/WindowsApi.h"
 
 namespace kibbo::win32 {
@@ -63,6 +63,13 @@ public:
     bool WindowExists(WindowHandle hWnd) override;
     std::optional<std::int32_t> WindowTextLength(WindowHandle hWnd) override;
     std::optional<std::u16string> WindowText(WindowHandle hWnd, std::int32_t bufferChars) override;
+    void WhileAnswering(const std::function<void()>& job) override;
+    std::u16string WindowClassName(WindowHandle hWnd) override;
+    std::optional<std::int32_t> EditLineCount(WindowHandle hWnd) override;
+    std::optional<std::int32_t> EditLineIndex(WindowHandle hWnd, std::int32_t line) override;
+    std::optional<std::int32_t> EditLineFromChar(WindowHandle hWnd, std::int32_t pos) override;
+    std::optional<std::u16string> EditLine(WindowHandle hWnd, std::int32_t line,
+                                           std::int32_t maxChars) override;
     void EnumTopLevelWindows(const std::function<bool(WindowHandle)>& visit) override;
     std::u16string WindowTitle(WindowHandle hWnd, std::int32_t maxChars) override;
     bool ActivateWindow(WindowHandle hWnd) override;
@@ -70,9 +77,15 @@ public:
     TypingResult SendKeys(WindowHandle target, std::u16string_view text) override;
 
 private:
+    // One line message to an edit control, bounded; nullopt when not answered.
+    std::optional<LRESULT> SendEditMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp);
+
     HWND window_ = nullptr;
     int exitCode_ = 0;
-    WindowsAtPoints atPoints_;
+    WindowsAtPoints atPoints_{WindowAtPoint, HeldFromDrawingAt};
+
+    static WindowHandle WindowAtPoint(Point pt);
+    static bool HeldFromDrawingAt(WindowHandle child, WindowHandle shown, Point pt);
 };
 
 }  // namespace kibbo::win32

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "support/FakeEditLines.h"
 #include "text/Error.h"
 #include "typing/KeystrokeTyping.h"
 #include "typing/TypingWay.h"
+#include "watcher/ChatEnd.h"
 
 namespace kibbo::test {
 
@@ -115,6 +117,7 @@ void FakeDesktop::MoveWindow(std::int32_t leftTwips, std::int32_t topTwips) {
 void FakeDesktop::MessageBox(const std::u16string& text) {
     calls.push_back("MessageBox");
     messageBoxes.push_back(text);
+    if (whileModal) whileModal();
 }
 
 std::u16string FakeDesktop::ProgramFolder() {
@@ -175,6 +178,7 @@ std::optional<std::size_t> FakeDesktop::ShowMenu(const std::vector<MenuItem>& it
                                                  std::optional<Point> at) {
     calls.push_back("ShowMenu");
     menus.push_back({items, at});
+    if (whileModal) whileModal();
     if (menuChoices.empty()) return std::nullopt;
     const std::optional<std::size_t> choice = menuChoices.front();
     menuChoices.erase(menuChoices.begin());
@@ -222,6 +226,74 @@ std::optional<std::u16string> FakeDesktop::WindowText(WindowHandle hWnd, std::in
     if (w == nullptr || bufferChars <= 0) return std::u16string();
     if (w->hung) return std::nullopt;
     return w->text.substr(0, static_cast<std::size_t>(bufferChars - 1));
+}
+
+std::u16string FakeDesktop::WindowClassName(WindowHandle hWnd) {
+    calls.push_back("WindowClassName");
+    FakeWindow* w = Find(hWnd);
+    return w == nullptr ? std::u16string() : w->windowClass;
+}
+
+FakeWindow* FakeDesktop::EditAnswering(WindowHandle hWnd, bool* rich) {
+    FakeWindow* w = Find(hWnd);
+    if (w == nullptr || w->hung) return nullptr;
+    const ChatControl control = ChatControlOf(w->windowClass);
+    if (control == ChatControl::Other) return nullptr;
+    *rich = control == ChatControl::RichEdit;
+    return w;
+}
+
+void FakeDesktop::AfterLineMessage(FakeWindow& w) {
+    if (w.afterLineMessage) w.afterLineMessage(w);
+}
+
+std::optional<std::int32_t> FakeDesktop::EditLineCount(WindowHandle hWnd) {
+    calls.push_back("EditLineCount");
+    bool rich = false;
+    FakeWindow* w = EditAnswering(hWnd, &rich);
+    if (w == nullptr) return std::nullopt;
+    const auto n = static_cast<std::int32_t>(EditLinesOf(w->text, rich, w->wrapWidth).size());
+    AfterLineMessage(*w);
+    return n;
+}
+
+std::optional<std::int32_t> FakeDesktop::EditLineIndex(WindowHandle hWnd, std::int32_t line) {
+    calls.push_back("EditLineIndex");
+    bool rich = false;
+    FakeWindow* w = EditAnswering(hWnd, &rich);
+    if (w == nullptr) return std::nullopt;
+    const std::vector<EditRow> lines = EditLinesOf(w->text, rich, w->wrapWidth);
+    const std::int32_t start =
+        line >= 0 && static_cast<std::size_t>(line) < lines.size() ? lines[line].start : -1;
+    AfterLineMessage(*w);
+    return start;
+}
+
+std::optional<std::int32_t> FakeDesktop::EditLineFromChar(WindowHandle hWnd, std::int32_t pos) {
+    calls.push_back("EditLineFromChar");
+    bool rich = false;
+    FakeWindow* w = EditAnswering(hWnd, &rich);
+    if (w == nullptr) return std::nullopt;
+    const std::vector<EditRow> lines = EditLinesOf(w->text, rich, w->wrapWidth);
+    std::int32_t line = 0;
+    while (static_cast<std::size_t>(line) + 1 < lines.size() && lines[line + 1].start <= pos)
+        ++line;
+    AfterLineMessage(*w);
+    return line;
+}
+
+std::optional<std::u16string> FakeDesktop::EditLine(WindowHandle hWnd, std::int32_t line,
+                                                    std::int32_t maxChars) {
+    calls.push_back("EditLine");
+    bool rich = false;
+    FakeWindow* w = EditAnswering(hWnd, &rich);
+    if (w == nullptr || !w->answersGetLine) return std::nullopt;
+    const std::vector<EditRow> lines = EditLinesOf(w->text, rich, w->wrapWidth);
+    std::u16string text;
+    if (line >= 0 && static_cast<std::size_t>(line) < lines.size() && maxChars > 0)
+        text = lines[line].text.substr(0, static_cast<std::size_t>(maxChars));
+    AfterLineMessage(*w);
+    return text;
 }
 
 void FakeDesktop::EnumTopLevelWindows(const std::function<bool(WindowHandle)>& visit) {

@@ -89,6 +89,14 @@ struct FakeWindow {
     bool closesAfterTitleRead = false;
     // Its own focus control; unset: the desktop's `focus`.
     std::optional<FakeFocus> focus;
+    // Its class. An "Edit" and a RichEdit class answer the line messages
+    // as those controls do (see FakeEditLines); any other class does not.
+    std::u16string windowClass = u"Static";
+    int wrapWidth = 0;           // its lines wrap on screen every this many characters; 0: never
+    bool answersGetLine = true;  // EM_GETLINE is answered
+    // Runs after each line message answered: the client changes its chat
+    // between two of them.
+    std::function<void(FakeWindow&)> afterLineMessage;
 };
 
 struct Keystroke {
@@ -142,6 +150,10 @@ public:
     // What the player picks in the next menus, in order; nullopt closes a menu
     // without a choice. An empty queue closes it too.
     std::vector<std::optional<std::size_t>> menuChoices;
+    // Runs inside every menu and message box while it is open, as the
+    // system's modal loops let the timer's ticks through: a test ticks here.
+    // calls.back() names the one open ("ShowMenu", "MessageBox").
+    std::function<void()> whileModal;
 
     // --- what happened ---
     std::vector<std::string> calls;  // every operation, by name, in order
@@ -178,6 +190,12 @@ public:
     bool WindowExists(WindowHandle hWnd) override;
     std::optional<std::int32_t> WindowTextLength(WindowHandle hWnd) override;
     std::optional<std::u16string> WindowText(WindowHandle hWnd, std::int32_t bufferChars) override;
+    std::u16string WindowClassName(WindowHandle hWnd) override;
+    std::optional<std::int32_t> EditLineCount(WindowHandle hWnd) override;
+    std::optional<std::int32_t> EditLineIndex(WindowHandle hWnd, std::int32_t line) override;
+    std::optional<std::int32_t> EditLineFromChar(WindowHandle hWnd, std::int32_t pos) override;
+    std::optional<std::u16string> EditLine(WindowHandle hWnd, std::int32_t line,
+                                           std::int32_t maxChars) override;
     void EnumTopLevelWindows(const std::function<bool(WindowHandle)>& visit) override;
     std::u16string WindowTitle(WindowHandle hWnd, std::int32_t maxChars) override;
     bool ActivateWindow(WindowHandle hWnd) override;
@@ -189,6 +207,9 @@ private:
         return (static_cast<std::int64_t>(pt.x) << 32) | static_cast<std::uint32_t>(pt.y);
     }
     FakeWindow* Find(WindowHandle hWnd);
+    // The window, when it answers the line messages now (a RichEdit: rich).
+    FakeWindow* EditAnswering(WindowHandle hWnd, bool* rich);
+    void AfterLineMessage(FakeWindow& w);
     const std::u16string* FindFile(const std::u16string& path) const;
     WindowHandle Add(FakeWindow w);
     TypingResult DeliverKeys(WindowHandle target, std::u16string_view text);

@@ -245,6 +245,176 @@ bool ScenarioBoxWhileWaiting(const Paths& paths) {
     return g_failures == 0;
 }
 
+// What the notes windows and the chat show while one of Kibbo's own menus or
+// boxes is held open: keys go out through the X server every half second,
+// and every 50 ms the window in front is sampled and the chat's reads noted.
+struct HeldOpen {
+    long long heldMs = 0, longestGap = 0;  // between two reads of the chat
+    int samples = 0, notesInFront = 0;
+    std::string inFront;
+
+    // Presses keys[i] at i * 500 ms, for keys.size() * 500 ms in all; then
+    // checks that the notes windows were neither activated nor typed into.
+    void Run(DemoTable& table, const std::vector<std::string>& keys, const std::string& what) {
+        int activations[2], chars[2];
+        for (int i = 0; i < 2; ++i)
+            activations[i] = table.notes[i].Get(L"activations"),
+            chars[i] = table.notes[i].Get(L"chars");
+        const auto start = Clock::now();
+        int reads = table.Get(L"reads");
+        long long lastRead = 0;
+        auto sample = [&] {
+            const HWND front = GetForegroundWindow();
+            ++samples;
+            for (const NotesView& n : table.notes)
+                if (front == n.hwnd) ++notesInFront, inFront = Utf8(n.title);
+            const int now = table.Get(L"reads");
+            const long long ms = MsSince(start);
+            if (now != reads) {
+                longestGap = std::max(longestGap, ms - lastRead);
+                lastRead = ms, reads = now;
+            }
+        };
+        for (size_t i = 0; i < keys.size(); ++i) {
+            XdoTool("key " + keys[i]);
+            const long long until = 500 * static_cast<long long>(i + 1);
+            WaitFor(
+                static_cast<int>(std::max(0LL, until - MsSince(start))),
+                [&] {
+                    sample();
+                    return false;
+                },
+                50);
+        }
+        heldMs = MsSince(start);
+        longestGap = std::max(longestGap, heldMs - lastRead);
+        for (int i = 0; i < 2; ++i)
+            Check(table.notes[i].Get(L"activations") == activations[i] &&
+                      table.notes[i].Get(L"chars") == chars[i],
+                  Utf8(table.notes[i].title) + " was neither activated nor typed into while " +
+                      what + " was open");
+    }
+    void CheckAfter(const std::string& what) const {
+        Check(notesInFront == 0, "no notes window came to the front while " + what + " was open (" +
+                                     std::to_string(notesInFront) + " of " +
+                                     std::to_string(samples) + " samples" +
+                                     (inFront.empty() ? "" : ", " + inFront) + ")");
+        Log("  %s was open %lld ms; the longest time between two reads of the chat: %lld ms",
+            what.c_str(), heldMs, longestGap);
+        Check(longestGap <= 2000, "inside " + what +
+                                      " Kibbo read the chat at least every 2 s (longest " +
+                                      std::to_string(longestGap) + " ms)");
+    }
+};
+
+// Kibbo's menu held open for 10 s, then one of its message boxes for 5 s,
+// while the table plays and two notes windows are open. The notes editors
+// take 4 ms a key, so that each of Kibbo's ticks spends most of its second
+// typing: the right-click comes while a tick waits on the table. The menu and
+// the box keep the keyboard: no notes window comes to the front meanwhile,
+// 10 s of arrow keys through the X server and Return choose "8 opponents",
+// and letters typed at the box land nowhere else. The ticks inside them read
+// the chat at least every 2 s, and afterwards the notes end in the log's
+// counts.
+bool ScenarioMenuHeldOpen(const Paths& paths) {
+    Ranking vs8, vs3;
+    if (!Check(vs8.Load(RankingFor(paths, 8)), "rankings\\169-vs8.txt beside kibbo.exe") ||
+        !Check(vs3.Load(RankingFor(paths, 3)), "rankings\\169-vs3.txt beside kibbo.exe"))
+        return false;
+    const std::string pair = "76";
+    if (!Setup(Differ(vs8, vs3, pair), "76 differs between vs3 and vs8")) return false;
+    // A ranking of the player's own, damaged once Kibbo has read it: choosing
+    // it again from the menu shows a message box.
+    const std::wstring name = L"kibbo-e2e-held-ranking.txt";
+    const std::wstring file = WriteTemp(name, L"");
+    if (!Setup(CopyFileW(RankingFor(paths, 3).c_str(), file.c_str(), FALSE) != 0,
+               "the ranking copied to " + Utf8(file)))
+        return false;
+    wchar_t tmp[MAX_PATH];
+    GetTempPathW(MAX_PATH, tmp);
+    const std::wstring log = std::wstring(tmp) + L"kibbo-e2e-menu-held-open.log";
+    DemoTable table;
+    if (!table.Start(paths,
+                     L"--wait --seed 3131 --pace 100 --key-delay 4 --notes Ann --notes Boris "
+                     L"--log \"" +
+                         log + L"\"",
+                     {L"Notes for Ann", L"Notes for Boris"}) ||
+        !XPointerAt(Center(table.chat), "the table's chat"))
+        return false;
+    Kibbo k;
+    if (!k.Start(paths.kibbo, L"--ranking \"" + file + L"\"") || !WaitFirstRead(table))
+        return false;
+    XMove(POINT{5, 5});
+    // The pair, posted to the box: typed through the X server it could go to
+    // the notes window that Kibbo brings to the front every second.
+    PostMessageW(k.txtPair, EM_SETSEL, 0, -1);
+    for (wchar_t ch : std::wstring(L"76")) PostMessageW(k.txtPair, WM_CHAR, ch, 1);
+    if (!ShowsFigures(k, vs3, pair, "posted to the pair box, with the own file's (vs3) figures"))
+        return false;
+    WriteTemp(name, L"not a ranking\r\n");
+    table.Deal(0);
+    const bool filling = WaitFor(20000, [&] {
+        return table.notes[0].Get(L"chars") > 0 && table.notes[1].Get(L"chars") > 0;
+    });
+    if (!Setup(filling, "Kibbo fills both notes windows while the table deals")) return false;
+
+    const auto clicked = Clock::now();
+    if (!Check(RightClickKibbo(k) && WaitMenu(k.proc.Pid()), "a right-click on Kibbo opens a menu"))
+        return false;
+    Log("  the menu appeared %lld ms after the right-click began", MsSince(clicked));
+    const int linesBefore = table.Get(L"lines");
+    // 10 Downs reach "8 opponents" (the file, 169.txt, the separator
+    // skipped, 1 to 8 opponents), then six times Up and Down: one key every
+    // half second for 11 s.
+    std::vector<std::string> keys(10, "Down");
+    for (int i = 0; i < 6; ++i) keys.push_back("Up"), keys.push_back("Down");
+    HeldOpen menu;
+    menu.Run(table, keys, "the menu");
+    Check(FindTop(k.proc.Pid(), L"#32768", nullptr) != nullptr,
+          "the menu is still open after " + std::to_string(menu.heldMs) + " ms of keys");
+    XdoTool("key Return");
+    Check(MenuGone(k.proc.Pid()), "Return closes the menu");
+    ShowsFigures(k, vs8, pair, "every arrow key reached the menu: \"8 opponents\" is chosen");
+    menu.CheckAfter("the menu");
+    if (!Setup(table.Get(L"lines") > linesBefore + 20, "the table dealt meanwhile")) return false;
+
+    // The damaged file chosen again: its box is held open for 5 s, with
+    // letters typed at it.
+    if (!Check(RightClickKibbo(k) && WaitMenu(k.proc.Pid()), "the menu opens again")) return false;
+    XdoTool("key Down Return");  // the file, the first item
+    const HWND box = WaitTop(k.proc.Pid(), L"#32770", nullptr, 5000);
+    if (!Check(box != nullptr, "choosing the damaged file shows a message box")) return false;
+    // Without a window manager the keys go where the pointer is.
+    if (!XPointerAt(Center(box), "the message box")) return false;
+    if (!Setup(WaitFor(3000, [&] { return GetForegroundWindow() == box && XFocusOn(box); }),
+               "the message box is in front"))
+        return false;
+    HeldOpen boxOpen;
+    boxOpen.Run(table, {"q", "j", "a", "k", "w", "t", "9", "8", "x", "z"}, "the box");
+    Check(IsWindow(box) && IsWindowVisible(box),
+          "the box is still open after " + std::to_string(boxOpen.heldMs) + " ms");
+    XdoTool("key Return");
+    Check(WaitFor(3000, [&] { return !IsWindow(box) || !IsWindowVisible(box); }),
+          "Return closes the message box");
+    boxOpen.CheckAfter("the box");
+    ShowsFigures(k, vs8, pair, "Kibbo goes on with the vs8 figures");
+
+    // The deal ends; every notes window ends in the counts of the whole log.
+    table.Stop();
+    if (!Setup(WaitFor(10000, [&] { return table.State() == L"done"; }), "the table stops"))
+        return false;
+    TableLog dealt;
+    if (!Setup(ReadTableLog(log, &dealt), "the table's log is read")) return false;
+    for (const NotesView& n : table.notes) {
+        const std::wstring player = n.title.substr(std::wstring(L"Notes for ").size());
+        ExpectNotes(n, dealt.counts[player], 2);
+    }
+    table.CheckBetBoxUntouched();
+    DeleteFileW(log.c_str());
+    DeleteFileW(file.c_str());
+    return g_failures == 0;
+}
+
 bool ScenarioRankingFile(const Paths& paths) {
     Ranking vs3;
     if (!Check(vs3.Load(RankingFor(paths, 3)), "rankings\\169-vs3.txt beside kibbo.exe"))
@@ -330,6 +500,7 @@ void AddRankingScenarios(std::map<std::wstring, Scenario>& scenarios) {
     scenarios[L"menu-choice"] = ScenarioMenuChoice;
     scenarios[L"menu-while-waiting"] = ScenarioMenuWhileWaiting;
     scenarios[L"box-while-waiting"] = ScenarioBoxWhileWaiting;
+    scenarios[L"menu-held-open"] = ScenarioMenuHeldOpen;
     scenarios[L"ranking-file"] = ScenarioRankingFile;
     scenarios[L"bad-option"] = ScenarioBadOption;
 }

@@ -37,26 +37,22 @@ bool ReadLogs(const std::wstring& log, TableLog* one, TableLog* two) {
 }
 
 // "Watch another table" from the menu: a right-click of the real pointer,
-// then a click on the item. Not its access key: while notes windows are open,
-// Kibbo brings one to the front every second, and a key typed meanwhile goes
-// there (seen: the menu stayed open, the W gone). The menu's items cannot be
-// read from another process; the item is the second from the bottom, under
-// 11 items and 2 separators, as tall as each of the 13 items less the
-// separators' share (about 16 px at 96 DPI). That the click chose it shows
-// in two-tables, where table 2 is counted after the first one.
-bool ChooseWatchAnother(const Kibbo& k) {
+// then its access key W through the X server. While notes windows are open,
+// the key must still reach the menu: inside it Kibbo brings none of them to
+// the front. With `watched` given, the menu stays open until Kibbo has read
+// that table's chat twice, so that ticks run inside it before W is pressed.
+// That W chose the item shows in two-tables, where table 2 is counted after it.
+bool ChooseWatchAnother(const Kibbo& k, const DemoTable* watched = nullptr) {
     if (!Check(RightClickKibbo(k) && WaitMenu(k.proc.Pid()), "a right-click on Kibbo opens a menu"))
         return false;
-    const HWND menu = FindTop(k.proc.Pid(), L"#32768", nullptr);
-    RECT r{};
-    if (!Setup(menu != nullptr && GetWindowRect(menu, &r) && r.bottom - r.top > 100,
-               "the menu's place on the screen is read"))
-        return false;
-    const int itemHeight = (r.bottom - r.top - 22) / 13;
-    const int x = r.left + 40, y = r.bottom - 3 - itemHeight - itemHeight / 2;
-    XdoTool("mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1");
-    return Check(MenuGone(k.proc.Pid()),
-                 "the menu closes after a click on \"Watch another table\"");
+    if (watched) {
+        const int reads = watched->Get(L"reads");
+        if (!Setup(WaitFor(5000, [&] { return watched->Get(L"reads") >= reads + 2; }),
+                   "Kibbo reads the chat twice while its menu is open"))
+            return false;
+    }
+    XdoTool("key w");
+    return Check(MenuGone(k.proc.Pid()), "W closes the menu, choosing \"Watch another table\"");
 }
 
 // Two tables (demotable --tables 2) that wait for deal commands, with notes
@@ -80,7 +76,7 @@ struct TwoTables {
             return false;
         if (!XPointerAt(Center(one.chat), "table 1's chat")) return false;
         if (!k.Start(paths.kibbo) || !WaitFirstRead(one)) return false;
-        if (!ChooseWatchAnother(k)) return false;
+        if (!ChooseWatchAnother(k, &one)) return false;
         if (!XPointerAt(Center(two.chat), "table 2's chat")) return false;
         // Kibbo reads table 2's chat while it looks, and goes on reading it
         // once it watches it.
@@ -138,7 +134,7 @@ bool ScenarioTwoTables(const Paths& paths) {
     if (!t.Deal(4) || !t.NotesHoldBothLogs("after 4 hands")) return false;
 
     // Pointed at table 1's chat again: it is watched already.
-    if (!ChooseWatchAnother(t.k)) return false;
+    if (!ChooseWatchAnother(t.k, &t.one)) return false;
     if (!XPointerAt(Center(t.one.chat), "table 1's chat")) return false;
     const int readsBefore = t.one.Get(L"reads");
     if (!Setup(WaitFor(20000, [&] { return t.one.Get(L"reads") >= readsBefore + 3; }),

@@ -1,12 +1,11 @@
-#include "platform/win32/MessagePump.h"
+#include "platform/win32/RunAndPump.h"
 
-#include <atomic>
+#include "platform/win32/ModalLoop.h"
+#include "platform/win32/WaitsStopped.h"
 
 namespace kibbo::win32 {
 
 namespace {
-
-std::atomic<bool> g_stopped{false};
 
 // A thread that waits on other programs for us. Such a wait may take much
 // longer than its timeouts: under Wine a WM_GETTEXT that the other program has
@@ -55,19 +54,20 @@ private:
     // finds the tick still running and is dropped there, as it would be if it
     // came later; a quit message stops the job's waits and is posted again for
     // the main loop (or, when the job does not return in time, ends the
-    // process). Inside a modal loop only sent messages and paints are taken: a
-    // key taken here would be lost to the menu or the message box that waits
-    // for it.
+    // process). While a modal loop of ours runs, or waits to open, only sent
+    // messages and paints are taken: a key taken here would be lost to the
+    // menu or the message box that waits for it. A menu can be asked for by a
+    // message taken here, so this is looked at again for every message.
     void Pump(HWND own) {
-        const bool modal = ModalLoop::Running();
-        const DWORD wake = modal ? QS_SENDMESSAGE | QS_PAINT : QS_ALLINPUT;
-        const UINT take = modal ? PM_REMOVE | PM_QS_SENDMESSAGE | PM_QS_PAINT : PM_REMOVE;
         bool quit = false;
         int quitCode = 0;
-        while (MsgWaitForMultipleObjectsEx(1, &done_, INFINITE, wake, MWMO_INPUTAVAILABLE) !=
-               WAIT_OBJECT_0) {
+        for (;;) {
+            const DWORD wake = ModalLoop::Running() ? QS_SENDMESSAGE | QS_PAINT : QS_ALLINPUT;
+            if (MsgWaitForMultipleObjectsEx(1, &done_, INFINITE, wake, MWMO_INPUTAVAILABLE) ==
+                WAIT_OBJECT_0)
+                break;
             MSG msg;
-            while (!quit && PeekMessageW(&msg, nullptr, 0, 0, take)) {
+            while (!quit && PeekMessageW(&msg, nullptr, 0, 0, Take())) {
                 if (msg.message == WM_QUIT) {
                     quit = true;
                     quitCode = static_cast<int>(msg.wParam);
@@ -79,7 +79,7 @@ private:
             if (quit) {
                 // The job may be held inside a call to another program that
                 // no flag reaches (an activation that waits on a busy thread).
-                g_stopped = true;
+                StopWaits();
                 if (WaitForSingleObject(done_, kQuitWaitMs) != WAIT_OBJECT_0)
                     ExitProcess(static_cast<UINT>(quitCode));
                 break;
@@ -88,16 +88,16 @@ private:
         if (quit) PostQuitMessage(quitCode);
     }
 
+    static UINT Take() {
+        return ModalLoop::Running() ? PM_REMOVE | PM_QS_SENDMESSAGE | PM_QS_PAINT : PM_REMOVE;
+    }
+
     HANDLE thread_ = nullptr, request_ = nullptr, done_ = nullptr;
     const std::function<void()>* job_ = nullptr;
     bool busy_ = false;
 };
 
 }  // namespace
-
-bool WaitsStopped() { return g_stopped; }
-
-void StopWaits() { g_stopped = true; }
 
 void RunAndPump(const std::function<void()>& job, HWND own) {
     static Helper helper;

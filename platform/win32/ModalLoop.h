@@ -1,0 +1,32 @@
+// Marks the time that one of our own modal loops runs on the window's thread,
+// or is about to open: a pop-up menu or a message box. Such a loop takes the
+// keyboard and the mouse from the queue itself (the arrow keys of a menu,
+// Enter on a message box), and the timer ticks that it lets through wait on
+// other programs. While it runs, or waits to open, those waits leave every
+// input message queued for it, and no other program's window is brought to
+// the front or typed into: it would take the keys meant for the loop.
+#pragma once
+
+#include <atomic>
+
+namespace kibbo::win32 {
+
+class ModalLoop {
+public:
+    ModalLoop() { ++depth_; }
+    ~ModalLoop() { --depth_; }
+    ModalLoop(const ModalLoop&) = delete;
+    ModalLoop& operator=(const ModalLoop&) = delete;
+
+    // One runs, or one was asked for and opens as soon as the tick that
+    // waits now returns. Read on the helper thread too.
+    static bool Running() { return depth_ > 0 || awaited_; }
+    // A menu asked for while a tick waits: set until it opens.
+    static void Awaited(bool awaited) { awaited_ = awaited; }
+
+private:
+    static inline std::atomic<int> depth_ = 0;
+    static inline std::atomic<bool> awaited_ = false;
+};
+
+}  // namespace kibbo::win32
