@@ -308,10 +308,9 @@ std::optional<bool> frmKibbo::CaptureEnd(TableWatch& table, WindowHandle hWnd,
                 if (!now || *now < readEndFrom_) return;
                 length = *now;
             }
-            end = ReadChatEnd(platform_, hWnd, control, length,
-                              table.EndReadFrom(hWnd, length, endRecheck_),
-                              table.NextEndReadFrom(length, endRecheck_), table.chatSeen.Kept(),
-                              table.mark);
+            end = ReadChatEnd(
+                platform_, hWnd, control, length, table.EndReadFrom(hWnd, length, endRecheck_),
+                table.NextEndReadFrom(length, endRecheck_), table.chatSeen.Kept(), table.mark);
         }
     });
     const bool taken = end && table.CaptureEnd(hWnd, *end, length, Players);
