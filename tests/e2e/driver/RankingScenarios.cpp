@@ -229,6 +229,8 @@ bool ScenarioBoxWhileWaiting(const Paths& paths) {
     const int hangSeconds = 10;
     Clock::time_point hangStart;
     if (!HangTable(table, hangSeconds, hangStart)) return false;
+    // Without a window manager the keys go where the pointer is.
+    if (!XPointerAt(Center(box), "the message box")) return false;
     if (!Setup(WaitFor(3000, [&] { return GetForegroundWindow() == box && XFocusOn(box); }),
                "the message box is in front"))
         return false;
