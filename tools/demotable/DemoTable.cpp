@@ -204,9 +204,11 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int show) {
     UpdateTableStatus();
 
     int y = 40;
-    for (auto& title : g.opt.notesTitles) {
+    for (size_t i = 0; i < g.opt.notesTitles.size(); ++i) {
         NotesWindow n;
-        n.title = title;
+        n.title = g.opt.notesTitles[i];
+        n.rich = g.opt.notesRich[i];
+        n.text = g.opt.notesTexts[i];
         n.top = y;
         g.notes.push_back(n);
         y += 230;

@@ -47,6 +47,8 @@ struct NotesWindow {
     HWND edit = nullptr;
     HWND status = nullptr;
     bool loop = false;  // its editor takes keys only in the message loop
+    bool rich = false;  // its editor is a RichEdit, whatever --richedit says
+    std::wstring text;  // what its editor holds when it opens: the player's own notes
     // Its editor is another toolkit's, of this class (ToolkitEditors.cpp);
     // null for an EDIT, a RichEdit or a loop editor.
     const wchar_t* toolkitClass = nullptr;
@@ -85,7 +87,6 @@ struct Table {
     HWND status = nullptr;
     WNDPROC chatProc = nullptr;
     WNDPROC betProc = nullptr;
-    WNDPROC notesEditProc = nullptr;
     std::vector<NotesWindow> notes;
 
     std::deque<ChatLine> pending;  // lines still to be dealt; an empty one ends a hand
