@@ -186,9 +186,141 @@ bool ScenarioNotesAfterButton(const Paths& paths) {
     return g_failures == 0;
 }
 
+// What the foreground window and the table's focus were, every 100 ms, on a
+// thread of its own while the player types.
+struct FrontSampler {
+    HWND front = nullptr, focus = nullptr;  // where the player put them
+    volatile LONG stop = 0;
+    int samples = 0, wrong = 0;
+    std::string firstWrong;
+
+    static DWORD WINAPI Run(void* self) {
+        auto* s = static_cast<FrontSampler*>(self);
+        while (InterlockedCompareExchange(&s->stop, 0, 0) == 0) {
+            const HWND fg = GetForegroundWindow();
+            const HWND focus = FocusOf(s->front);
+            ++s->samples;
+            if (fg != s->front || focus != s->focus) {
+                if (s->wrong++ == 0)
+                    s->firstWrong = "in front " + Utf8(Caption(fg)) + " (" + Utf8(ClassOf(fg)) +
+                                    "), focus on a " + Utf8(ClassOf(focus));
+            }
+            Sleep(100);
+        }
+        return 0;
+    }
+};
+
+std::wstring WithCrLf(const std::wstring& text) {
+    std::wstring out;
+    for (wchar_t c : text) {
+        if (c == L'\n') out.push_back(L'\r');
+        out.push_back(c);
+    }
+    return out;
+}
+
+// Kibbo started with --quiet-notes beside three notes boxes (an EDIT and a
+// RichEdit that hold the player's own notes, an empty EDIT) and a notes
+// window whose editor takes keys only in its loop, while the player types into
+// the table's bet box, key by key through the X server, for 30 s: every key
+// lands in the bet box, the foreground and the focus stay where the player put
+// them, each box ends as the player's text and one summary of the final
+// counts, and the loop editor gets nothing.
+bool ScenarioQuietNotes(const Paths& paths) {
+    Script script = MakeScript(41, 8);
+    if (!Setup(PlaysIn(script, {L"Ann", L"Boris", L"Chen", L"Dagny"}),
+               "Ann, Boris, Chen and Dagny play"))
+        return false;
+    const std::wstring annOwn = L"Ann: raises light on the button\r\nshows down weak aces";
+    const std::wstring borisOwn = L"Boris\r\n\r\nfolds to 3-bets\r\n";
+    std::wstring file = WriteTemp(L"kibbo-e2e-quiet-hands.txt", script.Text());
+    DemoTable table;
+    if (!table.Start(paths,
+                     L"--wait --pace 250 --script \"" + file +
+                         L"\" --notes Ann --notes-text \"Ann: raises light on the button\\nshows "
+                         L"down weak aces\" --rich-notes Boris --notes-text "
+                         L"\"Boris\\n\\nfolds to 3-bets\\n\" --notes Chen --loop-notes Dagny",
+                     {L"Notes for Ann", L"Notes for Boris", L"Notes for Chen", L"Notes for Dagny"}))
+        return false;
+    const NotesView &ann = table.notes[0], &boris = table.notes[1], &chen = table.notes[2],
+                    &loop = table.notes[3];
+    if (!Setup(TextOr(ann.edit) == annOwn && TextOr(boris.edit) == borisOwn &&
+                   _wcsicmp(ClassOf(boris.edit).c_str(), L"RICHEDIT50W") == 0 &&
+                   TextOr(chen.edit).empty(),
+               "the notes boxes open with the player's own notes (Ann " + Shown(TextOr(ann.edit)) +
+                   ", Boris " + Shown(TextOr(boris.edit)) + " in a " + Utf8(ClassOf(boris.edit)) +
+                   ")"))
+        return false;
+    if (!XPointerAt(Center(table.chat), "the table's chat")) return false;
+    Kibbo k;
+    if (!k.Start(paths.kibbo, L"--quiet-notes") || !WaitFirstRead(table)) return false;
+    // The player's place: the table in front, the focus in its bet box.
+    if (!XActivate(table.hwnd)) return false;
+    if (!Setup(WaitFor(3000, [&] { return FocusOf(table.hwnd) == table.bet; }),
+               "the focus is in the table's bet box (it is on a " +
+                   Utf8(ClassOf(FocusOf(table.hwnd))) + ")"))
+        return false;
+    int activationsBefore[4];
+    for (int i = 0; i < 4; ++i) activationsBefore[i] = table.notes[i].Get(L"activations");
+
+    FrontSampler sampler;
+    sampler.front = table.hwnd;
+    sampler.focus = table.bet;
+    HANDLE thread = CreateThread(nullptr, 0, FrontSampler::Run, &sampler, 0, nullptr);
+    table.Deal(0);
+    std::wstring typed;
+    const auto start = Clock::now();
+    while (MsSince(start) < 30000) {
+        const char key = static_cast<char>('0' + typed.size() % 10);
+        if (!XType(std::string(1, key))) break;
+        typed.push_back(static_cast<wchar_t>(key));
+    }
+    InterlockedExchange(&sampler.stop, 1);
+    WaitForSingleObject(thread, 5000);
+    CloseHandle(thread);
+    Log("typed %zu keys into the bet box in 30 s; %d samples of the front", typed.size(),
+        sampler.samples);
+
+    Check(WaitFor(5000, [&] { return TextOr(table.bet) == typed; }),
+          "every typed key is in the bet box, in order (typed " + Shown(typed) + ", box " +
+              Shown(TextOr(table.bet)) + ")");
+    Check(sampler.samples >= 250 && sampler.wrong == 0,
+          "the table stayed in front with the focus in its bet box (" +
+              std::to_string(sampler.wrong) + " of " + std::to_string(sampler.samples) +
+              " samples not" + (sampler.wrong ? "; first: " + sampler.firstWrong : "") + ")");
+    if (!WaitDealt(table, 8, 120000)) return false;
+
+    const std::map<std::wstring, Counts>& final = script.Final();
+    const std::wstring annWant = annOwn + L"\r\n" + WithCrLf(Summary(final.at(L"Ann")));
+    const std::wstring borisWant = borisOwn + WithCrLf(Summary(final.at(L"Boris")));
+    const std::wstring chenWant = WithCrLf(Summary(final.at(L"Chen")));
+    WaitFor(10000, [&] {
+        return TextOr(ann.edit) == annWant && TextOr(boris.edit) == borisWant &&
+               TextOr(chen.edit) == chenWant;
+    });
+    for (auto [n, want] :
+         {std::pair{&ann, annWant}, std::pair{&boris, borisWant}, std::pair{&chen, chenWant}}) {
+        Check(TextOr(n->edit) == want, Utf8(n->title) +
+                                           " holds the player's text and one summary of the "
+                                           "final counts (want " +
+                                           Shown(want) + ", saw " + Shown(TextOr(n->edit)) + ")");
+    }
+    for (int i = 0; i < 4; ++i) {
+        const NotesView& n = table.notes[i];
+        Check(n.Get(L"chars") == 0 && n.Get(L"activations") == activationsBefore[i],
+              Utf8(n.title) + " got no key and was not activated (" + StatusOf(n) + ")");
+    }
+    Check(loop.Get(L"holds") == 0 && loop.Get(L"sent") == 0,
+          "the loop editor holds nothing from Kibbo (" + StatusOf(loop) + ")");
+    CheckPairBoxUntouched(k);
+    return g_failures == 0;
+}
+
 }  // namespace
 
 void AddEditorScenarios(std::map<std::wstring, Scenario>& all) {
+    all[L"quiet-notes"] = ScenarioQuietNotes;
     all[L"toolkit-notes"] = ScenarioToolkitNotes;
     all[L"notes-after-button"] = ScenarioNotesAfterButton;
 }
