@@ -23,6 +23,20 @@ std::wstring NotesText(const std::wstring& v) {
     return text;
 }
 
+// n characters of a player's own notes: numbered lines, each ending in CR
+// LF, cut at n (most likely inside a line).
+std::wstring FilledNotes(size_t n) {
+    std::wstring text;
+    text.reserve(n + 64);
+    for (int line = 1; text.size() < n; ++line) {
+        wchar_t buf[80];
+        swprintf(buf, 80, L"note %06d: opens wide from the cutoff, folds to 3-bets\r\n", line);
+        text += buf;
+    }
+    text.resize(n);
+    return text;
+}
+
 }  // namespace
 
 bool ParseOptions(Options& o, std::wstring& error) {
@@ -58,6 +72,20 @@ bool ParseOptions(Options& o, std::wstring& error) {
                 ok = false;
             } else {
                 o.notesTexts.back() = NotesText(v);
+            }
+        } else if (a == L"--notes-fill" && value(v)) {
+            wchar_t* end = nullptr;
+            const long n = wcstol(v.c_str(), &end, 10);
+            if (o.notesTexts.empty()) {
+                error =
+                    L"--notes-fill comes after the --notes, --rich-notes or --notes-title "
+                    L"of its window";
+                ok = false;
+            } else if (v.empty() || *end != L'\0' || n < 1 || n > 10000000) {
+                error = L"--notes-fill needs a number of characters from 1 to 10000000, not " + v;
+                ok = false;
+            } else {
+                o.notesTexts.back() += FilledNotes(static_cast<size_t>(n));
             }
         } else if (a == L"--loop-notes" && value(v)) {
             o.loopNotesTitles.push_back(L"Notes for " + v);

@@ -25,6 +25,7 @@ constexpr UINT kMsgDeal = WM_APP + 1;
 constexpr UINT kMsgHang = WM_APP + 2;
 constexpr UINT kMsgClear = WM_APP + 3;
 constexpr UINT kMsgStop = WM_APP + 5;
+constexpr UINT kMsgReportSelection = WM_APP + 7;  // posted to a notes window
 
 constexpr UINT kMsgDealLine = WM_APP + 4;  // from the pace thread
 constexpr int kHotKeyHang = 1;
@@ -75,6 +76,11 @@ struct NotesWindow {
     // how many, and the time from its first key to its last.
     ULONGLONG burstStart = 0, lastKey = 0;
     int burstKeys = 0;
+    // Its editor's selection and text length as the editor itself gives
+    // them (EM_GETSEL in its own thread), at the last of `reports` asks.
+    int reports = 0;
+    DWORD selStart = 0, selEnd = 0;
+    int length = 0;
 };
 
 constexpr ULONGLONG kBurstGapMs = 150;

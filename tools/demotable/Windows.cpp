@@ -184,6 +184,18 @@ LRESULT CALLBACK NotesProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
                 UpdateNotesStatus(*n);
             }
             return 0;
+        case kMsgReportSelection:
+            if (n && n->edit) {
+                DWORD start = 0, end = 0;
+                SendMessageW(n->edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                             reinterpret_cast<LPARAM>(&end));
+                n->selStart = start;
+                n->selEnd = end;
+                n->length = GetWindowTextLengthW(n->edit);
+                ++n->reports;
+                UpdateNotesStatus(*n);
+            }
+            return 0;
         case WM_COMMAND:
             if (n && OddNotesCommand(*n, wp)) return 0;
             break;
