@@ -1,6 +1,7 @@
 #include "EditorScenarios.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -317,10 +318,200 @@ bool ScenarioQuietNotes(const Paths& paths) {
     return g_failures == 0;
 }
 
+bool EndsInLineEnd(const std::wstring& text) {
+    return !text.empty() && (text.back() == L'\n' || text.back() == L'\r');
+}
+
+// A box's text and the line end that Kibbo's summary comes after, where the
+// text does not end in one: the summary goes on a line of its own.
+std::wstring LineEnded(const std::wstring& text) {
+    return text.empty() || EndsInLineEnd(text) ? text : text + L"\r\n";
+}
+std::wstring Below(const std::wstring& text, const Counts& c) {
+    return LineEnded(text) + WithCrLf(Summary(c));
+}
+
+// A notes editor's selection, in its own positions, and the length of its
+// WM_GETTEXT text, as it gives them in its own thread (the demo table writes
+// them to the status line when asked); nothing when no answer came.
+struct EditorState {
+    int start = -1, end = -1, length = -1;
+    bool operator==(const EditorState&) const = default;
+    std::string Shown() const {
+        return "selection " + std::to_string(start) + "-" + std::to_string(end) + " of " +
+               std::to_string(length);
+    }
+};
+std::optional<EditorState> Reported(const NotesView& n) {
+    const int before = n.Get(L"reports");
+    if (!PostMessageW(n.hwnd, WM_APP + 7, 0, 0) ||
+        !WaitFor(5000, [&] { return n.Get(L"reports") > before; }))
+        return std::nullopt;
+    return EditorState{n.Get(L"selstart"), n.Get(L"selend"), n.Get(L"length")};
+}
+std::string ShownState(const std::optional<EditorState>& s) {
+    return s ? s->Shown() : std::string("no report");
+}
+
+// The length of a text in an editor's own positions: a RichEdit counts a CR
+// LF of its WM_GETTEXT text as one.
+int EditorLength(const std::wstring& text, bool rich) {
+    size_t n = text.size();
+    if (rich)
+        for (size_t i = 0; i + 1 < text.size(); ++i)
+            if (text[i] == L'\r' && text[i + 1] == L'\n') --n;
+    return static_cast<int>(n);
+}
+
+bool SendWithin(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(h, msg, wp, lp, SMTO_ABORTIFHUNG, 5000, &result) != 0;
+}
+
+// Kibbo with --quiet-notes beside two notes boxes that each hold 100,000
+// characters of the player's own notes, an EDIT and a RichEdit (which counts a
+// CR LF as one position), with the player's selection in each past 65,535
+// (positions that EM_GETSEL's reply cannot carry). Once the summary is added
+// below the notes, the selection is where the player left it. The player then
+// writes 30,000 characters more below the summary and selects some of them;
+// once the counts have grown a digit, the summary is replaced in place and the
+// selection has moved with the text after it.
+bool ScenarioQuietNotesLong(const Paths& paths) {
+    const int firstHands = 4, hands = 16;
+    Script script = MakeScript(43, hands);
+    const std::vector<std::wstring> players = {L"Ann", L"Boris"};
+    auto playsBy = [&](int dealt) {
+        return std::all_of(players.begin(), players.end(),
+                           [&](const std::wstring& p) { return script.after[dealt - 1].count(p); });
+    };
+    if (!Setup(playsBy(firstHands), "Ann and Boris play in the first 4 hands")) return false;
+    for (const std::wstring& p : players) {
+        if (!Setup(Summary(script.after[firstHands - 1].at(p)).size() !=
+                       Summary(script.Final().at(p)).size(),
+                   Utf8(p) + "'s summary after 16 hands is longer than after 4"))
+            return false;
+    }
+    std::wstring file = WriteTemp(L"kibbo-e2e-quiet-long-hands.txt", script.Text());
+    DemoTable table;
+    if (!table.Start(paths,
+                     L"--wait --pace 25 --script \"" + file +
+                         L"\" --notes Ann --notes-fill 100000 --rich-notes Boris --notes-fill "
+                         L"100000",
+                     {L"Notes for Ann", L"Notes for Boris"}))
+        return false;
+    struct Box {
+        const NotesView* n;
+        bool rich;
+        std::wstring own;
+        EditorState selected;
+    };
+    std::vector<Box> boxes = {{&table.notes[0], false, {}, {}}, {&table.notes[1], true, {}, {}}};
+    for (Box& b : boxes) {
+        b.own = TextOr(b.n->edit);
+        const bool rich = _wcsicmp(ClassOf(b.n->edit).c_str(), L"RICHEDIT50W") == 0;
+        // The player's selection, past what 16 bits hold.
+        b.selected = {70000, 80000, static_cast<int>(b.own.size())};
+        const bool selected = SendWithin(b.n->edit, EM_SETSEL, 70000, 80000);
+        const std::optional<EditorState> now = Reported(*b.n);
+        if (!Setup(b.own.size() == 100000 && rich == b.rich && selected && now == b.selected,
+                   Utf8(b.n->title) + " opens with 100,000 characters of the player's notes (" +
+                       std::to_string(b.own.size()) + ") in a" + (b.rich ? " RichEdit" : "n EDIT") +
+                       " (" + Utf8(ClassOf(b.n->edit)) + ") with 70000-80000 selected (" +
+                       ShownState(now) + ")"))
+            return false;
+    }
+    // The table in front, as the player has it: a window manager that
+    // activated a notes window as it opened has done so by then.
+    if (!XActivate(table.hwnd)) return false;
+    int activationsBefore[2];
+    for (size_t i = 0; i < boxes.size(); ++i)
+        activationsBefore[i] = boxes[i].n->Get(L"activations");
+    if (!XPointerAt(Center(table.chat), "the table's chat")) return false;
+    Kibbo k;
+    if (!k.Start(paths.kibbo, L"--quiet-notes") || !WaitFirstRead(table)) return false;
+
+    table.Deal(firstHands);
+    if (!WaitDealt(table, firstHands)) return false;
+    std::vector<std::wstring> first;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Box& b = boxes[i];
+        first.push_back(Below(b.own, script.after[firstHands - 1].at(players[i])));
+        WaitFor(10000, [&] { return TextOr(b.n->edit) == first[i]; });
+        const std::wstring text = TextOr(b.n->edit);
+        Check(text == first[i],
+              Utf8(b.n->title) +
+                  " holds the player's 100,000 characters and one summary "
+                  "below them (" +
+                  std::to_string(text.size()) + " characters, ending in " +
+                  Shown(text.substr(text.size() - std::min<size_t>(text.size(), 160))) + ")");
+        EditorState want = b.selected;
+        want.length = static_cast<int>(first[i].size());
+        const std::optional<EditorState> now = Reported(*b.n);
+        Check(now == want, Utf8(b.n->title) + ": the player's selection stays where it was (want " +
+                               want.Shown() + ", saw " + ShownState(now) + ")");
+    }
+
+    // The player writes below the summary, then selects part of it.
+    std::wstring more;
+    for (int line = 1; more.size() < 30000; ++line) {
+        wchar_t buf[80];
+        swprintf(buf, 80, L"later %05d: calls a 3-bet out of position, then check-folds\r\n", line);
+        more += buf;
+    }
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        Box& b = boxes[i];
+        const int end = EditorLength(first[i], b.rich);
+        const bool written =
+            SendWithin(b.n->edit, EM_SETSEL, end, end) &&
+            SendWithin(b.n->edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(more.c_str()));
+        const int start = end + 20000;
+        b.selected = {start, start + 5000, static_cast<int>(first[i].size() + more.size())};
+        const bool selected = SendWithin(b.n->edit, EM_SETSEL, b.selected.start, b.selected.end);
+        const std::optional<EditorState> now = Reported(*b.n);
+        if (!Setup(written && selected && TextOr(b.n->edit) == first[i] + more && now == b.selected,
+                   Utf8(b.n->title) + ": 30,000 characters written below the summary, " +
+                       b.selected.Shown() + " (" + ShownState(now) + ")"))
+            return false;
+    }
+
+    table.Deal(0);
+    if (!WaitDealt(table, hands)) return false;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Box& b = boxes[i];
+        const Counts& c = script.Final().at(players[i]);
+        const std::wstring want = Below(b.own, c) + more;
+        WaitFor(10000, [&] { return TextOr(b.n->edit) == want; });
+        const std::wstring text = TextOr(b.n->edit);
+        const size_t at = std::min(b.own.size(), text.size());
+        Check(text == want, Utf8(b.n->title) +
+                                " holds the player's notes, the summary of the final counts in "
+                                "place of the first one, and the player's 30,000 characters "
+                                "below it (want " +
+                                std::to_string(want.size()) + " characters, saw " +
+                                std::to_string(text.size()) + "; from the summary on " +
+                                Shown(text.substr(at, 200)) + ")");
+        const int grown =
+            EditorLength(WithCrLf(Summary(c)), b.rich) -
+            EditorLength(WithCrLf(Summary(script.after[firstHands - 1].at(players[i]))), b.rich);
+        const EditorState moved{b.selected.start + grown, b.selected.end + grown,
+                                static_cast<int>(want.size())};
+        const std::optional<EditorState> now = Reported(*b.n);
+        Check(now == moved, Utf8(b.n->title) +
+                                ": the player's selection moved with the text below the summary "
+                                "(want " +
+                                moved.Shown() + ", saw " + ShownState(now) + ")");
+        Check(b.n->Get(L"chars") == 0 && b.n->Get(L"activations") == activationsBefore[i],
+              Utf8(b.n->title) + " got no key and was not activated (" + StatusOf(*b.n) + ")");
+    }
+    table.CheckBetBoxUntouched();
+    return g_failures == 0;
+}
+
 }  // namespace
 
 void AddEditorScenarios(std::map<std::wstring, Scenario>& all) {
     all[L"quiet-notes"] = ScenarioQuietNotes;
+    all[L"quiet-notes-long"] = ScenarioQuietNotesLong;
     all[L"toolkit-notes"] = ScenarioToolkitNotes;
     all[L"notes-after-button"] = ScenarioNotesAfterButton;
 }
