@@ -10,6 +10,7 @@
 #include "Desktop.h"
 #include "Expected.h"
 #include "Programs.h"
+#include "RankingScenarios.h"
 
 namespace e2e {
 namespace {
@@ -212,6 +213,13 @@ struct FrontSampler {
     }
 };
 
+std::wstring WithoutCr(const std::wstring& text) {
+    std::wstring out;
+    for (wchar_t c : text)
+        if (c != L'\r') out.push_back(c);
+    return out;
+}
+
 std::wstring WithCrLf(const std::wstring& text) {
     std::wstring out;
     for (wchar_t c : text) {
@@ -329,6 +337,23 @@ std::wstring LineEnded(const std::wstring& text) {
 }
 std::wstring Below(const std::wstring& text, const Counts& c) {
     return LineEnded(text) + WithCrLf(Summary(c));
+}
+
+// Whether text is `before` and one whole summary below it; *counts gets its counts.
+bool OneSummaryBelow(const std::wstring& text, const std::wstring& before, Counts* counts) {
+    const std::wstring start = LineEnded(before);
+    if (text.size() <= start.size() || text.compare(0, start.size(), start) != 0) return false;
+    const std::wstring rest = text.substr(start.size());
+    const Parsed p = ParseNotes(rest);
+    if (!p.ok || p.full.size() != 1 || WithCrLf(Summary(p.full[0])) != rest) return false;
+    *counts = p.full[0];
+    return true;
+}
+
+size_t Occurrences(const std::wstring& text, const std::wstring& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::wstring::npos; at = text.find(part, at + 1)) ++n;
+    return n;
 }
 
 // A notes editor's selection, in its own positions, and the length of its
@@ -507,11 +532,224 @@ bool ScenarioQuietNotesLong(const Paths& paths) {
     return g_failures == 0;
 }
 
+// What a notes window held, and what reached it, at a moment.
+struct NotesAt {
+    std::wstring text;
+    int activations = 0, chars = 0;
+};
+NotesAt NotesNow(const NotesView& n) {
+    return {TextOr(n.edit), n.Get(L"activations"), n.Get(L"chars")};
+}
+
+// "Fill notes quietly" chosen from Kibbo's menu: a right-click of the real
+// pointer, then its access key Q through the X server. While the menu is open
+// Kibbo fills no notes window, so what `at` holds then is what the windows
+// held at the choice. After it, *reads is the count of chat reads, which the
+// next tick raises once it has filled the notes windows.
+bool ChooseQuietly(const Kibbo& k, const DemoTable& table, std::vector<NotesAt>* at, int* reads,
+                   const std::string& what) {
+    if (!Check(RightClickKibbo(k) && WaitMenu(k.proc.Pid()),
+               "a right-click on Kibbo opens its menu"))
+        return false;
+    at->clear();
+    for (const NotesView& n : table.notes) at->push_back(NotesNow(n));
+    XdoTool("key q");
+    if (!Check(MenuGone(k.proc.Pid()),
+               "Q closes the menu, choosing \"Fill notes quietly\": " + what))
+        return false;
+    *reads = table.Get(L"reads");
+    return true;
+}
+
+// Kibbo started as by default, with two notes windows open, an EDIT and a
+// RichEdit that hold the player's own notes; "Fill notes quietly" chosen from
+// its menu with real input, and later chosen again. Each choice counts from
+// Kibbo's next tick, the first to read the chat after the menu has closed:
+//   - by default each notes window is activated and the summary typed into it;
+//   - quietly, from the next tick no notes window is activated or gets a key,
+//     the window in front and its focus stay (sampled every 100 ms), and each
+//     box holds what it held at the choice and one summary below it, of the
+//     current counts, also while the table deals and the player types into its
+//     bet box through the X server;
+//   - switched off, from the next tick each notes window is activated and the
+//     summary typed into it again.
+bool ScenarioQuietNotesSwitch(const Paths& paths) {
+    const int typedHands = 3, hands = 7;
+    Script script = MakeScript(47, hands);
+    const std::vector<std::wstring> players = {L"Ann", L"Boris"};
+    for (const std::wstring& p : players) {
+        if (!Setup(script.after[typedHands - 1].count(p) == 1 &&
+                       script.after[typedHands - 1].at(p) != script.Final().at(p),
+                   Utf8(p) + " plays in the first 3 hands and in the next 4"))
+            return false;
+    }
+    const std::wstring annOwn = L"Ann: limps, then folds to a raise";
+    const std::wstring borisOwn = L"Boris\r\nsqueezes from the blinds";
+    std::wstring file = WriteTemp(L"kibbo-e2e-quiet-switch-hands.txt", script.Text());
+    DemoTable table;
+    if (!table.Start(paths,
+                     L"--wait --pace 100 --script \"" + file +
+                         L"\" --notes Ann --notes-text \"Ann: limps, then folds to a raise\" "
+                         L"--rich-notes Boris --notes-text \"Boris\\nsqueezes from the blinds\"",
+                     {L"Notes for Ann", L"Notes for Boris"}))
+        return false;
+    if (!Setup(TextOr(table.notes[0].edit) == annOwn && TextOr(table.notes[1].edit) == borisOwn &&
+                   _wcsicmp(ClassOf(table.notes[1].edit).c_str(), L"RICHEDIT50W") == 0,
+               "the notes boxes open with the player's own notes, Boris's in a RichEdit"))
+        return false;
+    const std::wstring own[] = {annOwn, borisOwn};
+    if (!XPointerAt(Center(table.chat), "the table's chat")) return false;
+    Kibbo k;
+    if (!k.Start(paths.kibbo) || !WaitFirstRead(table)) return false;
+
+    // By default: activated and typed into.
+    table.Deal(typedHands);
+    if (!WaitDealt(table, typedHands)) return false;
+    for (size_t i = 0; i < players.size(); ++i) {
+        const NotesView& n = table.notes[i];
+        const std::wstring typed = Summary(script.after[typedHands - 1].at(players[i]));
+        const bool filled = WaitFor(15000, [&] {
+            const std::wstring text = TextOr(n.edit);
+            return n.Get(L"activations") > 0 && n.Get(L"chars") > 0 &&
+                   WithoutCr(text).find(typed) != std::wstring::npos &&
+                   text.find(own[i]) != std::wstring::npos;
+        });
+        Check(filled, "by default " + Utf8(n.title) +
+                          " is activated and the summary typed into it, beside the player's "
+                          "notes (" +
+                          StatusOf(n) + "; holds " + Shown(TextOr(n.edit)) + ")");
+    }
+
+    // Quietly from the next tick, with Kibbo in front as the menu left it.
+    std::vector<NotesAt> at;
+    int reads = 0;
+    if (!ChooseQuietly(k, table, &at, &reads, "switched on")) return false;
+    FrontSampler still;
+    still.front = GetForegroundWindow();
+    still.focus = FocusOf(still.front);
+    HANDLE thread = CreateThread(nullptr, 0, FrontSampler::Run, &still, 0, nullptr);
+    if (!Setup(WaitFor(5000, [&] { return table.Get(L"reads") > reads; }),
+               "Kibbo's next tick reads the chat"))
+        return false;
+    for (size_t i = 0; i < players.size(); ++i) {
+        const NotesView& n = table.notes[i];
+        const NotesAt now = NotesNow(n);
+        const std::wstring want = Below(at[i].text, script.after[typedHands - 1].at(players[i]));
+        Check(now.text == want && now.activations == at[i].activations && now.chars == at[i].chars,
+              "at the next tick " + Utf8(n.title) +
+                  " was not activated, got no key, and holds what it held at the choice with one "
+                  "summary below it (want " +
+                  Shown(want) + ", saw " + Shown(now.text) + "; " + StatusOf(n) + ")");
+    }
+    WaitFor(5000, [&] { return table.Get(L"reads") > reads + 2; });
+    InterlockedExchange(&still.stop, 1);
+    WaitForSingleObject(thread, 5000);
+    CloseHandle(thread);
+    Check(still.samples >= 10 && still.wrong == 0,
+          "over three ticks the window in front (" + Utf8(Caption(still.front)) +
+              ") and its focus stayed (" + std::to_string(still.wrong) + " of " +
+              std::to_string(still.samples) + " samples not" +
+              (still.wrong ? "; first: " + still.firstWrong : "") + ")");
+
+    // The player at the table, typing into its bet box while it deals.
+    if (!XActivate(table.hwnd)) return false;
+    if (!Setup(WaitFor(3000, [&] { return FocusOf(table.hwnd) == table.bet; }),
+               "the focus is in the table's bet box"))
+        return false;
+    FrontSampler sampler;
+    sampler.front = table.hwnd;
+    sampler.focus = table.bet;
+    thread = CreateThread(nullptr, 0, FrontSampler::Run, &sampler, 0, nullptr);
+    table.Deal(hands - typedHands);
+    std::wstring typed;
+    int looks = 0, notOne = 0;
+    std::string firstNotOne;
+    const auto start = Clock::now();
+    while (MsSince(start) < 60000 && !(table.Get(L"hands") == hands && table.State() == L"done")) {
+        const char key = static_cast<char>('0' + typed.size() % 10);
+        if (!XType(std::string(1, key))) break;
+        typed.push_back(static_cast<wchar_t>(key));
+        for (size_t i = 0; i < players.size(); ++i) {
+            const std::wstring text = TextOr(table.notes[i].edit);
+            Counts c;
+            ++looks;
+            if (!OneSummaryBelow(text, at[i].text, &c) && notOne++ == 0)
+                firstNotOne = Utf8(table.notes[i].title) + " held " + Shown(text);
+        }
+    }
+    InterlockedExchange(&sampler.stop, 1);
+    WaitForSingleObject(thread, 5000);
+    CloseHandle(thread);
+    Log("typed %zu keys into the bet box while the table dealt; %d samples of the front",
+        typed.size(), sampler.samples);
+    Check(WaitFor(5000, [&] { return TextOr(table.bet) == typed; }),
+          "every typed key is in the bet box, in order (typed " + Shown(typed) + ", box " +
+              Shown(TextOr(table.bet)) + ")");
+    Check(sampler.samples >= 20 && sampler.wrong == 0,
+          "the table stayed in front with the focus in its bet box (" +
+              std::to_string(sampler.wrong) + " of " + std::to_string(sampler.samples) +
+              " samples not" + (sampler.wrong ? "; first: " + sampler.firstWrong : "") + ")");
+    Check(looks > 0 && notOne == 0,
+          "whenever looked at while the table dealt, each box held what it held at the choice "
+          "and one summary below it (" +
+              std::to_string(notOne) + " of " + std::to_string(looks) + " looks not" +
+              (notOne ? "; first: " + firstNotOne : "") + ")");
+    if (!WaitDealt(table, hands)) return false;
+    for (size_t i = 0; i < players.size(); ++i) {
+        const NotesView& n = table.notes[i];
+        const std::wstring want = Below(at[i].text, script.Final().at(players[i]));
+        WaitFor(10000, [&] { return TextOr(n.edit) == want; });
+        const NotesAt now = NotesNow(n);
+        Check(now.text == want && now.activations == at[i].activations && now.chars == at[i].chars,
+              Utf8(n.title) +
+                  " was never activated and got no key while quiet, and holds what it held at "
+                  "the choice and one summary of the final counts (want " +
+                  Shown(want) + ", saw " + Shown(now.text) + "; " + StatusOf(n) + ")");
+    }
+
+    // Switched off: typed into again from the next tick.
+    if (!ChooseQuietly(k, table, &at, &reads, "switched off")) return false;
+    if (!Setup(WaitFor(5000, [&] { return table.Get(L"reads") > reads; }),
+               "Kibbo's next tick reads the chat"))
+        return false;
+    std::vector<size_t> copies;
+    for (size_t i = 0; i < players.size(); ++i) {
+        const NotesView& n = table.notes[i];
+        const std::wstring summary = Summary(script.Final().at(players[i]));
+        const NotesAt now = NotesNow(n);
+        copies.push_back(Occurrences(WithoutCr(now.text), summary));
+        Check(now.activations > at[i].activations && now.chars > at[i].chars &&
+                  copies[i] > Occurrences(WithoutCr(at[i].text), summary) &&
+                  now.text.find(own[i]) != std::wstring::npos,
+              "at the next tick " + Utf8(n.title) +
+                  " is activated and the summary typed into it, beside the player's notes (" +
+                  StatusOf(n) + "; holds " + Shown(now.text) + ")");
+    }
+    // And on the ticks after it.
+    reads = table.Get(L"reads");
+    if (!Setup(WaitFor(10000, [&] { return table.Get(L"reads") >= reads + 2; }),
+               "two more ticks read the chat"))
+        return false;
+    for (size_t i = 0; i < players.size(); ++i) {
+        const NotesView& n = table.notes[i];
+        const size_t more =
+            Occurrences(WithoutCr(TextOr(n.edit)), Summary(script.Final().at(players[i])));
+        Check(more > copies[i], Utf8(n.title) + " is typed into on the ticks after it too (" +
+                                    std::to_string(more) + " summaries, " +
+                                    std::to_string(copies[i]) + " before; " + StatusOf(n) + ")");
+    }
+    Check(TextOr(table.bet) == typed,
+          "the bet box holds only what the player typed (" + Shown(TextOr(table.bet)) + ")");
+    CheckPairBoxUntouched(k);
+    return g_failures == 0;
+}
+
 }  // namespace
 
 void AddEditorScenarios(std::map<std::wstring, Scenario>& all) {
     all[L"quiet-notes"] = ScenarioQuietNotes;
     all[L"quiet-notes-long"] = ScenarioQuietNotesLong;
+    all[L"quiet-notes-switch"] = ScenarioQuietNotesSwitch;
     all[L"toolkit-notes"] = ScenarioToolkitNotes;
     all[L"notes-after-button"] = ScenarioNotesAfterButton;
 }
