@@ -1,40 +1,35 @@
 // frmKibbo against the fake desktop, driven by a sequence of events: ticks;
-// a chat text that grows, loses lines at its front, is cut at its end, loses
-// "Dealer:", changes or hangs while it is read; the pointer moving; notes windows that appear,
-// close, refuse activation, keep the foreground elsewhere, close as they are looked at or hang; the
-// user bringing windows to the front; typed and clicked pairs; "Watch another
-// table" and "Stop watching the other tables" chosen from the menu, with the
-// pointer on further tables' chats that grow, close, open again, hang, or
-// move so that another table's chat lies under their point.
+// four tables' chats, each a client's chat that keeps only its last lines
+// (from one to 24) and logs every line it shows, that grow, lose lines at
+// their front, are cleared, change or hang while they are read, close and
+// open again, or slide under another table's point; the pointer moving;
+// notes windows that appear, close, refuse activation, keep the foreground
+// elsewhere, close as they are looked at or hang; the user bringing windows
+// to the front; typed and clicked pairs; "Watch another table" and "Stop
+// watching the other tables" chosen from the menu.
 //
 // The first input byte chooses the keyboard: keys typed into the named window
 // only while it is the foreground (as the program's own platform types them),
-// or raw input that lands in whatever window is in the foreground; and the
-// kind of notes editor: a standard EDIT, which takes sent characters, or an
-// editor that takes only keystrokes, typed one at a time with every check;
-// and the chat: any text, or a client's chat that keeps only its last lines
-// (from one to 24), whose every line goes into a log of the table.
+// or raw input that lands in whatever window is in the foreground; the kind
+// of notes editor: a standard EDIT, which takes sent characters, or an editor
+// that takes only keystrokes, typed one at a time with every check; and the
+// chats' line end (CR LF, LF or CR).
 //
 // Checked throughout:
 // - A key only ever lands in a notes window that was in the foreground when
 //   it was typed, and what is typed there is that window's player's summary.
 // - After every typed or clicked step the pair box and the result boxes show
 //   what the ranking says for the pair.
-// - Every action line that the capture takes is counted exactly once: after
-//   every tick the player table equals a model that follows the capture's
-//   rules (the watch point, "Dealer:", first sighting, growth by length,
-//   unanswered reads, the seen text's front and end found again after the
-//   client dropped lines at the front) and parses the slices plainly; with
-//   several tables, each under its own street, a window under two watch
-//   points read for the first of them only, and a table added only where
-//   the pointer rests on a chat under no watched point.
-// - In a client's chat, no player's counts ever add up to more actions than
-//   the log holds for them; and while every look finds at least one line of
-//   the chat as the look before saw it (fewer lines came between two looks
-//   than the chat keeps, when it only drops lines as new ones come), the
-//   table equals the log's counts from the first sighting on. The further
-//   tables' counts, which the model takes from their slices, are added to
-//   the log's for both checks.
+// - The tables are the ones the menu made, at the points it fixed.
+// - Every line that a client showed while a table watched its chat counts
+//   once, as a player sees it, from the clients' logs alone: the lines that
+//   a chat shows when a table finds it count as seen; from then on each line
+//   that it shows is the table's to count, under the street that the lines
+//   before it announced, until the table leaves the chat. After every tick no
+//   player has more actions counted than such lines of all logs hold for
+//   them, and no one is counted whom they do not name; and while no such
+//   line was dropped before a look read it (see ClientChat::Look), the player
+//   table and every table's street equal the logs' exactly.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -45,6 +40,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "ChatModel.h"
@@ -68,8 +64,7 @@ constexpr Point kNowhere{900, 900};
 constexpr Point kChatElsewhere{60, 320};  // the first table's chat too
 // Where the further tables' chats lie at first.
 constexpr Point kTablePoints[] = {{300, 300}, {500, 300}, {700, 300}};
-constexpr std::size_t kTables = std::size(kTablePoints);
-constexpr std::size_t kMaxChat = 1 << 12;
+constexpr std::size_t kChats = 1 + std::size(kTablePoints);
 constexpr int kMaxEvents = 600;
 
 // Titles a notes window may carry, with the player whose summary belongs in
@@ -85,45 +80,26 @@ constexpr NotesTitle kNotesTitles[] = {
     {u"My Notes for Ann", {}},  {u"Notes for", {}},         {u"Notes for Ann,Bob", {}},
 };
 
-constexpr std::u16string_view kFirstWords[] = {u"Dealer:", u"Ann:", u"Dealer:  ", u""};
-constexpr std::u16string_view kNames[] = {u"Ann", u"Bob", u"ann",    u"Cy",
-                                          u"Dee", u"J.R", u"Dee Lee"};
-constexpr std::u16string_view kActions[] = {u"folds", u"checks", u"calls", u"raises",
-                                            u"posts", u"bets",   u"Folds", u"calls."};
 constexpr std::u16string_view kAnnouncements[] = {u"** Dealing down cards **",
                                                   u"** Dealing Flop **", u"** Dealing River **",
                                                   u"** Dealing Turn **"};
-constexpr std::u16string_view kLineEnds[] = {u"\r\n", u"\r\n", u"\r", u"\n", u""};
+constexpr std::u16string_view kLineEnds[] = {u"\r\n", u"\n", u"\r"};
 
 template <typename T, std::size_t N>
 const T& Pick(FuzzedDataProvider& in, T const (&items)[N]) {
     return items[in.ConsumeIntegralInRange<std::size_t>(0, N - 1)];
 }
 
-std::u16string DealerLines(FuzzedDataProvider& in) {
-    std::u16string lines;
-    const int count = in.ConsumeIntegralInRange(1, 6);
-    for (int i = 0; i < count && in.remaining_bytes() > 0; ++i) {
-        lines += Pick(in, kFirstWords);
-        lines += u' ';
-        if (in.ConsumeIntegralInRange(0, 4) == 0) {
-            lines += Pick(in, kAnnouncements);
-        } else {
-            lines += Pick(in, kNames);
-            lines += u' ';
-            lines += Pick(in, kActions);
-        }
-        lines += Pick(in, kLineEnds);
-    }
-    return lines;
-}
+bool SamePoint(Point a, Point b) { return a.x == b.x && a.y == b.y; }
 
 // The desktop, with every key the program types checked as it lands.
 class CheckedDesktop : public FakeDesktop {
 public:
     // The player whose summary belongs in each notes window (none: leave it alone).
     std::map<WindowHandle, std::optional<std::u16string>> notes;
-    const ChatModel* model = nullptr;
+    // The program's table: which counts the summaries show is the logs'
+    // check; here it is what is typed where.
+    const Players* players = nullptr;
 
     TypingResult SendKeys(WindowHandle target, std::u16string_view text) override {
         const WindowHandle front = foreground;
@@ -139,158 +115,130 @@ public:
         FUZZ_CHECK(it != notes.end(), "keys landed in a window that is not a notes window");
         FUZZ_CHECK(it->second.has_value(), "keys landed in a window that is no player's notes");
         FUZZ_CHECK(target == front, "keys meant for one window landed in another");
-        const Counts* player = model->Find(*it->second);
-        const std::u16string expected = it->second->empty()
-                                            ? SummaryOf(Counts{})
-                                            : (player == nullptr ? u"" : SummaryOf(*player));
+        const int number = it->second->empty() ? 0 : players->Find(*it->second);
+        const std::u16string expected =
+            number < 0 ? u"" : SummaryOf(CountsOf(players->Record(number)));
         FUZZ_CHECK(text == expected, "a notes window was sent something else than its summary");
         return delivered;
     }
 };
 
-// The capture as the model sees it.
-struct CaptureModel {
-    bool locked = false;
-    Point watch{};
-    std::int32_t seen = 0;
-    std::size_t kept = kSeenKept;
-    std::u16string front, end;  // at most `kept` characters of the text seen
-    ChatModel chat;
+// What the logs of all chats say may and must be counted.
+struct Logs {
+    std::size_t serial = 0;  // every line of every chat carries its own number
+    // The lines that were to count, each under the street of the table that
+    // watched it: what the player table must equal while `exact` holds.
+    ChatModel counted;
+    // Every line that was to count, whether it was read or dropped unseen,
+    // all under a street, so that every action adds up: the most that may
+    // be counted, by player.
+    ChatModel bound;
+    std::u16string boundStreet = u"preflop";
+    bool exact = true;
 
-    void Remember(const std::u16string& text) {
-        const std::size_t n = std::min(text.size(), kept);
-        front = text.substr(0, n);
-        end = text.substr(text.size() - n);
+    // A line that may count from now on, once.
+    void Bound(const std::u16string& line) {
+        if (inBound.insert(line).second) bound.ParseAtTable(line, boundStreet);
     }
 
-    // Where the seen text ends in a text that lost lines at its front: after
-    // the last whole copy of the end, or after the longest piece of the end's
-    // last characters that the text starts with, when that holds a line end.
-    std::optional<std::size_t> Locate(const std::u16string& text) const {
-        if (end.empty()) return std::nullopt;
-        if (const std::size_t at = text.rfind(end); at != std::u16string::npos) {
-            return at + end.size();
-        }
-        for (std::size_t n = std::min(end.size() - 1, text.size()); n > 0; --n) {
-            if (text.compare(0, n, end, end.size() - n, n) == 0) {
-                if (text.substr(0, n).find_first_of(u"\r\n") == std::u16string::npos) break;
-                return n;
-            }
-        }
-        return std::nullopt;
-    }
-
-    // One tick's read of a text with "Dealer:"; what the parser gets.
-    std::optional<std::u16string> Take(std::u16string text) {
-        // A text that shrank between the length query and the copy: what the
-        // window copied, without the NUL and the blanks after it (a chat of
-        // the fuzzer's may hold NULs of its own: the one that counts is the
-        // last, with nothing but blanks after it).
-        std::size_t copied = text.size();
-        while (copied > 0 && text[copied - 1] == u' ') --copied;
-        if (copied > 0 && text[copied - 1] == u'\0') text.resize(copied - 1);
-        const auto length = static_cast<std::int32_t>(text.size());
-        if (seen == 0) {
-            seen = length;
-            Remember(text);
-            return std::nullopt;
-        }
-        const bool endStays = seen <= length && static_cast<std::size_t>(seen) >= end.size() &&
-                              text.compare(seen - end.size(), end.size(), end) == 0;
-        const std::size_t shared = std::min(text.size(), front.size());
-        const bool frontStays = text.compare(0, shared, front, 0, shared) == 0;
-        if (!endStays && !frontStays) {
-            // Whole lines only: a copy cut short by an append ends inside a line.
-            const std::size_t last = text.find_last_of(u"\r\n");
-            const std::u16string whole =
-                last == std::u16string::npos ? text : text.substr(0, last + 1);
-            if (const std::optional<std::size_t> at = Locate(whole)) {
-                seen = static_cast<std::int32_t>(whole.size());
-                Remember(whole);
-                if (*at == whole.size()) return std::nullopt;
-                return whole.substr(*at);
-            }
-        }
-        std::optional<std::u16string> slice;
-        if (length > seen) {
-            slice = text.substr(static_cast<std::size_t>(seen));
-            seen = length;
-        }
-        if (slice || (!endStays && !frontStays)) Remember(text);
-        return slice;
-    }
+private:
+    std::unordered_set<std::u16string> inBound;  // the lines in `bound`
 };
 
-// A client's chat that keeps only its last lines, and the table's log of
-// every line it showed. Every line is new (it carries a serial), so that what
-// Kibbo may count is plain from the log.
+// A client's chat that keeps only its last lines, with the log of every line
+// it shows. Every line is new (it carries a serial), so that what Kibbo may
+// count is plain from the log.
 class ClientChat {
 public:
-    ClientChat(std::u16string& text, std::size_t kept) : text_(text), kept_(kept) {}
+    // "Dealer: ** Dealing down cards ** #36000" and its line end.
+    static constexpr std::size_t kLongestLine = 41;
 
-    // "Dealer: ** Dealing down cards ** #3600" and its line end.
-    static constexpr std::size_t kLongestLine = 40;
+    ClientChat(Logs& logs, FakeWindow& window, std::size_t kept, std::u16string_view lineEnd)
+        : logs_(logs), window_(window), kept_(kept), lineEnd_(lineEnd) {}
 
-    // The client appends one to six lines, dropping its oldest when full.
+    // The client appends one to six lines, dropping its oldest when full:
+    // the dealer's actions and announcements, and what players say.
     void Append(FuzzedDataProvider& in) {
+        // Words as clients write them: an action that a full stop ends, a
+        // word in upper case that is no action.
         constexpr std::u16string_view kPlayers[] = {u"Ann", u"Bob", u"Cy", u"Dee"};
-        constexpr std::u16string_view kWords[] = {u"folds",  u"checks", u"calls",
-                                                  u"raises", u"bets",   u"posts"};
+        constexpr std::u16string_view kWords[] = {u"folds", u"checks", u"calls",  u"raises",
+                                                  u"bets",  u"posts",  u"calls.", u"Folds"};
         const int count = in.ConsumeIntegralInRange(1, 6);
         for (int i = 0; i < count; ++i) {
-            std::u16string line = u"Dealer: ";
-            if (in.ConsumeIntegralInRange(0, 5) == 0) {
-                line += Pick(in, kAnnouncements);
-                line += u" #";
-            } else {
-                const std::u16string_view name = Pick(in, kPlayers);
-                const std::u16string_view word = Pick(in, kWords);
-                line += std::u16string(name) + u" " + std::u16string(word) + u" ";
-                if (word != u"posts") ++logTotals_[std::u16string(name)];
+            std::u16string line;
+            switch (in.ConsumeIntegralInRange(0, 7)) {
+                case 0:
+                    line = u"Dealer: " + std::u16string(Pick(in, kAnnouncements)) + u" #";
+                    break;
+                case 1: {  // a player's words, which the parser takes as any line
+                    // One pick after the other: the operands of + are not sequenced.
+                    line = Pick(in, kPlayers);
+                    line += u": ";
+                    line += Pick(in, kPlayers);
+                    line += u" ";
+                    line += Pick(in, kWords);
+                    line += u" #";
+                    break;
+                }
+                default:
+                    line = u"Dealer: ";
+                    line += Pick(in, kPlayers);
+                    line += u" ";
+                    line += Pick(in, kWords);
+                    line += u" #";
+                    break;
             }
-            line += Widen(std::to_string(++serial_)) + u"\r\n";
+            line += Widen(std::to_string(++logs_.serial));
+            line += lineEnd_;
             pending_.push_back(line);
             lines_.push_back(std::move(line));
             if (lines_.size() > kept_) PopFront();
         }
         Show();
     }
-    // The client drops lines at its front with nothing new.
+    // The client drops one to four lines at its front with nothing new, or
+    // clears its chat.
     void DropFront(FuzzedDataProvider& in) {
-        for (int n = in.ConsumeIntegralInRange(1, 4); n > 0 && !lines_.empty(); --n) PopFront();
+        int n = in.ConsumeIntegralInRange(0, 4);
+        if (n == 0) n = static_cast<int>(lines_.size());
+        for (; n > 0 && !lines_.empty(); --n) PopFront();
         Show();
     }
     // Lines dropped at the front, and maybe new ones appended, between
     // Kibbo's length query and its copy: the window answers the query with
     // the text before, and copies the text after, cut at the length asked
     // for, so a longer chat is copied cut short, mid-line at times. Only
-    // while Kibbo already follows the chat (a first sighting takes what it
-    // copied as seen, a line cut short included) may the chat get longer.
-    void EditWhileRead(FuzzedDataProvider& in, std::optional<std::u16string>& afterLengthQuery,
-                       bool followed) {
-        const std::u16string before = text_;
+    // while a table follows the chat (a first sighting takes what it copied
+    // as seen, a line cut short included) may the chat get longer.
+    void EditWhileRead(FuzzedDataProvider& in, bool followed) {
+        const std::u16string before = window_.text;
         const bool shorter = !followed || in.ConsumeBool();
         if (in.ConsumeBool()) Append(in);
         DropFront(in);
-        while (shorter && text_.size() >= before.size() && !lines_.empty()) {
+        while (shorter && window_.text.size() >= before.size() && !lines_.empty()) {
             PopFront();
             Show();
         }
-        afterLengthQuery = text_;
-        text_ = before;
+        window_.textAfterLengthQuery = window_.text;
+        window_.text = before;
     }
-    // Kibbo has read the chat, with "Dealer:" in it; `copy` is what it read.
-    void Look(bool firstSighting, std::u16string_view copy) {
+
+    // A table has read the chat, with "Dealer:" in it; `copy` is what it
+    // read. firstSighting: the table has just found the chat. street: the
+    // table's street as the log has it.
+    void Look(bool firstSighting, std::u16string_view copy, std::u16string& street) {
         if (firstSighting) {
-            // The lines there count as seen; a second first sighting leaves
-            // out the lines that came while the chat was empty.
-            if (sighted_) exact_ = false;
-            sighted_ = true;
+            // The lines there count as seen: the table counts what comes after.
+            pending_.clear();
+        } else if (seenLeft_ == 0 && !pending_.empty()) {
+            // Every line that the table saw has gone: nothing is left to find
+            // the place by, and the lines shown since are not counted, as the
+            // player sees them lost: from here on the counts may fall short.
+            logs_.exact = false;
+            for (const std::u16string& line : pending_) logs_.Bound(line);
             pending_.clear();
         } else {
-            // Every line that Kibbo saw has gone: nothing is left to find
-            // the place by, and the lines that went meanwhile are lost.
-            if (seenLeft_ == 0) exact_ = false;
             // The lines that the copy holds up to their line end count now
             // (a copy cut between CR and LF holds its line). Those that it
             // cut short or left out (the client appended during the read)
@@ -301,91 +249,69 @@ public:
             };
             std::u16string taken;
             std::size_t n = 0;
-            while (n < pending_.size() && held(pending_[n])) taken += pending_[n++];
-            logModel_.Parse(taken);
+            while (n < pending_.size() && held(pending_[n])) {
+                logs_.Bound(pending_[n]);
+                taken += pending_[n++];
+            }
+            logs_.counted.ParseAtTable(taken, street);
+            // Where the capture keeps less of the seen text than a line, it
+            // may not see that the front moved, and hand over the beginning
+            // of the line that the copy cut under the length rule: that line
+            // may count from this look on. (The copy is the chat's text cut
+            // at a length, so the line that starts before its end is that one.)
+            if (n < pending_.size()) {
+                std::size_t start = 0;
+                for (std::size_t i = 0; i < lines_.size() - pending_.size() + n; ++i) {
+                    start += lines_[i].size();
+                }
+                if (start < copy.size()) logs_.Bound(pending_[n]);
+            }
             pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
         }
         seenLeft_ = lines_.size() - std::min(lines_.size(), pending_.size());
     }
-    // uniqueEnds: the capture keeps more of the seen text's front and end than
-    // the longest line, so that each holds a whole line, which no other line
-    // repeats (a shorter front, "Dealer: " and no more, is the same in every
-    // text, and tells nothing).
-    // others: what the further tables' slices hold, which counts beside the log.
-    void Check(const Players& players, bool uniqueEnds, const ChatModel& others) const {
-        for (int n = 1; n <= players.UpperBound(); ++n) {
-            const PlayerStats& p = players.Record(n);
-            int total = 0;
-            for (int c : CountsOf(p)) total += c;
-            auto it = logTotals_.find(p.Name);
-            int allowed = it == logTotals_.end() ? 0 : it->second;
-            if (const Counts* other = others.Find(p.Name)) {
-                for (int c : *other) allowed += c;
-            }
-            FUZZ_CHECK(total <= allowed, "a player has more actions counted than the logs hold");
-        }
-        if (!exact_ || !uniqueEnds) return;
-        for (int n = 1; n <= players.UpperBound(); ++n) {
-            const PlayerStats& p = players.Record(n);
-            const Counts* fromLog = logModel_.Find(p.Name);
-            const Counts* fromOthers = others.Find(p.Name);
-            FUZZ_CHECK(fromLog != nullptr || fromOthers != nullptr,
-                       "a player is counted whom no log holds");
-            Counts expected{};
-            for (std::size_t c = 0; c < expected.size(); ++c) {
-                expected[c] = (fromLog ? (*fromLog)[c] : 0) + (fromOthers ? (*fromOthers)[c] : 0);
-            }
-            FUZZ_CHECK(CountsOf(p) == expected, "a player's counts differ from the logs'");
-        }
-        logModel_.ForEachName([&](const std::u16string& name) {
-            FUZZ_CHECK(players.Find(name) >= 1, "a player of the log is not counted");
-            return true;
-        });
-    }
 
 private:
     void PopFront() {
+        if (lines_.size() <= pending_.size()) pending_.erase(pending_.begin());
         lines_.pop_front();
         if (seenLeft_ > 0) --seenLeft_;
     }
     void Show() {
-        text_.clear();
-        for (const std::u16string& l : lines_) text_ += l;
+        window_.text.clear();
+        for (const std::u16string& l : lines_) window_.text += l;
     }
 
-    std::u16string& text_;
+    Logs& logs_;
+    FakeWindow& window_;
     std::size_t kept_;
+    std::u16string_view lineEnd_;
     std::deque<std::u16string> lines_;
-    std::size_t serial_ = 0;
-    std::size_t seenLeft_ = 0;  // lines of the chat as Kibbo last saw it, still in it
-    bool sighted_ = false;
-    bool exact_ = true;
-    std::vector<std::u16string> pending_;      // the lines shown that Kibbo has not read yet
-    ChatModel logModel_;                       // the log from the first sighting to the last look
-    std::map<std::u16string, int> logTotals_;  // counted actions of each player, whole log
+    std::size_t seenLeft_ = 0;  // lines of the chat as the table last saw it, still in it
+    // The lines shown that the table watching the chat has not read yet (the
+    // newest lines of the chat, or ones it dropped before they were read).
+    std::deque<std::u16string> pending_;
 };
-
-bool SamePoint(Point a, Point b) { return a.x == b.x && a.y == b.y; }
 
 class Scenario {
 public:
-    Scenario(bool rawKeys, bool keystrokeEditor, std::size_t clientLines) {
-        desk.keysFollowForeground = rawKeys;
-        if (keystrokeEditor) desk.focus.windowClass = u"KibboDemoLoopEditor";
-        desk.model = &model.chat;
-        desk.files[desk.programFolder + u"\\169.txt"] = test::RankingFileText(ranking);
+    Scenario(std::uint8_t options) {
+        desk.keysFollowForeground = (options & 1) != 0;
+        if ((options & 2) != 0) desk.focus.windowClass = u"KibboDemoLoopEditor";
+        lineEnd = kLineEnds[(options >> 2) % std::size(kLineEnds)];
+        desk.players = &form.Players;
+        desk.files[desk.programFolder + u"\\169.txt"] = test::RankingFileText(Ranking());
         table = desk.AddTopLevel(u"Table 1 - No Limit Hold'em");
-        chat = desk.AddChild(table, u"");
+        chats[0] = desk.AddChild(table, u"");
         bet = desk.AddChild(table, u"");
-        Place(kChatPoint, chat);
-        Place(kChatElsewhere, chat);
+        Place(kChatPoint, chats[0]);
+        Place(kChatElsewhere, chats[0]);
         Place(kBetPoint, bet);
-        for (std::size_t k = 0; k < kTables; ++k) {
-            const WindowHandle other = desk.AddTopLevel(u"Table " + Widen(std::to_string(k + 2)));
-            tableChats[k] = desk.AddChild(other, u"Dealer: Welcome\r\n");
-            Place(kTablePoints[k], tableChats[k]);
+        for (std::size_t k = 1; k < kChats; ++k) {
+            const WindowHandle other = desk.AddTopLevel(u"Table " + Widen(std::to_string(k + 1)));
+            chats[k] = desk.AddChild(other, u"");
+            Place(kTablePoints[k - 1], chats[k]);
         }
-        if (clientLines > 0) client.emplace(desk.Window(chat).text, clientLines);
         txtPair.onChange = [this] { form.txtPair_Change(); };
         txtPair.onGotFocus = [this] { form.txtPair_GotFocus(); };
         form.Form_Load();
@@ -398,118 +324,52 @@ public:
         // seen text's front and end instead of 1,024: chats of a few lines
         // then repeat the end, or keep less of the seen text than the end.
         if (const std::uint8_t kept = in.ConsumeIntegral<std::uint8_t>(); kept >= 128) {
-            model.kept = kept - 124u;
-            form.SetSeenKeptForTesting(model.kept);
+            seenKept = kept - 124u;
+            form.SetSeenKeptForTesting(seenKept);
         }
-        FakeWindow& chatWindow = desk.Window(chat);
-        if (client) {
-            client->Append(in);
-        } else if (in.ConsumeBool()) {
-            chatWindow.text = u"Dealer: Welcome to table 1\r\n";
+        // How many lines each chat keeps, 1 to 24, and what it holds at first.
+        for (std::size_t k = 0; k < kChats; ++k) {
+            const std::size_t kept = in.ConsumeIntegralInRange<std::size_t>(1, 24);
+            clients.emplace_back(logs, desk.Window(chats[k]), kept, lineEnd);
         }
+        for (ClientChat& c : clients) c.Append(in);
         desk.pointer = kChatPoint;
         for (int events = 0; events < kMaxEvents && in.remaining_bytes() > 0; ++events) {
-            switch (in.ConsumeIntegralInRange(0, 19)) {
+            switch (in.ConsumeIntegralInRange(0, 18)) {
                 case 0:
                 case 1:
-                case 2:
+                case 2:  // a tick, often just after a client wrote to its chat
+                    if (in.ConsumeBool()) clients[PickChat(in)].Append(in);
                     Tick();
                     break;
                 case 3:
-                    if (client) {
-                        client->Append(in);
-                    } else {
-                        Grow(chatWindow.text, DealerLines(in));
-                    }
-                    break;
                 case 4:
-                    if (client) {
-                        client->Append(in);
-                    } else {
-                        Grow(chatWindow.text, Widen(in.ConsumeRandomLengthString(48)));
-                    }
+                    clients[PickChat(in)].Append(in);
                     break;
                 case 5:
-                    if (client) {
-                        client->DropFront(in);
-                    } else if (in.ConsumeBool()) {  // the chat's end is cut
-                        chatWindow.text.resize(
-                            in.ConsumeIntegralInRange<std::size_t>(0, chatWindow.text.size()));
-                    } else {  // the client drops whole lines at its front
-                        for (int n = in.ConsumeIntegralInRange(1, 8); n > 0; --n) {
-                            const std::size_t lf = chatWindow.text.find(u'\n');
-                            chatWindow.text.erase(0, lf == std::u16string::npos ? lf : lf + 1);
-                        }
-                    }
+                    clients[PickChat(in)].DropFront(in);
                     break;
-                case 6:
-                    if (client) {
-                        client->Append(in);
-                        break;
-                    }  // the marker goes (another table's text, a cleared chat) or comes back
-                    if (chatWindow.text.find(u"Dealer:") != std::u16string::npos) {
-                        for (std::size_t at;
-                             (at = chatWindow.text.find(u"Dealer:")) != std::u16string::npos;) {
-                            chatWindow.text[at] = u'd';
-                        }
-                    } else {
-                        Grow(chatWindow.text, u"Dealer: Game #2 starts\r\n");
-                    }
-                    break;
-                case 7:  // the chat changes or stops answering while it is read
-                    if (client && in.ConsumeBool()) {
-                        client->EditWhileRead(in, chatWindow.textAfterLengthQuery,
-                                              model.seen != 0 && WindowAt(model.watch) == chat);
-                        Tick();
-                        // No table read the chat in that tick: the edit was
-                        // made all the same, and no later read sees the old text.
-                        if (chatWindow.textAfterLengthQuery) {
-                            chatWindow.text = *chatWindow.textAfterLengthQuery;
-                            chatWindow.textAfterLengthQuery.reset();
-                        }
-                        break;
-                    }
-                    switch (in.ConsumeIntegralInRange(client ? 2 : 0, 3)) {
-                        case 0: {
-                            std::u16string after = chatWindow.text;
-                            Grow(after, DealerLines(in));
-                            chatWindow.textAfterLengthQuery = after;
-                            break;
-                        }
-                        case 1:
-                            chatWindow.textAfterLengthQuery = chatWindow.text.substr(
-                                0,
-                                in.ConsumeIntegralInRange<std::size_t>(0, chatWindow.text.size()));
-                            break;
-                        case 2:
-                            chatWindow.hangsAfterLengthQuery = true;
-                            break;
-                        default:
-                            chatWindow.hung = !chatWindow.hung;
-                            break;
-                    }
-                    break;
-                case 16:
-                    ChooseTablesItem(in);
-                    break;
-                case 17:
-                    Grow(desk.Window(PickTableChat(in)).text, DealerLines(in));
-                    break;
-                case 18: {  // a further table closes or opens again, or hangs
-                    FakeWindow& w = desk.Window(PickTableChat(in));
-                    if (in.ConsumeBool()) {
-                        w.open = !w.open;
-                    } else {
-                        w.hung = !w.hung;
+                case 6: {  // the chat changes while it is read
+                    const std::size_t k = PickChat(in);
+                    clients[k].EditWhileRead(in, Followed(chats[k]));
+                    Tick();
+                    // No table read the chat in that tick: the edit was
+                    // made all the same, and no later read sees the old text.
+                    FakeWindow& w = desk.Window(chats[k]);
+                    if (w.textAfterLengthQuery) {
+                        w.text = *w.textAfterLengthQuery;
+                        w.textAfterLengthQuery.reset();
                     }
                     break;
                 }
-                case 19: {  // a table moves: another window lies under its point
-                    // The client's chat stays under its own points, so that
-                    // its log follows one chat.
-                    const WindowHandle windows[] = {
-                        tableChats[0], tableChats[1], tableChats[2], client ? bet : chat, bet, 0};
-                    Place(Pick(in, kTablePoints), Pick(in, windows));
+                case 7: {  // a chat stops answering, at once or after the length query, or answers
+                           // again
+                    FakeWindow& w = desk.Window(chats[PickChat(in)]);
+                    if (in.ConsumeBool()) {
+                        w.hangsAfterLengthQuery = true;
+                    } else {
+                        w.hung = !w.hung;
+                    }
                     break;
                 }
                 case 8: {
@@ -558,6 +418,21 @@ public:
                     }
                     CheckPair();
                     break;
+                case 15:
+                    ChooseTablesItem(in);
+                    break;
+                case 16: {  // a chat's window closes, or opens again
+                    FakeWindow& w = desk.Window(chats[PickChat(in)]);
+                    w.open = !w.open;
+                    break;
+                }
+                case 17: {  // a table moves, or another window covers a point
+                    const WindowHandle windows[] = {chats[0], chats[1], chats[2], chats[3], bet, 0};
+                    const Point points[] = {kChatPoint, kTablePoints[0], kTablePoints[1],
+                                            kTablePoints[2], kChatElsewhere};
+                    Place(Pick(in, points), Pick(in, windows));
+                    break;
+                }
                 default:
                     form.Command2_Click(in.ConsumeIntegralInRange<std::int16_t>(-1, 13));
                     CheckPair();
@@ -568,6 +443,27 @@ public:
     }
 
 private:
+    // A table as the rules that a player sees have it: the point it watches
+    // at, the chat it reads, and the street that chat's lines announced.
+    struct Table {
+        Point watch{};
+        WindowHandle window = 0;  // the chat it read last; 0 before the first
+        bool tracking = false;    // it has found that chat: its next look is no first sighting
+        std::u16string street;
+    };
+    // One table's read in a tick, decided before the tick.
+    struct Read {
+        std::size_t table;
+        WindowHandle window;
+        bool firstSighting;
+        std::u16string copy;
+    };
+
+    static const std::vector<std::u16string>& Ranking() {
+        static const std::vector<std::u16string> ranking = test::RankedHands();
+        return ranking;
+    }
+
     // The pair box and the two result boxes after the user's last step: under
     // two characters the results are empty; from two on the text is in upper
     // case and each result is the percentile of the last matching entry.
@@ -590,7 +486,8 @@ private:
                    "wrong suited result");
     }
 
-    std::u16string Percentile(const std::u16string& a, const std::u16string& b) const {
+    static std::u16string Percentile(const std::u16string& a, const std::u16string& b) {
+        const std::vector<std::u16string>& ranking = Ranking();
         std::size_t last = 0;
         for (std::size_t p = 1; p <= ranking.size(); ++p) {
             if (ranking[p - 1] == a || ranking[p - 1] == b) last = p;
@@ -610,15 +507,23 @@ private:
         }
         placed.emplace_back(pt, hWnd);
     }
+    bool Exists(WindowHandle h) { return h != 0 && desk.Window(h).open; }
     // The window at a point, as WindowFromPoint finds it.
     WindowHandle WindowAt(Point pt) {
         for (const auto& [at, h] : placed) {
-            if (SamePoint(at, pt)) return h != 0 && desk.Window(h).open ? h : 0;
+            if (SamePoint(at, pt)) return Exists(h) ? h : 0;
         }
         return 0;
     }
-    WindowHandle PickTableChat(FuzzedDataProvider& in) {
-        return tableChats[in.ConsumeIntegralInRange<std::size_t>(0, kTables - 1)];
+    // A chat, the first table's more often than another.
+    std::size_t PickChat(FuzzedDataProvider& in) {
+        return in.ConsumeIntegralInRange<std::size_t>(0, kChats) % kChats;
+    }
+    ClientChat* ClientOf(WindowHandle h) {
+        for (std::size_t k = 0; k < kChats; ++k) {
+            if (chats[k] == h) return &clients[k];
+        }
+        return nullptr;
     }
 
     // The menu opened and one of the tables' items chosen (or none).
@@ -634,7 +539,7 @@ private:
         FUZZ_CHECK(items.size() == kStopOthers + 1 && items[kRankingItems].separator &&
                        items[kWatchAnother].text == u"Watch another table",
                    "setup failed: the menu's tables items are not where expected");
-        const std::size_t watched = model.locked ? 1 + others.size() : 0;
+        const std::size_t watched = locked ? tables.size() : 0;
         FUZZ_CHECK(items[kWatchAnother].checked == looking,
                    "the menu's check mark differs from the looking");
         FUZZ_CHECK(items[kStopOthers].greyed == (watched <= 1),
@@ -647,29 +552,21 @@ private:
                 if (desk.pointerReadable) lookAt = desk.pointer;
             }
         } else if (choice == kStopOthers && watched > 1) {
-            others.clear();
+            tables.resize(1);
             looking = false;
         }
         CheckTables();
     }
 
     void CheckTables() const {
-        FUZZ_CHECK(form.TableCount() == 1 + others.size(), "the tables differ from the model's");
+        FUZZ_CHECK(form.TableCount() == tables.size(), "the tables differ from the model's");
         FUZZ_CHECK(form.bLooking == looking, "the looking differs from the model's");
-        for (std::size_t i = 0; i < others.size(); ++i) {
-            FUZZ_CHECK(SamePoint(form.Table(i + 1).ptWatch, others[i].capture.watch),
+        for (std::size_t i = 0; i < tables.size(); ++i) {
+            FUZZ_CHECK(i == 0 || SamePoint(form.Table(i).ptWatch, tables[i].watch),
                        "a table's watch point differs from the model's");
-            FUZZ_CHECK(form.Table(i + 1).sStreet == others[i].street,
-                       "a table's street differs from the model's");
+            FUZZ_CHECK(form.Table(i).hChat == tables[i].window,
+                       "a table reads another chat than the rules say");
         }
-    }
-
-    static void Grow(std::u16string& text, const std::u16string& more) {
-        if (text.size() + more.size() <= kMaxChat) text += more;
-    }
-
-    WindowHandle PickNotes(FuzzedDataProvider& in) {
-        return noteWindows[in.ConsumeIntegralInRange<std::size_t>(0, noteWindows.size() - 1)];
     }
 
     static void ChangeBehaviour(FuzzedDataProvider& in, FakeWindow& w) {
@@ -691,124 +588,149 @@ private:
                 break;
         }
     }
-
-    // What the program reads at the watch point, worked out before the tick
-    // (the read itself may change the chat): nullopt when the window does not
-    // answer.
-    std::optional<std::u16string> ExpectedRead(WindowHandle hWnd) {
-        if (hWnd == 0) return u"";
-        const FakeWindow& w = desk.Window(hWnd);
-        if (w.hung) return std::nullopt;
-        const std::size_t length = w.text.size();
-        if (w.hangsAfterLengthQuery) return std::nullopt;
-        // The buffer holds what the window copies, then a NUL and blanks up to
-        // the length it reported first.
-        std::u16string read =
-            (w.textAfterLengthQuery ? *w.textAfterLengthQuery : w.text).substr(0, length);
-        if (read.size() < length) {
-            read.push_back(u'\0');
-            read.resize(length, u' ');
-        }
-        return read;
+    WindowHandle PickNotes(FuzzedDataProvider& in) {
+        return noteWindows[in.ConsumeIntegralInRange<std::size_t>(0, noteWindows.size() - 1)];
     }
 
-    // A slice that a table took from the window hWnd: counted under the
-    // table's street, and beside the client's log when it is not its chat.
-    void Count(WindowHandle hWnd, const std::u16string& slice, std::size_t table) {
-        if (client && hWnd != chat) {
-            std::u16string street = table == 0 ? model.chat.Street() : others[table - 1].street;
-            othersModel.ParseAtTable(slice, street);
+    // What the program's read of a window copies, worked out before the
+    // tick (the read itself may change the chat): the text after the length
+    // query, cut at the length that the query answered; nullopt when the
+    // window does not answer.
+    std::optional<std::u16string> ExpectedRead(WindowHandle hWnd) const {
+        if (hWnd == 0) return u"";
+        const FakeWindow& w = const_cast<CheckedDesktop&>(desk).Window(hWnd);
+        if (w.hung || w.hangsAfterLengthQuery) return std::nullopt;
+        const std::size_t length = w.text.size();
+        return (w.textAfterLengthQuery ? *w.textAfterLengthQuery : w.text).substr(0, length);
+    }
+
+    // Whether a table reads the window hWnd in this tick, having found it before.
+    bool Followed(WindowHandle hWnd) {
+        std::vector<Table> after = tables;
+        if (!locked && desk.pointerReadable) after[0].watch = desk.pointer;
+        for (const Read& r : PlanTick(after)) {
+            if (r.window == hWnd) return !r.firstSighting;
         }
-        if (table == 0) {
-            model.chat.Parse(slice);
-        } else {
-            model.chat.ParseAtTable(slice, others[table - 1].street);
+        return false;
+    }
+
+    // What each table reads in this tick, by the rules a player sees; the
+    // tables as they are after it. One table watched: the window under its
+    // point, where a chat other than the one read last is found anew. Several
+    // watched: each table reads the chat it found for as long as that window
+    // is there, wherever it lies, and looks at its point only when it is
+    // gone, to find there a chat that no other table reads.
+    std::vector<Read> PlanTick(std::vector<Table>& next) {
+        std::vector<Read> reads;
+        const bool several = next.size() > 1;
+        auto readByAnother = [&](std::size_t i, WindowHandle h) {
+            for (std::size_t j = 0; j < next.size(); ++j) {
+                if (j != i && next[j].window == h && Exists(h)) return true;
+            }
+            return false;
+        };
+        for (std::size_t i = 0; i < next.size(); ++i) {
+            Table& t = next[i];
+            WindowHandle h;
+            if (several && Exists(t.window)) {
+                h = t.window;
+            } else {
+                h = WindowAt(t.watch);
+                if (several && h != 0 && readByAnother(i, h)) h = 0;
+            }
+            if (h == 0) {  // nothing to read: idle, the chat read last remembered
+                t.tracking = false;
+                continue;
+            }
+            const std::optional<std::u16string> copy = ExpectedRead(h);
+            if (!copy) continue;  // no answer: the table keeps its state
+            if (copy->find(u"Dealer:") == std::u16string::npos) {
+                t.tracking = false;
+                continue;
+            }
+            const bool first = !t.tracking || t.window != h;
+            if (t.window != h) t.street.clear();
+            t.window = h;
+            t.tracking = true;
+            reads.push_back({i, h, first, *copy});
         }
+        return reads;
     }
 
     void Tick() {
-        if (!model.locked && desk.pointerReadable) model.watch = desk.pointer;
+        if (!locked && desk.pointerReadable) tables[0].watch = desk.pointer;
         if (looking && desk.pointerReadable) lookAt = desk.pointer;
-        // What each table reads, worked out before the tick (a read may change
-        // the chat); a window under an earlier table's point is not read again.
-        const std::size_t count = 1 + others.size();
-        std::vector<WindowHandle> under;
-        std::vector<std::optional<std::u16string>> reads;
-        std::vector<bool> again;
-        for (std::size_t i = 0; i < count; ++i) {
-            const WindowHandle h = WindowAt(i == 0 ? model.watch : others[i - 1].capture.watch);
-            again.push_back(h != 0 && std::find(under.begin(), under.end(), h) != under.end());
-            under.push_back(h);
-            reads.push_back(again.back() ? std::nullopt : ExpectedRead(h));
-        }
-        WindowHandle lookWindow = 0;
-        std::optional<std::u16string> lookRead;
-        if (looking) {
-            lookWindow = WindowAt(lookAt);
-            if (lookWindow != 0 &&
-                std::find(under.begin(), under.end(), lookWindow) == under.end()) {
-                lookRead = ExpectedRead(lookWindow);
+        const std::vector<Read> reads = PlanTick(tables);
+        // The look for one more table: a chat under the pointer that no table reads.
+        std::optional<Read> added;
+        if (looking && tables.size() < kMaxTables) {
+            const WindowHandle h = WindowAt(lookAt);
+            const bool read = std::any_of(tables.begin(), tables.end(),
+                                          [&](const Table& t) { return t.window == h; });
+            if (h != 0 && !read) {
+                if (std::optional<std::u16string> copy = ExpectedRead(h);
+                    copy && copy->find(u"Dealer:") != std::u16string::npos) {
+                    added = Read{tables.size(), h, true, std::move(*copy)};
+                }
             }
         }
 
         form.Timer1_Timer();
 
-        for (std::size_t i = 0; i < count; ++i) {
-            CaptureModel& capture = i == 0 ? model : others[i - 1].capture;
-            if (again[i]) {
-                capture.seen = 0;
-                continue;
-            }
-            if (!reads[i]) continue;
-            if (reads[i]->find(u"Dealer:") == std::u16string::npos) {
-                capture.seen = 0;
-                continue;
-            }
-            if (i == 0) model.locked = true;
-            if (client && under[i] == chat) client->Look(capture.seen == 0, *reads[i]);
-            if (const std::optional<std::u16string> slice = capture.Take(*reads[i])) {
-                Count(under[i], *slice, i);
+        for (const Read& r : reads) {
+            if (r.table == 0) locked = true;
+            if (ClientChat* c = ClientOf(r.window)) {
+                c->Look(r.firstSighting, r.copy, tables[r.table].street);
             }
         }
-        if (lookRead && lookRead->find(u"Dealer:") != std::u16string::npos) {
-            Table added;
-            added.capture.kept = model.kept;
-            added.capture.watch = lookAt;
-            added.capture.Take(*lookRead);  // a first sighting: nothing is new
-            if (client && lookWindow == chat) client->Look(true, *lookRead);
-            others.push_back(std::move(added));
+        if (added) {
+            tables.push_back(Table{lookAt, added->window, true, {}});
+            if (ClientChat* c = ClientOf(added->window))
+                c->Look(true, added->copy, tables.back().street);
             looking = false;
         }
-
-        FUZZ_CHECK(form.Table(0).sStreet == model.chat.Street(),
-                   "the street differs from the model's");
         CheckTables();
-        CheckTable(form.Players, model.chat);
-        if (client)
-            client->Check(form.Players, model.kept >= ClientChat::kLongestLine, othersModel);
+        CheckCounts();
     }
 
-    const std::vector<std::u16string> ranking = test::RankedHands();
+    // The player table against the logs.
+    void CheckCounts() {
+        for (int n = 1; n <= form.Players.UpperBound(); ++n) {
+            const PlayerStats& p = form.Players.Record(n);
+            int total = 0;
+            for (int c : CountsOf(p)) total += c;
+            const Counts* most = logs.bound.Find(p.Name);
+            FUZZ_CHECK(most != nullptr, "a player is counted whom no log holds");
+            int allowed = 0;
+            for (int c : *most) allowed += c;
+            FUZZ_CHECK(total <= allowed, "a player has more actions counted than the logs hold");
+        }
+        // Where the capture keeps less of the seen text than a line, its ends
+        // may be found in the wrong place: the counts may fall short there.
+        if (!logs.exact || seenKept < ClientChat::kLongestLine) return;
+        CheckTable(form.Players, logs.counted);
+        for (std::size_t i = 0; i < tables.size(); ++i) {
+            FUZZ_CHECK(form.Table(i).sStreet == tables[i].street,
+                       "a table's street differs from its chat's log");
+        }
+    }
+
     CheckedDesktop desk;
     FakeTextBox txtPair{u"AA"};
     FakeTextBox txtSuited{u"100%"};
     FakeTextBox txtUnSuited{u"100%"};
     frmKibbo form{desk, txtPair, txtSuited, txtUnSuited};
-    CaptureModel model;  // the first table
-    // The further tables, in the order they were added.
-    struct Table {
-        CaptureModel capture;
-        std::u16string street;
-    };
-    std::vector<Table> others;
+    std::size_t seenKept = kSeenKept;
+    std::u16string_view lineEnd;
+    Logs logs;
+    std::vector<ClientChat> clients;
+    std::vector<Table> tables = std::vector<Table>(1);  // the first table first
+    bool locked = false;                                // the first table's point is fixed
     bool looking = false;
     Point lookAt{};
-    ChatModel othersModel;  // what tables took from chats other than the client's
-    std::optional<ClientChat> client;
     WindowHandle table = 0;
-    WindowHandle chat = 0;
     WindowHandle bet = 0;
-    std::array<WindowHandle, kTables> tableChats{};
+    std::array<WindowHandle, kChats> chats{};  // the first table's, then the further tables'
     std::vector<std::pair<Point, WindowHandle>> placed;  // what lies under each point
     std::vector<WindowHandle> noteWindows;
 };
@@ -818,10 +740,7 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
-    const std::uint8_t keyboard = in.ConsumeIntegral<std::uint8_t>();
-    // A client's chat in one input of two, keeping 1 to 24 lines.
-    const std::size_t clientLines = (keyboard & 4) != 0 ? 1 + (keyboard >> 3) % 24 : 0;
-    kibbo::fuzz::Scenario scenario((keyboard & 1) != 0, (keyboard & 2) != 0, clientLines);
+    kibbo::fuzz::Scenario scenario(in.ConsumeIntegral<std::uint8_t>());
     scenario.Run(in);
     return 0;
 }

@@ -45,7 +45,8 @@ class Input:
 def write(target, name, data):
     folder = ROOT / target
     folder.mkdir(parents=True, exist_ok=True)
-    (folder / f"seed-{name}").write_bytes(data)
+    prefix = "" if name.startswith("regress-") else "seed-"
+    (folder / f"{prefix}{name}").write_bytes(data)
 
 
 def split_string():
@@ -136,26 +137,147 @@ def hand_ranking():
     write("hand_ranking", "missing", Input().byte(0xFF).byte(0).data())
 
 
+class KibboInput(Input):
+    """An input of the frm_kibbo target, with the chats' lines as the target
+    writes them, so that a seed can be laid out where a line's end falls."""
+
+    ANNOUNCEMENTS = ["** Dealing down cards **", "** Dealing Flop **", "** Dealing River **",
+                     "** Dealing Turn **"]
+    PLAYERS = ["Ann", "Bob", "Cy", "Dee"]
+    WORDS = ["folds", "checks", "calls", "raises", "bets", "posts", "calls.", "Folds"]
+    TICK, APPEND, DROP, EDIT_WHILE_READ, POINTER, NOTES, TABLES, PLACE = 0, 3, 5, 6, 8, 9, 15, 17
+
+    # seen_kept: what the capture keeps of the seen text's front and end, 4
+    # to 131 characters; None for its default 1,024.
+    def __init__(self, options, kept_lines, seen_kept=None):
+        super().__init__()
+        self.serial = 0
+        self.end = ["\r\n", "\n", "\r"][(options >> 2) % 3]
+        self.chats = [[] for _ in kept_lines]
+        self.kept = kept_lines
+        self.byte(options).byte(0 if seen_kept is None else seen_kept + 124)
+        for kept in kept_lines:
+            self.pick(kept - 1)
+
+    # lines: ("deal", announcement), ("act", player, word), ("say", player, player, word)
+    def append(self, chat, lines, event=True):
+        if event:
+            self.pick(self.APPEND).pick(chat)
+        self.pick(len(lines) - 1)
+        for line in lines:
+            self.serial += 1
+            if line[0] == "deal":
+                self.pick(0).pick(line[1])
+                text = "Dealer: " + self.ANNOUNCEMENTS[line[1]]
+            elif line[0] == "say":
+                self.pick(1).pick(line[1]).pick(line[2]).pick(line[3])
+                text = f"{self.PLAYERS[line[1]]}: {self.PLAYERS[line[2]]} {self.WORDS[line[3]]}"
+            else:
+                self.pick(2).pick(line[1]).pick(line[2])
+                text = f"Dealer: {self.PLAYERS[line[1]]} {self.WORDS[line[2]]}"
+            self.chats[chat].append(f"{text} #{self.serial}{self.end}")
+            del self.chats[chat][:-self.kept[chat]]
+        return self
+
+    def tick(self):
+        return self.pick(self.TICK).pick(0)
+
+    def drop(self, chat, n):
+        return self.pick(self.DROP).pick(chat).pick(n)
+
+    def text(self, chat):
+        return "".join(self.chats[chat])
+
+    # Lines appended and dropped between the length query and the copy of a
+    # chat that a table follows, then the tick that reads it: the copy is the
+    # text after, cut at the length before. Returns that copy.
+    def edit_while_read(self, chat, lines, drop):
+        before = len(self.text(chat))
+        self.pick(self.EDIT_WHILE_READ).pick(chat).pick(0).pick(1)  # not made shorter; lines come
+        self.append(chat, lines, event=False)
+        self.pick(drop)
+        del self.chats[chat][:drop]
+        return self.text(chat)[:before]
+
+
 def frm_kibbo():
-    # raw keys?, chat starts with "Dealer:"?, then events (see the target).
-    tick = [0]
-    grow = lambda lines: [3, len(lines) - 1] + [b for line in lines for b in line]
-    line = lambda first, name, action, end: [first, 1, name, action, end]
-    announce = lambda first, which, end: [first, 0, which, end]
-    notes = lambda title, behaviour: [9, title, behaviour]
-    events = (tick + notes(0, 5) + notes(7, 5) + grow([announce(0, 0, 0), line(0, 0, 3, 0)])
-              + tick + grow([line(0, 1, 2, 0), line(2, 0, 0, 1)]) + tick + tick
-              + [5, 0] + tick + grow([line(0, 2, 1, 0)]) + tick
-              + [13, 0, 13, 2] + [15, 12] + [15, 11] + [6] + tick + [6] + tick)
-    seed = Input().byte(0).byte(1)
-    for e in events:
-        seed.pick(e)
+    # The first table's chat under the pointer: found, then read as the
+    # client writes to it, with notes windows and pairs typed between.
+    seed = KibboInput(0, [8, 3, 3, 3])
+    for chat in range(4):
+        seed.append(chat, [("act", chat, 0)], event=False)
+    seed.tick().pick(KibboInput.NOTES).pick(0).pick(5).pick(KibboInput.NOTES).pick(7).pick(5)
+    seed.append(0, [("deal", 0), ("act", 0, 3)]).tick()
+    seed.append(0, [("act", 1, 2), ("say", 2, 0, 0)]).tick().tick()
+    seed.drop(0, 1).tick().append(0, [("act", 2, 1)]).tick()
+    seed.pick(13).pick(0).pick(13).pick(2).pick(18).pick(13).pick(18).pick(12).tick()
     write("frm_kibbo", "table-and-notes", seed.data())
-    seed = Input().byte(1).byte(1)
-    for e in (tick + notes(0, 1) + [12, 0] + tick + notes(1, 3) + tick + [7, 2] + tick + tick
-              + [8, 1, 1] + tick + [10, 0] + tick):
-        seed.pick(e)
+    # Raw keys, with notes windows that refuse activation, hang and close.
+    seed = KibboInput(1 + 4, [2, 2, 2, 2])
+    for chat in range(4):
+        seed.append(chat, [("deal", 0)], event=False)
+    seed.tick().pick(KibboInput.NOTES).pick(0).pick(0).pick(12).pick(0).tick()
+    seed.pick(KibboInput.NOTES).pick(1).pick(3).tick().append(0, [("act", 0, 2)]).tick()
+    seed.pick(KibboInput.POINTER).pick(1).pick(1).tick().pick(10).pick(0).tick()
     write("frm_kibbo", "raw-keys-refusals", seed.data())
+    # Three tables: "Watch another table" with the pointer on the second and
+    # then the third table's chat; one chat slides under another's point, one
+    # closes; "Stop watching the other tables".
+    seed = KibboInput(8, [6, 6, 6, 6])
+    for chat in range(4):
+        seed.append(chat, [("deal", chat % 4)], event=False)
+    seed.tick().pick(KibboInput.TABLES).pick(2).pick(KibboInput.POINTER).pick(4).pick(1).tick()
+    seed.pick(KibboInput.TABLES).pick(2).pick(KibboInput.POINTER).pick(5).pick(1).tick()
+    seed.append(1, [("act", 1, 2), ("deal", 1)]).append(2, [("act", 3, 4)]).tick()
+    seed.pick(KibboInput.PLACE).pick(0).pick(2).tick().append(2, [("act", 0, 0)]).tick()
+    seed.pick(16).pick(1).tick().append(0, [("act", 2, 3)]).tick()
+    seed.pick(KibboInput.TABLES).pick(3).tick()
+    write("frm_kibbo", "several-tables", seed.data())
+
+    # Regressions, written again for the target's events as they are now.
+    # A chat edited during a read that no table made in that tick (the
+    # pointer rests on the bet box): the edit is made all the same, and the
+    # table that finds the chat later counts what comes after it.
+    seed = KibboInput(0, [4, 1, 1, 1])
+    seed.append(0, [("act", 0, 2), ("act", 1, 2), ("act", 2, 2)], event=False)
+    for chat in range(1, 4):
+        seed.append(chat, [("act", chat, 2)], event=False)
+    seed.pick(KibboInput.POINTER).pick(1).pick(1)
+    # Unread, the chat may only get shorter: one line more, two fewer.
+    seed.pick(KibboInput.EDIT_WHILE_READ).pick(0).pick(1)
+    seed.append(0, [("deal", 0)], event=False).pick(2)
+    seed.pick(KibboInput.POINTER).pick(0).pick(1).tick()
+    seed.append(0, [("deal", 0), ("act", 0, 3), ("act", 1, 0)]).tick()
+    write("frm_kibbo", "regress-edit-while-no-table-reads", seed.data())
+    # A followed chat that dropped a line and appended longer ones during the
+    # read: the copy is cut inside a line, which the next look takes whole;
+    # and the same with the cut between a line's CR and its LF.
+    for name, want in (("inside-a-line", None), ("between-cr-and-lf", "\r")):
+        for combo in ((p, w, q) for p in range(4) for w in range(6) for q in range(4)):
+            seed = KibboInput(0, [6, 1, 1, 1])
+            for chat in range(4):
+                seed.append(chat, [("act", chat, 0)], event=False)
+            seed.tick().append(0, [("deal", 0), ("act", 0, 2), ("act", 1, 3)]).tick()
+            copy = seed.edit_while_read(0, [("act", combo[0], combo[1]), ("deal", combo[2])], 1)
+            whole = copy.endswith("\r\n")
+            if (want is None and not whole and not copy.endswith("\r")) or \
+                    (want is not None and copy.endswith(want)):
+                break
+        seed.tick()
+        write("frm_kibbo", f"regress-copy-cut-{name}", seed.data())
+    # The capture keeps 5 characters of the seen text's front, "Bob: ", which
+    # every line of Bob's starts with: it does not see that the front moved,
+    # and the length rule hands over the beginning of a line that a copy cut,
+    # "Dealer: Bob posts #8", a look before the line is whole.
+    seed = KibboInput(0, [5, 1, 1, 1], seen_kept=5)
+    seed.append(0, [("say", 1, 1, 1), ("say", 1, 1, 1), ("deal", 0)], event=False)
+    for chat in range(1, 4):
+        seed.append(chat, [("act", chat, 0)], event=False)
+    seed.tick().append(0, [("deal", 1)])
+    copy = seed.edit_while_read(0, [("act", 1, 5)], 1)
+    assert copy.endswith("Dealer: Bob posts #8")
+    seed.tick()
+    write("frm_kibbo", "regress-cut-line-taken-early-by-short-ends", seed.data())
 
 
 if __name__ == "__main__":

@@ -57,24 +57,27 @@ LRESULT CALLBACK LoopEditorProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_LBUTTONDOWN:
             SetFocus(hwnd);
             return 0;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd, &ps);
-            RECT rc;
-            GetClientRect(hwnd, &rc);
-            FillRect(dc, &rc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-            if (NotesWindow* n = FindNotes(hwnd)) {
-                SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-                DrawTextW(dc, n->held.c_str(), static_cast<int>(n->held.size()), &rc, DT_LEFT);
-            }
-            EndPaint(hwnd, &ps);
+        case WM_PAINT:
+            PaintHeldText(hwnd);
             return 0;
-        }
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
 }  // namespace
+
+void PaintHeldText(HWND editor) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(editor, &ps);
+    RECT rc;
+    GetClientRect(editor, &rc);
+    FillRect(dc, &rc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    if (NotesWindow* n = FindNotes(editor)) {
+        SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        DrawTextW(dc, n->held.c_str(), static_cast<int>(n->held.size()), &rc, DT_LEFT);
+    }
+    EndPaint(editor, &ps);
+}
 
 void RegisterLoopEditor(HINSTANCE inst) {
     WNDCLASSW wc{};

@@ -200,6 +200,8 @@ void RegisterLoopEditor(HINSTANCE inst);
 bool TakeLoopKey(MSG& m);
 // Counts one key that a notes editor took, for the burst on its status line.
 void CountKey(NotesWindow& n);
+// Paints the text that a self-drawn notes editor holds, on white.
+void PaintHeldText(HWND editor);
 
 // Other toolkits' notes editors (ToolkitEditors.cpp).
 void RegisterToolkitEditors(HINSTANCE inst);

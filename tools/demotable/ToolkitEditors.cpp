@@ -44,19 +44,9 @@ LRESULT CALLBACK ToolkitEditorProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_LBUTTONDOWN:
             SetFocus(hwnd);
             return 0;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd, &ps);
-            RECT rc;
-            GetClientRect(hwnd, &rc);
-            FillRect(dc, &rc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-            if (NotesWindow* n = FindNotes(hwnd)) {
-                SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-                DrawTextW(dc, n->held.c_str(), static_cast<int>(n->held.size()), &rc, DT_LEFT);
-            }
-            EndPaint(hwnd, &ps);
+        case WM_PAINT:
+            PaintHeldText(hwnd);
             return 0;
-        }
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }

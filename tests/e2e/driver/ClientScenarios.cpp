@@ -13,18 +13,6 @@
 namespace e2e {
 namespace {
 
-// Starts the table with a script, the given options (notes windows among
-// them) and the notes windows to wait for, puts the real pointer on its chat,
-// starts Kibbo and waits for its first read.
-bool StartWithTable(const Paths& paths, DemoTable& table, Kibbo& k, const Script& script,
-                    const std::wstring& options, const std::vector<std::wstring>& titles) {
-    std::wstring file = WriteTemp(L"kibbo-e2e-client-hands.txt", script.Text());
-    if (!table.Start(paths, L"--wait --pace 25 --script \"" + file + L"\" " + options, titles))
-        return false;
-    if (!XPointerAt(Center(table.chat), "the table's chat")) return false;
-    return k.Start(paths.kibbo) && WaitFirstRead(table);
-}
-
 // Keys posted to the pair box take the road of typed ones: they wait in the
 // queue of Kibbo's thread until it takes messages. The time until the pair
 // box shows them, in ms; -1 when it did not within limitMs.
@@ -49,7 +37,7 @@ bool ScenarioBusyFront(const Paths& paths) {
     if (!Setup(script.Final().count(L"Ann") == 1, "Ann plays in the script")) return false;
     DemoTable table;
     Kibbo k;
-    if (!StartWithTable(paths, table, k, script, L"--notes Ann --busy-front", {L"Notes for Ann"}))
+    if (!StartWithOptions(paths, table, k, script, L"--notes Ann --busy-front", {L"Notes for Ann"}))
         return false;
     BusyProgram busy;
     if (!Setup(busy.Find(table, 10000), "the busy program's window is open")) return false;
@@ -134,7 +122,7 @@ bool ScenarioCloseWhileTyping(const Paths& paths) {
     }
     DemoTable table;
     Kibbo k;
-    if (!StartWithTable(paths, table, k, script, options, titles)) return false;
+    if (!StartWithOptions(paths, table, k, script, options, titles)) return false;
     table.Deal(0);
     if (!WaitDealt(table, 4)) return false;
 
@@ -246,7 +234,7 @@ bool ScenarioClearButton(const Paths& paths) {
     if (!Setup(script.Final().count(L"Ann") == 1, "Ann plays in the script")) return false;
     DemoTable table;
     Kibbo k;
-    if (!StartWithTable(paths, table, k, script, L"--button-notes Ann", {L"Notes for Ann"}))
+    if (!StartWithOptions(paths, table, k, script, L"--button-notes Ann", {L"Notes for Ann"}))
         return false;
     const NotesView& ann = table.notes[0];
     const HWND button = GetDlgItem(ann.hwnd, 202);
@@ -277,7 +265,7 @@ bool ScenarioZeroEditor(const Paths& paths) {
     if (!Setup(script.Final().count(L"Ann") == 1, "Ann plays in the script")) return false;
     DemoTable table;
     Kibbo k;
-    if (!StartWithTable(paths, table, k, script, L"--zero-notes Ann", {L"Notes for Ann"}))
+    if (!StartWithOptions(paths, table, k, script, L"--zero-notes Ann", {L"Notes for Ann"}))
         return false;
     const NotesView& ann = table.notes[0];
     table.Deal(0);

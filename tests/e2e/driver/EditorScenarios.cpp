@@ -15,18 +15,6 @@
 namespace e2e {
 namespace {
 
-// Starts the table with a script and the given options (its notes windows
-// among them), puts the real pointer on its chat, starts Kibbo and waits for
-// its first read.
-bool StartWithNotes(const Paths& paths, DemoTable& table, Kibbo& k, const Script& script,
-                    const std::wstring& options, const std::vector<std::wstring>& titles) {
-    std::wstring file = WriteTemp(L"kibbo-e2e-editor-hands.txt", script.Text());
-    if (!table.Start(paths, L"--wait --pace 25 --script \"" + file + L"\" " + options, titles))
-        return false;
-    if (!XPointerAt(Center(table.chat), "the table's chat")) return false;
-    return k.Start(paths.kibbo) && WaitFirstRead(table);
-}
-
 bool PlaysIn(const Script& script, std::initializer_list<const wchar_t*> players) {
     return std::all_of(players.begin(), players.end(),
                        [&](const wchar_t* p) { return script.Final().count(p) == 1; });
@@ -68,9 +56,9 @@ bool ScenarioToolkitNotes(const Paths& paths) {
         return false;
     DemoTable table;
     Kibbo k;
-    if (!StartWithNotes(paths, table, k, script,
-                        L"--canvas-notes Ann --scintilla-notes Boris --notes Chen",
-                        {L"Notes for Ann", L"Notes for Boris", L"Notes for Chen"}))
+    if (!StartWithOptions(paths, table, k, script,
+                          L"--canvas-notes Ann --scintilla-notes Boris --notes Chen",
+                          {L"Notes for Ann", L"Notes for Boris", L"Notes for Chen"}))
         return false;
     const NotesView &canvas = table.notes[0], &scintilla = table.notes[1], &edit = table.notes[2];
     if (!EditorAnswers(canvas, L"KibboDemoCanvas", 0) ||
@@ -106,8 +94,8 @@ bool ScenarioNotesAfterButton(const Paths& paths) {
     if (!Setup(PlaysIn(script, {L"Chen", L"Dagny"}), "Chen and Dagny play")) return false;
     DemoTable table;
     Kibbo k;
-    if (!StartWithNotes(paths, table, k, script, L"--button-notes Chen --notes Dagny",
-                        {L"Notes for Chen", L"Notes for Dagny"}))
+    if (!StartWithOptions(paths, table, k, script, L"--button-notes Chen --notes Dagny",
+                          {L"Notes for Chen", L"Notes for Dagny"}))
         return false;
     const NotesView &refused = table.notes[0], &plain = table.notes[1];
     const HWND button = GetDlgItem(refused.hwnd, 202);

@@ -26,11 +26,18 @@ bool CheckOnePreflop() {
 // chat control, starts Kibbo and waits until Kibbo has taken the chat in.
 bool StartWatching(const Paths& paths, DemoTable& table, Kibbo& k, const Script& script,
                    const std::vector<std::wstring>& notes, int paceMs) {
+    std::wstring options;
+    for (auto& n : notes) options += L" --notes-title \"" + n + L"\"";
+    return StartWithOptions(paths, table, k, script, options, notes, paceMs);
+}
+
+bool StartWithOptions(const Paths& paths, DemoTable& table, Kibbo& k, const Script& script,
+                      const std::wstring& options, const std::vector<std::wstring>& titles,
+                      int paceMs) {
     std::wstring file = WriteTemp(L"kibbo-e2e-hands.txt", script.Text());
     std::wstring args =
-        L"--wait --pace " + std::to_wstring(paceMs) + L" --script \"" + file + L"\"";
-    for (auto& n : notes) args += L" --notes-title \"" + n + L"\"";
-    if (!table.Start(paths, args, notes)) return false;
+        L"--wait --pace " + std::to_wstring(paceMs) + L" --script \"" + file + L"\" " + options;
+    if (!table.Start(paths, args, titles)) return false;
     // The real pointer, as a player moves it (Wine's own SetCursorPos was
     // seen undone by the pointer's last X position under a window manager).
     if (!XPointerAt(Center(table.chat), "the table's chat")) return false;

@@ -153,6 +153,11 @@ bool WaitFirstRead(DemoTable& t);
 // chat control, starts Kibbo and waits until Kibbo has taken the chat in.
 bool StartWatching(const Paths& paths, DemoTable& table, Kibbo& k, const Script& script,
                    const std::vector<std::wstring>& notes, int paceMs);
+// The same with the table's own options (its notes windows among them) and
+// the titles of the notes windows to wait for.
+bool StartWithOptions(const Paths& paths, DemoTable& table, Kibbo& k, const Script& script,
+                      const std::wstring& options, const std::vector<std::wstring>& titles,
+                      int paceMs = 25);
 // Waits until the table has dealt `hands` hands in all and stopped.
 bool WaitDealt(DemoTable& t, int hands, int ms = 60000);
 // Waits until the notes window holds only summaries, ending in `expected`
