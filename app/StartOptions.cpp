@@ -5,6 +5,7 @@ namespace {
 
 constexpr char16_t kOpponents[] = u"--opponents";
 constexpr char16_t kRanking[] = u"--ranking";
+constexpr char16_t kQuietNotes[] = u"--quiet-notes";
 
 UsageError Problem(std::u16string text) { return UsageError{std::move(text)}; }
 
@@ -26,6 +27,11 @@ std::variant<StartOptions, UsageError> ParseStartOptions(const std::vector<std::
     bool chosen = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::u16string& name = args[i];
+        if (name == kQuietNotes) {
+            if (options.quietNotes) return Problem(u"--quiet-notes can be given only once.");
+            options.quietNotes = true;
+            continue;
+        }
         if (name != kOpponents && name != kRanking) return Problem(u"Unknown option: " + name);
         if (chosen) return Problem(u"Only one of --opponents and --ranking can be given.");
         chosen = true;
@@ -47,10 +53,11 @@ std::variant<StartOptions, UsageError> ParseStartOptions(const std::vector<std::
 std::u16string UsageMessage(const UsageError& error) {
     return error.problem +
            u"\n\n"
-           u"Usage: kibbo.exe [--opponents N | --ranking FILE]\n\n"
+           u"Usage: kibbo.exe [--opponents N | --ranking FILE] [--quiet-notes]\n\n"
            u"--opponents N: the ranking against N opponents, rankings\\169-vsN.txt "
            u"beside kibbo.exe (N from 1 to 9)\n"
-           u"--ranking FILE: the ranking in FILE, in the format of 169.txt\n\n"
+           u"--ranking FILE: the ranking in FILE, in the format of 169.txt\n"
+           u"--quiet-notes: fill the notes windows quietly, without taking the keyboard\n\n"
            u"Without an option Kibbo reads 169.txt beside kibbo.exe.";
 }
 

@@ -44,6 +44,7 @@ void frmKibbo::Form_Load() {
         return;
     }
     const StartOptions& options = std::get<StartOptions>(parsed);
+    bQuietNotes = options.quietNotes;
 
     platform_.MakeTopmost();
     // Bottom edge on the bottom edge of the whole screen (task bar or not),
@@ -119,8 +120,10 @@ void frmKibbo::Form_ContextMenu(std::optional<Point> ptAt) {
         BuildRankingMenu(platform_.ProgramFolder(), sRankingPath, sOwnRanking,
                          [this](const std::u16string& path) { return platform_.FileExists(path); });
     mnuTables = BuildTablesMenu(bLocked ? nTables_ : 0, bLooking);
+    mnuNotes = BuildNotesMenu(bQuietNotes);
     std::vector<MenuItem> items = mnuRanking.items;
     items.insert(items.end(), mnuTables.items.begin(), mnuTables.items.end());
+    items.insert(items.end(), mnuNotes.items.begin(), mnuNotes.items.end());
     const std::optional<std::size_t> chosen = ShowOwnMenu(items, ptAt);
     if (!chosen) return;
     if (*chosen < mnuRanking.items.size()) {
@@ -128,7 +131,11 @@ void frmKibbo::Form_ContextMenu(std::optional<Point> ptAt) {
         return;
     }
     const std::size_t tablesItem = *chosen - mnuRanking.items.size();
-    if (tablesItem >= mnuTables.items.size() || mnuTables.items[tablesItem].greyed) return;
+    if (tablesItem >= mnuTables.items.size()) {
+        if (tablesItem - mnuTables.items.size() == mnuNotes.quietItem) mnuQuietNotes_Click();
+        return;
+    }
+    if (mnuTables.items[tablesItem].greyed) return;
     switch (mnuTables.commands[tablesItem]) {
         case TablesCommand::WatchAnother:
             mnuWatchAnother_Click();
@@ -159,6 +166,8 @@ void frmKibbo::mnuStopOthers_Click() {
     nTables_ = 1;
     bLooking = false;
 }
+
+void frmKibbo::mnuQuietNotes_Click() { bQuietNotes = !bQuietNotes; }
 
 void frmKibbo::mnuRanking_Click(std::int16_t Index) {
     if (Index < 0 || static_cast<std::size_t>(Index) >= mnuRanking.paths.size()) return;
@@ -237,22 +246,46 @@ void frmKibbo::Timer1_Timer() {
     }
 
     // 2. The notes filler, on every tick and before the capture, whether or not
-    //    a chat window is found. Not while a menu or a box of ours is open, the
-    //    tick running inside it: the keys the player presses there are its
-    //    own, and a notes window brought to the front would take them.
-    const StatStringSource stats = [this](std::u16string& theName) {
-        return GetStatString(theName);
-    };
-    // The window may be closed while a notes window is filled (our window
-    // answers meanwhile): the tick ends there.
-    platform_.EnumTopLevelWindows([&](WindowHandle hWnd) {
-        return ownModal_ == 0 && !unloaded_ && NotesEnumProc(hWnd, platform_, stats) != 0 &&
-               !unloaded_;
-    });
+    //    a chat window is found.
+    FillNotes();
     if (unloaded_) return;
 
     // 3.-10. Every table's chat, then the look for one more table.
     CaptureTables();
+}
+
+void frmKibbo::FillNotes() {
+    const StatStringSource stats = [this](std::u16string& theName) {
+        return GetStatString(theName);
+    };
+    if (!bQuietNotes) {
+        // What the quiet way knew of the windows goes stale while keys are
+        // typed into them.
+        quiet_.ForgetWindows();
+        // Not while a menu or a box of ours is open, the tick running inside
+        // it: the keys the player presses there are its own, and a notes
+        // window brought to the front would take them. The window may be
+        // closed while a notes window is filled (our window answers
+        // meanwhile): the tick ends there.
+        platform_.EnumTopLevelWindows([&](WindowHandle hWnd) {
+            return ownModal_ == 0 && !unloaded_ && NotesEnumProc(hWnd, platform_, stats) != 0 &&
+                   !unloaded_;
+        });
+        return;
+    }
+    // Quietly, a window that fails holds up none of the others. Not inside a
+    // menu or a box of ours either: the choice made there counts from the
+    // next tick.
+    if (ownModal_ != 0) return;
+    quiet_.BeginTick();
+    bool whole = true;
+    platform_.EnumTopLevelWindows([&](WindowHandle hWnd) {
+        if (unloaded_) return whole = false;
+        quiet_.Visit(hWnd, platform_, stats);
+        return true;
+    });
+    if (unloaded_) whole = false;
+    quiet_.EndTick(platform_, whole);
 }
 
 void frmKibbo::CaptureTables() {

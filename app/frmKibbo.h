@@ -9,8 +9,10 @@
 #include <optional>
 #include <string>
 
+#include "app/NotesMenu.h"
 #include "app/RankingMenu.h"
 #include "app/TablesMenu.h"
+#include "notes/QuietNotes.h"
 #include "platform/Platform.h"
 #include "ranking/HandRanking.h"
 #include "stats/Players.h"
@@ -43,6 +45,10 @@ public:
     void mnuWatchAnother_Click();
     // "Stop watching the other tables": only the first table stays.
     void mnuStopOthers_Click();
+    // "Fill notes quietly": switches between writing the summaries into the
+    // notes boxes without the keyboard and typing them as keystrokes; the
+    // next tick follows the new choice.
+    void mnuQuietNotes_Click();
 
     // Control events.
     void txtPair_Change();
@@ -92,6 +98,11 @@ public:
     std::u16string sOwnRanking;   // the file --ranking named; empty when none
     RankingMenu mnuRanking;       // the menu's rankings as last shown
     TablesMenu mnuTables;         // and its items for the tables
+    NotesMenu mnuNotes;           // and its item for the notes
+    // Notes windows are filled quietly: no window is activated and no key is
+    // typed (notes/QuietNotes.h); otherwise each is activated and typed into.
+    bool bQuietNotes = false;
+    const QuietNotes& Quiet() const { return quiet_; }
 
     // RankingHost
     std::u16string ProgramFolder() override;
@@ -108,6 +119,8 @@ private:
     // Whether a watched table other than table i reads hWnd.
     bool ReadByAnother(std::size_t i, WindowHandle hWnd) const;
     void LookForTable();
+    // The tick's notes pass, the one way or the other.
+    void FillNotes();
     // The text of a window as it copies it, at most the length that it
     // reported first (put in *reported when given); nullopt when it did not
     // answer in time. The capture takes it as it is.
@@ -128,6 +141,7 @@ private:
     void ShowOwnBox(const std::u16string& text);
     int ownModal_ = 0;  // of them open now
 
+    QuietNotes quiet_;
     std::array<TableWatch, kMaxTables> tables_{};
     std::size_t nTables_ = 1;
     std::size_t seenKept_ = kSeenKept;

@@ -5,21 +5,41 @@
 // open again, or slide under another table's point; the pointer moving;
 // notes windows that appear, close, refuse activation, keep the foreground
 // elsewhere, close as they are looked at or hang; the user bringing windows
-// to the front; typed and clicked pairs; "Watch another table" and "Stop
-// watching the other tables" chosen from the menu.
+// to the front; typed and clicked pairs; "Watch another table", "Stop
+// watching the other tables" and "Fill notes quietly" chosen from the menu.
+// A notes window has edit controls (EDIT or RichEdit, some read-only, hidden,
+// disabled, nested or of equal size) or none but a loop-only editor, which
+// open with the player's own notes (an earlier run's summary among them);
+// the player types into a box, inside Kibbo's summary too, deletes it,
+// pastes it again, selects, or types between Kibbo's messages; the window
+// is given to another player (its handle reused) or reopened with what its
+// box held.
 //
 // The first input byte chooses the keyboard: keys typed into the named window
 // only while it is the foreground (as the program's own platform types them),
 // or raw input that lands in whatever window is in the foreground; the kind
 // of notes editor: a standard EDIT, which takes sent characters, or an editor
-// that takes only keystrokes, typed one at a time with every check; and the
-// chats' line end (CR LF, LF or CR).
+// that takes only keystrokes, typed one at a time with every check; the
+// chats' line end (CR LF, LF or CR); and whether Kibbo starts with
+// --quiet-notes.
 //
 // Checked throughout:
 // - A key only ever lands in a notes window that was in the foreground when
 //   it was typed, and what is typed there is that window's player's summary.
 // - After every typed or clicked step the pair box and the result boxes show
 //   what the ranking says for the pair.
+// - Filling notes quietly (from the next tick after the choice): no window is
+//   activated and no key is sent; only the notes box (the shown, enabled,
+//   writable edit control of the largest area, the first of equal ones) is
+//   written into, once a tick at most, with its player's summary of the
+//   counts of the moment, either in place of a text that Kibbo wrote for that
+//   player in this run, at its last place, or at the end on a line of its
+//   own, so the player's own text stays as it was; no message goes to the
+//   notes window or its other controls, none to its box when Kibbo already
+//   wrote the current summary there; once a tick has read a box undisturbed
+//   it holds the current summary, and no more than one that Kibbo wrote
+//   there for that player; the player's selection stays, shifted by the
+//   change in length where it lies after the summary.
 // - The tables are the ones the menu made, at the points it fixed.
 // - Every line that a client showed while a table watched its chat counts
 //   once, as a player sees it, from the clients' logs alone: the lines that
@@ -37,10 +57,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "ChatModel.h"
@@ -85,6 +109,66 @@ constexpr std::u16string_view kAnnouncements[] = {u"** Dealing down cards **",
                                                   u"** Dealing Turn **"};
 constexpr std::u16string_view kLineEnds[] = {u"\r\n", u"\n", u"\r"};
 
+// What a notes box opens with: the player's own notes, a summary that an
+// earlier run of Kibbo left among them.
+constexpr std::u16string_view kOwnNotes[] = {
+    u"",
+    u"raises light from the button",
+    u"3-bets wide\r\nfolds to 4-bets\r\n",
+    u"\r\n",
+    u"calls too much\r\npreflop folds      0\r\npreflop checks 0\r\npreflop calls      1\r\n"
+    u"preflop bets       0\r\npreflop raises   0\r\n",
+};
+// What the player types into a notes box.
+constexpr std::u16string_view kTyped[] = {u"x", u"\r\n", u"\u00e9 ", u"preflop folds      1"};
+
+// Whether Kibbo takes a window of this title for a notes window: "Notes for"
+// in it, and three words at blanks and commas, the NUL after the title
+// ending the last.
+bool TakenForNotes(std::u16string_view title) {
+    if (title.find(u"Notes for") == std::u16string_view::npos) return false;
+    std::u16string text(title);
+    text.push_back(u'\0');
+    int words = 0;
+    bool inWord = false;
+    for (char16_t c : text) {
+        const bool delimiter = c == u' ' || c == u',';
+        if (!delimiter && !inWord) ++words;
+        inWord = !delimiter;
+    }
+    return words == 3;
+}
+
+// A summary as it stands in a notes box: every line feed a CR LF.
+std::u16string BoxForm(std::u16string_view summary) {
+    std::u16string text;
+    for (char16_t c : summary) {
+        if (c == u'\n') text.push_back(u'\r');
+        text.push_back(c);
+    }
+    return text;
+}
+// The controls that take text without the keyboard, as this target makes them.
+bool IsEditClass(std::u16string_view c) {
+    return c == u"Edit" || c == u"RICHEDIT50W" || c == u"RichEdit20W";
+}
+bool IsRichClass(std::u16string_view c) { return c == u"RICHEDIT50W" || c == u"RichEdit20W"; }
+// A control's positions against its text's: a RichEdit counts CR LF as one.
+std::size_t TextIndex(const std::u16string& text, std::int32_t pos, bool rich) {
+    std::size_t i = 0;
+    for (std::int32_t n = 0; n < pos && i < text.size(); ++n) {
+        i += rich && text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n' ? 2 : 1;
+    }
+    return i;
+}
+std::int32_t ControlPos(const std::u16string& text, std::size_t index, bool rich) {
+    std::int32_t n = 0;
+    for (std::size_t i = 0; i < index && i < text.size(); ++i, ++n) {
+        if (rich && text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    }
+    return n;
+}
+
 template <typename T, std::size_t N>
 const T& Pick(FuzzedDataProvider& in, T const (&items)[N]) {
     return items[in.ConsumeIntegralInRange<std::size_t>(0, N - 1)];
@@ -100,8 +184,44 @@ public:
     // The program's table: which counts the summaries show is the logs'
     // check; here it is what is typed where.
     const Players* players = nullptr;
+    // The tick running now fills notes quietly.
+    bool quietTick = false;
+    // Kibbo writes text over a box's selection (checked before it happens),
+    // and whether the box took it.
+    std::function<void(WindowHandle, std::u16string_view)> beforeReplace;
+    std::function<void(WindowHandle, bool)> afterReplace;
+    // Boxes whose program answers a write only after Kibbo has given up
+    // waiting: the text is written, and Kibbo does not know it.
+    std::set<WindowHandle> answersLate;
+
+    // The summary that belongs in a notes window of this player now: empty
+    // for a player without a record.
+    std::u16string SummaryFor(const std::u16string& player) const {
+        const int number = player.empty() ? 0 : players->Find(player);
+        return number < 0 ? u"" : SummaryOf(CountsOf(players->Record(number)));
+    }
+
+    bool ActivateWindow(WindowHandle hWnd) override {
+        FUZZ_CHECK(!quietTick, "a window was activated while notes are filled quietly");
+        return FakeDesktop::ActivateWindow(hWnd);
+    }
+
+    bool EditReplaceSelection(WindowHandle box, std::u16string_view text) override {
+        if (beforeReplace) beforeReplace(box, text);
+        // The player who types between Kibbo's messages does so after the
+        // model has taken Kibbo's write.
+        FakeWindow& w = Window(box);
+        std::function<void(FakeWindow&)> player = std::move(w.afterSelectionMessage);
+        w.afterSelectionMessage = nullptr;
+        const bool took = FakeDesktop::EditReplaceSelection(box, text);
+        if (afterReplace) afterReplace(box, took);
+        if (took && player) player(w);
+        if (!w.afterSelectionMessage) w.afterSelectionMessage = std::move(player);
+        return took && answersLate.count(box) == 0;
+    }
 
     TypingResult SendKeys(WindowHandle target, std::u16string_view text) override {
+        FUZZ_CHECK(!quietTick, "keys were sent while notes are filled quietly");
         const WindowHandle front = foreground;
         const bool frontOpen = front != 0 && Window(front).open;
         const std::size_t before = keystrokes.size();
@@ -115,10 +235,8 @@ public:
         FUZZ_CHECK(it != notes.end(), "keys landed in a window that is not a notes window");
         FUZZ_CHECK(it->second.has_value(), "keys landed in a window that is no player's notes");
         FUZZ_CHECK(target == front, "keys meant for one window landed in another");
-        const int number = it->second->empty() ? 0 : players->Find(*it->second);
-        const std::u16string expected =
-            number < 0 ? u"" : SummaryOf(CountsOf(players->Record(number)));
-        FUZZ_CHECK(text == expected, "a notes window was sent something else than its summary");
+        FUZZ_CHECK(text == SummaryFor(*it->second),
+                   "a notes window was sent something else than its summary");
         return delivered;
     }
 };
@@ -299,7 +417,13 @@ public:
         desk.keysFollowForeground = (options & 1) != 0;
         if ((options & 2) != 0) desk.focus.windowClass = u"KibboDemoLoopEditor";
         lineEnd = kLineEnds[(options >> 2) % std::size(kLineEnds)];
+        quiet = (options & 0x80) != 0;
+        if (quiet) desk.arguments = {u"--quiet-notes"};
         desk.players = &form.Players;
+        desk.beforeReplace = [this](WindowHandle box, std::u16string_view text) {
+            BeforeReplace(box, text);
+        };
+        desk.afterReplace = [this](WindowHandle box, bool took) { AfterReplace(box, took); };
         desk.files[desk.programFolder + u"\\169.txt"] = test::RankingFileText(Ranking());
         table = desk.AddTopLevel(u"Table 1 - No Limit Hold'em");
         chats[0] = desk.AddChild(table, u"");
@@ -316,6 +440,7 @@ public:
         txtPair.onGotFocus = [this] { form.txtPair_GotFocus(); };
         form.Form_Load();
         FUZZ_CHECK(!form.IsUnloaded(), "the ranking did not load");
+        FUZZ_CHECK(form.bQuietNotes == quiet, "--quiet-notes did not choose the quiet way");
         form.Form_Activate();
     }
 
@@ -387,14 +512,16 @@ public:
                         desk.notes[h] =
                             t.player ? std::optional<std::u16string>(*t.player) : std::nullopt;
                         noteWindows.push_back(h);
+                        notesModel[h];
                         ChangeBehaviour(in, desk.Window(h));
+                        AddNotesControls(in, h);
                     }
                     break;
                 case 10:
-                    if (!noteWindows.empty()) desk.Close(PickNotes(in));
+                    if (!noteWindows.empty()) CloseNotes(PickNotes(in));
                     break;
                 case 11:
-                    if (!noteWindows.empty()) ChangeBehaviour(in, desk.Window(PickNotes(in)));
+                    if (!noteWindows.empty()) ChangeNotes(in, PickNotes(in));
                     break;
                 case 12: {  // the user brings a window to the front
                     const int which = in.ConsumeIntegralInRange(0, 2);
@@ -531,14 +658,21 @@ private:
         constexpr std::size_t kRankingItems = 11;  // 169.txt, the separator, 1 to 9 opponents
         constexpr std::size_t kWatchAnother = kRankingItems + 2;
         constexpr std::size_t kStopOthers = kRankingItems + 3;
-        const std::size_t choice =
-            in.ConsumeIntegralInRange<std::size_t>(kRankingItems, kStopOthers + 1);
+        constexpr std::size_t kQuietItem = kStopOthers + 2;  // below the notes' separator
+        std::size_t choice = in.ConsumeIntegralInRange<std::size_t>(kRankingItems, kStopOthers + 1);
+        if (choice == kStopOthers + 1) choice = kQuietItem;
         desk.menuChoices.push_back(choice);
         form.Form_ContextMenu(Point{1, 1});
         const std::vector<MenuItem>& items = desk.menus.back().items;
-        FUZZ_CHECK(items.size() == kStopOthers + 1 && items[kRankingItems].separator &&
-                       items[kWatchAnother].text == u"Watch another table",
-                   "setup failed: the menu's tables items are not where expected");
+        FUZZ_CHECK(items.size() == kQuietItem + 1 && items[kRankingItems].separator &&
+                       items[kWatchAnother].text == u"Watch another table" &&
+                       items[kQuietItem - 1].separator &&
+                       items[kQuietItem].text == u"Fill notes quietly",
+                   "setup failed: the menu's tables and notes items are not where expected");
+        FUZZ_CHECK(items[kQuietItem].checked == quiet,
+                   "\"Fill notes quietly\" is checked otherwise than the way notes are filled");
+        if (choice == kQuietItem) quiet = !quiet;
+        FUZZ_CHECK(form.bQuietNotes == quiet, "the choice did not switch the way notes are filled");
         const std::size_t watched = locked ? tables.size() : 0;
         FUZZ_CHECK(items[kWatchAnother].checked == looking,
                    "the menu's check mark differs from the looking");
@@ -675,7 +809,9 @@ private:
             }
         }
 
+        BeginQuietTick();
         form.Timer1_Timer();
+        EndQuietTick();
 
         for (const Read& r : reads) {
             if (r.table == 0) locked = true;
@@ -715,6 +851,485 @@ private:
         }
     }
 
+    // ------------------------------------------------------------ notes boxes
+
+    // A notes window as the model knows it: its controls in the order they
+    // were made (children before the controls made after them), the times it
+    // was given to another player, and the summary that Kibbo last wrote into
+    // it quietly (box form), forgotten when notes are typed or it changes hands.
+    struct NotesModel {
+        std::vector<WindowHandle> controls;
+        int epoch = 0;
+        std::optional<std::u16string> held;
+    };
+    // One of Kibbo's writes into a box: the summary, for whom and where.
+    struct Write {
+        WindowHandle window;
+        int epoch;
+        std::u16string text;
+    };
+    // A box as a tick began: what decides the checks after it.
+    struct BoxAtTick {
+        WindowHandle window = 0, box = 0;
+        std::u16string summary;  // box form; empty: nothing may be written
+        bool heldCurrent = false;
+        bool clean = false;  // nothing but Kibbo touches it during the tick, and it answers
+        int windowMessages = 0, boxMessages = 0;
+        std::vector<int> otherMessages;
+        std::int32_t selStart = 0, selEnd = 0;
+    };
+    // The span that Kibbo's write replaced, in text and in control positions.
+    struct Replaced {
+        WindowHandle window = 0;
+        std::size_t from = 0, to = 0;
+        std::u16string text, summary;
+        std::int32_t start = 0, end = 0, written = 0;
+    };
+
+    WindowHandle AddControl(WindowHandle parent, WindowHandle window, std::u16string_view cls,
+                            std::u16string_view text) {
+        const WindowHandle h = IsEditClass(cls)
+                                   ? desk.AddEdit(parent, std::u16string(text), std::u16string(cls))
+                                   : desk.AddChild(parent, std::u16string(text));
+        desk.Window(h).windowClass = std::u16string(cls);
+        notesModel[window].controls.push_back(h);
+        ownerOf[h] = window;
+        tags[h].assign(text.size(), 0);
+        return h;
+    }
+
+    // A new notes window's controls, and the player's own notes in its box.
+    void AddNotesControls(FuzzedDataProvider& in, WindowHandle w) {
+        const int kind = in.ConsumeIntegralInRange(0, 7);
+        const std::u16string_view own = Pick(in, kOwnNotes);
+        switch (kind) {
+            case 0:  // an editor that takes keys only in its loop: no box
+                AddControl(w, w, u"KibboDemoLoopEditor", own);
+                break;
+            case 1:
+                AddControl(w, w, u"Edit", own);
+                break;
+            case 2:
+                AddControl(w, w, u"RICHEDIT50W", own);
+                break;
+            case 3:  // a smaller edit control beside it
+                AddControl(w, w, u"RichEdit20W", own);
+                desk.Window(AddControl(w, w, u"Edit", u"")).area = 50 * 20;
+                break;
+            case 4: {  // a larger one that is read-only
+                FakeWindow& shown = desk.Window(AddControl(w, w, u"Edit", u"shown only"));
+                shown.readOnly = true;
+                shown.area = 400 * 300;
+                AddControl(w, w, u"Edit", own);
+                break;
+            }
+            case 5: {  // inside a panel, and a larger one hidden
+                const WindowHandle panel = AddControl(w, w, u"Static", u"");
+                AddControl(panel, w, u"Edit", own);
+                FakeWindow& hidden = desk.Window(AddControl(w, w, u"RICHEDIT50W", u""));
+                hidden.visible = false;
+                hidden.area = 800 * 600;
+                break;
+            }
+            case 6:  // two of equal size: the first is the box
+                AddControl(w, w, u"Edit", own);
+                AddControl(w, w, u"RICHEDIT50W", u"");
+                break;
+            default: {  // none that takes text: one in a disabled panel, one read-only
+                const WindowHandle panel = AddControl(w, w, u"Static", u"");
+                desk.Window(panel).enabled = false;
+                AddControl(panel, w, u"Edit", own);
+                desk.Window(AddControl(w, w, u"Edit", u"")).readOnly = true;
+                break;
+            }
+        }
+        SyncHung(w);
+    }
+
+    // A hung window's thread answers for none of its controls either.
+    void SyncHung(WindowHandle w) {
+        for (WindowHandle c : notesModel[w].controls) desk.Window(c).hung = desk.Window(w).hung;
+    }
+
+    void CloseNotes(WindowHandle w) {
+        desk.Close(w);
+        notesModel[w].held.reset();
+    }
+
+    // The notes box of a window by the rules: of its descendants, depth
+    // first in the system's order, the shown, enabled, writable edit control
+    // of the largest area, the first of equal ones; 0 when it has none.
+    WindowHandle ExpectedBox(WindowHandle window) {
+        const std::vector<WindowHandle>& controls = notesModel[window].controls;
+        WindowHandle best = 0;
+        std::int64_t bestArea = 0;
+        auto usable = [&](WindowHandle h) {
+            for (WindowHandle up = h; up != 0; up = desk.Window(up).parent) {
+                const FakeWindow& u = desk.Window(up);
+                if (!u.visible || !u.enabled) return false;
+            }
+            return true;
+        };
+        std::function<void(WindowHandle)> below = [&](WindowHandle parent) {
+            for (WindowHandle h : controls) {
+                const FakeWindow& c = desk.Window(h);
+                if (c.parent != parent || !c.open) continue;
+                if (IsEditClass(c.windowClass) && !c.readOnly && c.area > bestArea && usable(h)) {
+                    best = h;
+                    bestArea = c.area;
+                }
+                below(h);
+            }
+        };
+        if (desk.Window(window).open) below(window);
+        return best;
+    }
+
+    // The first edit control of a window: the one the player writes in when
+    // the window has no box.
+    WindowHandle PlayersBox(WindowHandle window) {
+        if (const WindowHandle box = ExpectedBox(window)) return box;
+        for (WindowHandle h : notesModel[window].controls) {
+            if (IsEditClass(desk.Window(h).windowClass)) return h;
+        }
+        return 0;
+    }
+
+    // The span of the latest of Kibbo's writes that a box still holds whole.
+    std::optional<std::pair<std::size_t, std::size_t>> KibboSpan(WindowHandle box) const {
+        const std::vector<int>& t = tags.at(box);
+        const auto latest = std::max_element(t.begin(), t.end());
+        if (latest == t.end() || *latest == 0) return std::nullopt;
+        const std::size_t from = static_cast<std::size_t>(latest - t.begin());
+        std::size_t to = from;
+        while (to < t.size() && t[to] == *latest) ++to;
+        return std::pair{from, to};
+    }
+
+    // A place in a box's text that the player picks: its end, its start,
+    // inside Kibbo's summary, right after it, or anywhere; never between a CR
+    // and its LF.
+    std::size_t PickPlace(FuzzedDataProvider& in, WindowHandle box) const {
+        const std::u16string& text = const_cast<CheckedDesktop&>(desk).Window(box).text;
+        const auto span = KibboSpan(box);
+        std::size_t at = text.size();
+        switch (in.ConsumeIntegralInRange(0, 4)) {
+            case 0:
+                break;
+            case 1:
+                at = 0;
+                break;
+            case 2:
+                if (span) at = span->first + (span->second - span->first) / 2;
+                break;
+            case 3:
+                if (span) at = span->second;
+                break;
+            default:
+                at = text.size() * in.ConsumeIntegralInRange<std::size_t>(0, 8) / 8;
+                break;
+        }
+        if (at > 0 && at < text.size() && text[at - 1] == u'\r' && text[at] == u'\n') --at;
+        return at;
+    }
+
+    // The player replaces [from, to) of a box's text with `typed` (keys or a
+    // paste); the caret ends after it. A summary of Kibbo's that the edit
+    // touches is the player's text from now on.
+    void PlayerEdit(WindowHandle box, std::size_t from, std::size_t to, std::u16string_view typed) {
+        FakeWindow& w = desk.Window(box);
+        std::vector<int>& t = tags[box];
+        from = std::min(from, w.text.size());
+        to = std::clamp(to, from, w.text.size());
+        std::vector<int> touched;
+        for (std::size_t i = from; i < to; ++i) touched.push_back(t[i]);
+        if (from == to && from > 0 && from < t.size() && t[from - 1] == t[from])
+            touched.push_back(t[from]);
+        for (int id : touched) {
+            if (id != 0) std::replace(t.begin(), t.end(), id, 0);
+        }
+        w.text.replace(from, to - from, typed);
+        t.erase(t.begin() + static_cast<std::ptrdiff_t>(from),
+                t.begin() + static_cast<std::ptrdiff_t>(to));
+        t.insert(t.begin() + static_cast<std::ptrdiff_t>(from), typed.size(), 0);
+        w.selStart = w.selEnd = ControlPos(w.text, from + typed.size(), IsRichClass(w.windowClass));
+    }
+
+    // The player, the client or the system changes a notes window.
+    void ChangeNotes(FuzzedDataProvider& in, WindowHandle window) {
+        const int what = in.ConsumeIntegralInRange(0, 12);
+        if (what <= 5) {
+            ChangeBehaviour(in, desk.Window(window));
+            SyncHung(window);
+            return;
+        }
+        if (what == 12) {  // the window changes hands, or is closed and opened again
+            NotesModel& m = notesModel[window];
+            if (in.ConsumeBool()) {
+                const NotesTitle& t = Pick(in, kNotesTitles);
+                desk.Window(window).title = std::u16string(t.title);
+                desk.notes[window] =
+                    t.player ? std::optional<std::u16string>(*t.player) : std::nullopt;
+                ++m.epoch;
+                m.held.reset();
+            } else if (desk.Window(window).open && desk.notes.size() < 8) {
+                // The client shows what its boxes held before.
+                CloseNotes(window);
+                const WindowHandle again = desk.AddTopLevel(desk.Window(window).title);
+                desk.notes[again] = desk.notes[window];
+                noteWindows.push_back(again);
+                notesModel[again];
+                std::map<WindowHandle, WindowHandle> copies{{window, again}};
+                for (WindowHandle c : std::vector<WindowHandle>(m.controls)) {
+                    const FakeWindow old = desk.Window(c);
+                    const WindowHandle copy =
+                        AddControl(copies.at(old.parent), again, old.windowClass, old.text);
+                    FakeWindow& n = desk.Window(copy);
+                    n.visible = old.visible;
+                    n.enabled = old.enabled;
+                    n.readOnly = old.readOnly;
+                    n.area = old.area;
+                    copies[c] = copy;
+                }
+            }
+            return;
+        }
+        const WindowHandle box = PlayersBox(window);
+        if (box == 0) return;
+        FakeWindow& w = desk.Window(box);
+        switch (what) {
+            case 6:  // the player types
+                PlayerEdit(box, PickPlace(in, box), 0, Pick(in, kTyped));
+                break;
+            case 7: {  // the player deletes: Kibbo's summary, or a span
+                const auto span = KibboSpan(box);
+                if (span && in.ConsumeBool()) {
+                    PlayerEdit(box, span->first, span->second, u"");
+                } else {
+                    const std::size_t a = PickPlace(in, box), b = PickPlace(in, box);
+                    PlayerEdit(box, std::min(a, b), std::max(a, b), u"");
+                }
+                break;
+            }
+            case 8:  // the player pastes Kibbo's summary once more
+                if (const auto span = KibboSpan(box)) {
+                    const std::u16string copy =
+                        w.text.substr(span->first, span->second - span->first);
+                    PlayerEdit(box, PickPlace(in, box), 0, copy);
+                }
+                break;
+            case 9: {  // the player selects
+                const bool rich = IsRichClass(w.windowClass);
+                w.selStart = ControlPos(w.text, PickPlace(in, box), rich);
+                w.selEnd = ControlPos(w.text, PickPlace(in, box), rich);
+                break;
+            }
+            case 10:  // the box becomes read-only, hidden or disabled, or answers its
+                      // writes too late, or back
+                switch (in.ConsumeIntegralInRange(0, 3)) {
+                    case 0:
+                        w.readOnly = !w.readOnly;
+                        break;
+                    case 1:
+                        w.visible = !w.visible;
+                        break;
+                    case 2:
+                        w.enabled = !w.enabled;
+                        break;
+                    default:
+                        if (!desk.answersLate.erase(box)) desk.answersLate.insert(box);
+                        break;
+                }
+                break;
+            default: {  // in the next tick, after Kibbo's n-th message to the box, the
+                        // player types or deletes there, or its program stops answering.
+                // Not between Kibbo's selecting the span and writing over it:
+                // a key taken just then lands on that span, and the summary
+                // after the key, which no rule of Kibbo's can stop.
+                constexpr int kTypedAfter[] = {1, 3, 4};  // EM_GETSEL, EM_REPLACESEL, EM_SETSEL
+                const int act = in.ConsumeIntegralInRange(0, 2);
+                auto left = std::make_shared<int>(act == 2 ? in.ConsumeIntegralInRange(1, 4)
+                                                           : Pick(in, kTypedAfter));
+                const std::size_t at = PickPlace(in, box);
+                w.afterSelectionMessage = [this, box, left, act, at](FakeWindow& f) {
+                    if (--*left != 0) return;
+                    const std::size_t end = f.text.size();
+                    std::size_t place = std::min(at, end);
+                    if (place > 0 && place < end && f.text[place - 1] == u'\r' &&
+                        f.text[place] == u'\n')
+                        --place;
+                    const std::size_t last = f.text.ends_with(u"\r\n") ? 2 : 1;
+                    if (act == 0) PlayerEdit(box, place, 0, u"y");
+                    if (act == 1 && end > 0) PlayerEdit(box, end - last, end, u"");
+                    if (act == 2) f.hung = true;
+                };
+                break;
+            }
+        }
+    }
+
+    bool WroteFor(const std::u16string& player, std::u16string_view text) const {
+        auto it = writtenFor.find(player);
+        return it != writtenFor.end() && it->second.count(std::u16string(text)) > 0;
+    }
+
+    // Kibbo writes `text` over the selection of `box`.
+    void BeforeReplace(WindowHandle box, std::u16string_view text) {
+        FUZZ_CHECK(desk.quietTick, "a box was written into while notes are typed");
+        auto owner = ownerOf.find(box);
+        FUZZ_CHECK(owner != ownerOf.end(), "Kibbo wrote into a control of no notes window");
+        const WindowHandle window = owner->second;
+        FUZZ_CHECK(ExpectedBox(window) == box, "Kibbo wrote into a control that is not the box");
+        const std::optional<std::u16string>& player = desk.notes[window];
+        FUZZ_CHECK(player.has_value(), "Kibbo wrote into a window that is no player's notes");
+        const std::u16string summary = BoxForm(desk.SummaryFor(*player));
+        FUZZ_CHECK(!summary.empty(), "Kibbo wrote into the notes of a player without a record");
+        const FakeWindow& w = desk.Window(box);
+        const bool rich = IsRichClass(w.windowClass);
+        const std::int32_t start = std::min(w.selStart, w.selEnd);
+        const std::int32_t end = std::max(w.selStart, w.selEnd);
+        Replaced r{window,
+                   TextIndex(w.text, start, rich),
+                   TextIndex(w.text, end, rich),
+                   std::u16string(text),
+                   summary,
+                   start,
+                   end,
+                   0};
+        const std::u16string_view old(w.text.data() + r.from, r.to - r.from);
+        if (r.from == r.to) {
+            FUZZ_CHECK(r.to == w.text.size(), "Kibbo's summary was put inside the player's text");
+            const bool ended = w.text.empty() || w.text.back() == u'\r' || w.text.back() == u'\n';
+            FUZZ_CHECK(text == (ended ? summary : u"\r\n" + summary),
+                       "not the player's current summary on a line of its own at the end");
+        } else {
+            FUZZ_CHECK(text == summary, "a summary replaced by another than the current one");
+            FUZZ_CHECK(WroteFor(*player, old),
+                       "Kibbo replaced text that it never wrote for that player: the player's");
+            FUZZ_CHECK(w.text.rfind(old) == r.from,
+                       "Kibbo replaced its summary elsewhere than at the last place it stands");
+        }
+        FUZZ_CHECK(replaced.count(box) == 0, "a notes box was written into twice in one tick");
+        r.written = ControlPos(r.text, r.text.size(), rich);
+        pendingWrite = r;
+    }
+
+    void AfterReplace(WindowHandle box, bool took) {
+        const std::optional<Replaced> pending = std::exchange(pendingWrite, std::nullopt);
+        if (!took || !pending) return;
+        const Replaced& r = *pending;
+        NotesModel& m = notesModel[r.window];
+        writes.push_back({r.window, m.epoch, r.summary});
+        writtenFor[*desk.notes[r.window]].insert(r.summary);
+        if (desk.answersLate.count(box) == 0) m.held = r.summary;
+        // The line end that Kibbo put before its summary stays as the player's.
+        std::vector<int>& t = tags[box];
+        const std::size_t lead = r.text.size() - r.summary.size();
+        t.erase(t.begin() + static_cast<std::ptrdiff_t>(r.from),
+                t.begin() + static_cast<std::ptrdiff_t>(r.to));
+        std::vector<int> added(r.text.size(), static_cast<int>(writes.size()));
+        std::fill(added.begin(), added.begin() + static_cast<std::ptrdiff_t>(lead), 0);
+        t.insert(t.begin() + static_cast<std::ptrdiff_t>(r.from), added.begin(), added.end());
+        replaced[box] = r;
+    }
+
+    void BeginQuietTick() {
+        desk.quietTick = quiet;
+        replaced.clear();
+        atTick.clear();
+        if (!quiet) return;
+        for (auto& [window, m] : notesModel) {
+            const FakeWindow& w = desk.Window(window);
+            if (!w.open) continue;
+            BoxAtTick b;
+            b.window = window;
+            b.box = ExpectedBox(window);
+            const std::optional<std::u16string>& player = desk.notes[window];
+            if (player && b.box != 0) b.summary = BoxForm(desk.SummaryFor(*player));
+            b.heldCurrent = !b.summary.empty() && m.held == b.summary;
+            b.windowMessages = desk.MessagesTo(window);
+            for (WindowHandle c : m.controls) {
+                b.otherMessages.push_back(c == b.box ? 0 : desk.MessagesTo(c));
+            }
+            if (b.box != 0) {
+                const FakeWindow& box = desk.Window(b.box);
+                b.boxMessages = desk.MessagesTo(b.box);
+                b.selStart = box.selStart;
+                b.selEnd = box.selEnd;
+                b.clean = !b.summary.empty() && TakenForNotes(w.title) && !w.closesAfterTitleRead &&
+                          !box.hung && !box.afterSelectionMessage &&
+                          desk.answersLate.count(b.box) == 0;
+            }
+            atTick.push_back(std::move(b));
+        }
+    }
+
+    void EndQuietTick() {
+        desk.quietTick = false;
+        FUZZ_CHECK(!pendingWrite, "a write into a notes box was not answered either way");
+        for (auto& [h, t] : tags) {
+            FUZZ_CHECK(desk.Window(h).text.size() == t.size(),
+                       "a box's text changed otherwise than the player and the rules change it");
+            desk.Window(h).afterSelectionMessage = nullptr;
+        }
+        if (!quiet) {
+            // Notes typed: what was written quietly where is forgotten.
+            for (auto& [window, m] : notesModel) m.held.reset();
+            return;
+        }
+        for (const BoxAtTick& b : atTick) {
+            NotesModel& m = notesModel[b.window];
+            FUZZ_CHECK(desk.MessagesTo(b.window) == b.windowMessages,
+                       "a message went to a notes window itself while notes are filled quietly");
+            for (std::size_t i = 0; i < m.controls.size() && i < b.otherMessages.size(); ++i) {
+                FUZZ_CHECK(
+                    m.controls[i] == b.box || desk.MessagesTo(m.controls[i]) == b.otherMessages[i],
+                    "a message went to a control of a notes window that is not its box");
+            }
+            if (b.box == 0) continue;
+            const int messages = desk.MessagesTo(b.box) - b.boxMessages;
+            FUZZ_CHECK(!b.summary.empty() || messages == 0,
+                       "a message went to the box of a window whose player has no record");
+            FUZZ_CHECK(!b.heldCurrent || messages == 0,
+                       "an unchanged summary cost a message to its notes box");
+            // Never two of Kibbo's current summaries in one box, whatever
+            // happened meanwhile.
+            std::vector<int> ids = tags[b.box];
+            ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+            const auto current = std::count_if(ids.begin(), ids.end(), [&](int id) {
+                if (id == 0) return false;
+                const Write& w = writes[static_cast<std::size_t>(id - 1)];
+                return w.window == b.window && w.epoch == m.epoch && w.text == b.summary;
+            });
+            FUZZ_CHECK(current <= 1, "a notes box holds the current summary twice from Kibbo");
+            const FakeWindow& box = desk.Window(b.box);
+            if (!b.clean || box.hung || !desk.Window(b.window).open) continue;
+            // Read undisturbed: the box holds the current summary (or held it
+            // when Kibbo wrote it, and the player has since changed it).
+            FUZZ_CHECK(b.heldCurrent || box.text.find(b.summary) != std::u16string::npos,
+                       "after a tick the notes box does not hold the current summary");
+            m.held = b.summary;
+            // The player's selection: where it was, moved by the change in
+            // length where it lies after the span that Kibbo replaced. Which
+            // end of it holds the caret no message tells another program:
+            // the span it covers is what stays.
+            auto moved = [&](std::int32_t pos) -> std::optional<std::int32_t> {
+                auto r = replaced.find(b.box);
+                if (r == replaced.end() || pos <= r->second.start) return pos;
+                if (pos >= r->second.end) {
+                    return pos + r->second.written - (r->second.end - r->second.start);
+                }
+                return std::nullopt;
+            };
+            const std::optional<std::int32_t> start = moved(std::min(b.selStart, b.selEnd));
+            const std::optional<std::int32_t> end = moved(std::max(b.selStart, b.selEnd));
+            FUZZ_CHECK(!start || std::min(box.selStart, box.selEnd) == *start,
+                       "the start of the player's selection moved otherwise than the text");
+            FUZZ_CHECK(!end || std::max(box.selStart, box.selEnd) == *end,
+                       "the end of the player's selection moved otherwise than the text");
+        }
+    }
+
     CheckedDesktop desk;
     FakeTextBox txtPair{u"AA"};
     FakeTextBox txtSuited{u"100%"};
@@ -733,6 +1348,17 @@ private:
     std::array<WindowHandle, kChats> chats{};  // the first table's, then the further tables'
     std::vector<std::pair<Point, WindowHandle>> placed;  // what lies under each point
     std::vector<WindowHandle> noteWindows;
+    // Filling notes quietly.
+    bool quiet = false;
+    std::map<WindowHandle, NotesModel> notesModel;
+    std::map<WindowHandle, WindowHandle> ownerOf;   // each control's notes window
+    std::map<WindowHandle, std::vector<int>> tags;  // each control's characters: 0 the player's,
+                                                    // n from Kibbo's n-th write
+    std::vector<Write> writes;
+    std::map<std::u16string, std::set<std::u16string>> writtenFor;  // by player, in box form
+    std::optional<Replaced> pendingWrite;
+    std::map<WindowHandle, Replaced> replaced;  // this tick's writes, by box
+    std::vector<BoxAtTick> atTick;
 };
 
 }  // namespace

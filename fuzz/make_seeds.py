@@ -145,7 +145,17 @@ class KibboInput(Input):
                      "** Dealing Turn **"]
     PLAYERS = ["Ann", "Bob", "Cy", "Dee"]
     WORDS = ["folds", "checks", "calls", "raises", "bets", "posts", "calls.", "Folds"]
-    TICK, APPEND, DROP, EDIT_WHILE_READ, POINTER, NOTES, TABLES, PLACE = 0, 3, 5, 6, 8, 9, 15, 17
+    TICK, APPEND, DROP, EDIT_WHILE_READ, POINTER, NOTES, CHANGE, TABLES, PLACE = \
+        0, 3, 5, 6, 8, 9, 11, 15, 17
+    QUIET = 0x80  # an option: Kibbo starts with --quiet-notes
+    # A notes window's controls (the target's AddNotesControls) and the
+    # player's own notes in its box (kOwnNotes).
+    LOOP_EDITOR, EDIT, RICHEDIT, RICHEDIT_AND_SMALL_EDIT, READ_ONLY_AND_EDIT, NESTED_AND_HIDDEN, \
+        TWO_EQUAL, NO_BOX = range(8)
+    # What changes a notes window (the target's ChangeNotes), and the places
+    # the player picks in a box (PickPlace).
+    TYPE, DELETE, PASTE, SELECT, FACTS, BETWEEN_MESSAGES, HANDS = range(6, 13)
+    AT_END, AT_START, INSIDE_SUMMARY, AFTER_SUMMARY = range(4)
 
     # seen_kept: what the capture keeps of the seen text's front and end, 4
     # to 131 characters; None for its default 1,024.
@@ -182,6 +192,26 @@ class KibboInput(Input):
     def tick(self):
         return self.pick(self.TICK).pick(0)
 
+    # A notes window: its title (kNotesTitles), how it answers an activation
+    # (ChangeBehaviour; 4: it comes), its controls and the player's notes.
+    def notes(self, title, behaviour=4, kind=1, own=0):
+        return self.pick(self.NOTES).pick(title).pick(behaviour).pick(kind).pick(own)
+
+    # A change of notes window `window` of `count` open ones (no byte picks
+    # the one of one), then the change's own picks.
+    def change(self, window, count, what, *picks):
+        self.pick(self.CHANGE)
+        if count > 1:
+            self.pick(window)
+        self.pick(what)
+        for p in picks:
+            self.pick(p)
+        return self
+
+    # The menu's item: 0 to 3 the tables' items, 4 "Fill notes quietly".
+    def menu(self, item):
+        return self.pick(self.TABLES).pick(item)
+
     def drop(self, chat, n):
         return self.pick(self.DROP).pick(chat).pick(n)
 
@@ -206,7 +236,7 @@ def frm_kibbo():
     seed = KibboInput(0, [8, 3, 3, 3])
     for chat in range(4):
         seed.append(chat, [("act", chat, 0)], event=False)
-    seed.tick().pick(KibboInput.NOTES).pick(0).pick(5).pick(KibboInput.NOTES).pick(7).pick(5)
+    seed.tick().notes(0, 5).notes(7, 5)
     seed.append(0, [("deal", 0), ("act", 0, 3)]).tick()
     seed.append(0, [("act", 1, 2), ("say", 2, 0, 0)]).tick().tick()
     seed.drop(0, 1).tick().append(0, [("act", 2, 1)]).tick()
@@ -216,8 +246,8 @@ def frm_kibbo():
     seed = KibboInput(1 + 4, [2, 2, 2, 2])
     for chat in range(4):
         seed.append(chat, [("deal", 0)], event=False)
-    seed.tick().pick(KibboInput.NOTES).pick(0).pick(0).pick(12).pick(0).tick()
-    seed.pick(KibboInput.NOTES).pick(1).pick(3).tick().append(0, [("act", 0, 2)]).tick()
+    seed.tick().notes(0, 0).pick(12).pick(0).tick()
+    seed.notes(1, 3).tick().append(0, [("act", 0, 2)]).tick()
     seed.pick(KibboInput.POINTER).pick(1).pick(1).tick().pick(10).pick(0).tick()
     write("frm_kibbo", "raw-keys-refusals", seed.data())
     # Three tables: "Watch another table" with the pointer on the second and
@@ -233,6 +263,51 @@ def frm_kibbo():
     seed.pick(16).pick(1).tick().append(0, [("act", 2, 3)]).tick()
     seed.pick(KibboInput.TABLES).pick(3).tick()
     write("frm_kibbo", "several-tables", seed.data())
+    # Notes filled quietly from the start, into an EDIT and a RichEdit that
+    # hold the player's notes: the player types inside Kibbo's summary,
+    # pastes it once more and deletes it.
+    K = KibboInput
+    seed = K(K.QUIET, [8, 1, 1, 1])
+    for chat in range(4):
+        seed.append(chat, [("deal", 0)], event=False)
+    seed.tick().notes(0, 4, K.EDIT, 1).notes(1, 4, K.RICHEDIT, 4)
+    seed.append(0, [("act", 0, 2), ("act", 1, 3)]).tick()
+    seed.change(0, 2, K.TYPE, K.INSIDE_SUMMARY, 0).tick()
+    seed.change(1, 2, K.PASTE, K.AFTER_SUMMARY).append(0, [("act", 1, 1)]).tick()
+    seed.change(0, 2, K.DELETE, 1).tick()
+    write("frm_kibbo", "quiet-player-edits", seed.data())
+    # A box in a panel beside a hidden larger one, and a loop editor: the
+    # player types between Kibbo's messages; the menu switches to typing and
+    # back; the window is given to Ann.
+    seed = K(K.QUIET, [8, 1, 1, 1])
+    for chat in range(4):
+        seed.append(chat, [("deal", 0)], event=False)
+    seed.tick().notes(5, 4, K.NESTED_AND_HIDDEN, 2).notes(6, 4, K.LOOP_EDITOR, 2)
+    seed.append(0, [("act", 3, 2), ("act", 0, 2)]).tick()
+    seed.change(0, 2, K.BETWEEN_MESSAGES, 0, 0, K.AT_END).append(0, [("act", 3, 0)]).tick()
+    seed.menu(4).tick().menu(4).tick()
+    seed.change(0, 2, K.HANDS, 1, 0).tick()
+    write("frm_kibbo", "quiet-switch-and-hands", seed.data())
+    # A box whose program answers Kibbo's writes only after Kibbo has given
+    # up waiting: the summary that may have landed is the one that the next
+    # tick finds.
+    seed = K(K.QUIET, [8, 1, 1, 1])
+    for chat in range(4):
+        seed.append(chat, [("act", chat, 0)], event=False)
+    seed.tick().notes(0, 4, K.RICHEDIT, 2).change(0, 1, K.FACTS, 3)
+    seed.append(0, [("act", 0, 2)]).tick().tick()
+    seed.append(0, [("act", 0, 3)]).tick().tick()
+    write("frm_kibbo", "quiet-late-answers", seed.data())
+    # Ann's counts grow a digit while the player's caret stands after the
+    # summary, in text the player wrote below it: the caret moves with it.
+    seed = K(K.QUIET, [24, 1, 1, 1])
+    for chat in range(4):
+        seed.append(chat, [("act", chat, 0)], event=False)
+    seed.tick().notes(0, 4, K.EDIT, 1)
+    seed.append(0, [("act", 0, 0)] * 6).tick().append(0, [("act", 0, 0)] * 3).tick()
+    seed.change(0, 1, K.TYPE, K.AT_END, 0).tick()
+    seed.append(0, [("act", 0, 0)]).tick().tick()
+    write("frm_kibbo", "quiet-caret-after-summary", seed.data())
 
     # Regressions, written again for the target's events as they are now.
     # A chat edited during a read that no table made in that tick (the

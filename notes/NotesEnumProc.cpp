@@ -12,16 +12,6 @@ namespace {
 constexpr char16_t kMarker[] = u"Notes for";
 constexpr char16_t kDelimiters[] = u" ,";
 
-// The title as a fixed 260-character string: the title text, a NUL, then blanks.
-// Nothing is cut at the NUL; it stays attached to the last word of the title.
-std::u16string TitleString(Platform& platform, WindowHandle hWnd) {
-    std::u16string title = platform.WindowTitle(hWnd, kNotesTitleChars);
-    if (title.size() > kNotesTitleChars - 1) title.resize(kNotesTitleChars - 1);
-    title.push_back(u'\0');
-    title.resize(kNotesTitleChars, u' ');
-    return title;
-}
-
 void FillNotesWindow(WindowHandle hWnd, Platform& platform, const StatStringSource& getStatString,
                      const std::u16string& title) {
     TokenList colTokens;
@@ -54,10 +44,28 @@ void FillNotesWindow(WindowHandle hWnd, Platform& platform, const StatStringSour
 
 }  // namespace
 
+// The title as a fixed 260-character string: the title text, a NUL, then blanks.
+// Nothing is cut at the NUL; it stays attached to the last word of the title.
+std::u16string NotesTitleString(Platform& platform, WindowHandle hWnd) {
+    std::u16string title = platform.WindowTitle(hWnd, kNotesTitleChars);
+    if (title.size() > kNotesTitleChars - 1) title.resize(kNotesTitleChars - 1);
+    title.push_back(u'\0');
+    title.resize(kNotesTitleChars, u' ');
+    return title;
+}
+
+std::optional<std::u16string> NotesNameWord(const std::u16string& title) {
+    if (title.find(kMarker) == std::u16string::npos) return std::nullopt;
+    TokenList colTokens;
+    SplitString(colTokens, title, kDelimiters, SplitByCharacter);
+    if (colTokens.Count() != 3) return std::nullopt;
+    return colTokens.Item(3);
+}
+
 std::int32_t NotesEnumProc(WindowHandle hWnd, Platform& platform,
                            const StatStringSource& getStatString) {
     try {
-        const std::u16string title = TitleString(platform, hWnd);
+        const std::u16string title = NotesTitleString(platform, hWnd);
         if (title.find(kMarker) == std::u16string::npos) return 1;
         FillNotesWindow(hWnd, platform, getStatString, title);
         return 1;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/Platform.h"
@@ -27,5 +28,14 @@ using StatStringSource = std::function<std::u16string(std::u16string& theName)>;
 // there, and the result is 1.
 std::int32_t NotesEnumProc(WindowHandle hWnd, Platform& platform,
                            const StatStringSource& getStatString);
+
+// The title string of a top-level window as the filler works on it: its
+// title text, a NUL, then blanks up to kNotesTitleChars characters.
+std::u16string NotesTitleString(Platform& platform, WindowHandle hWnd);
+
+// For a title string of a notes window ("Notes for" in it, and three words at
+// blanks and commas): its third word, the player's name and the NUL; nullopt
+// for any other title.
+std::optional<std::u16string> NotesNameWord(const std::u16string& title);
 
 }  // namespace kibbo

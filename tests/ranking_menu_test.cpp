@@ -66,11 +66,11 @@ constexpr std::size_t kItemVs8 = 9;  // 169.txt, separator, 1 .. 8
 TEST(RankingMenu, ItemsTopToBottomGreyedWhereTheFileIsMissingAndTheDefaultChecked) {
     MenuScene s({3, 9});
     s.Choose(std::nullopt);
-    // The rankings; the tables' items follow them.
+    // The rankings; the tables' items and the notes' item follow them.
     const std::vector<MenuItem>& all = s.LastMenu();
-    ASSERT_EQ(all.size(), s.h.form.mnuRanking.items.size() + s.h.form.mnuTables.items.size());
-    const std::vector<MenuItem> items(
-        all.begin(), all.end() - static_cast<std::ptrdiff_t>(s.h.form.mnuTables.items.size()));
+    const std::size_t after = s.h.form.mnuTables.items.size() + s.h.form.mnuNotes.items.size();
+    ASSERT_EQ(all.size(), s.h.form.mnuRanking.items.size() + after);
+    const std::vector<MenuItem> items(all.begin(), all.end() - static_cast<std::ptrdiff_t>(after));
     EXPECT_EQ(Texts(items), (std::vector<std::u16string>{
                                 u"169.txt", u"-", u"1 opponent (heads-up)", u"2 opponents",
                                 u"3 opponents", u"4 opponents", u"5 opponents", u"6 opponents",

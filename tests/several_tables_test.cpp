@@ -181,9 +181,10 @@ TEST(SeveralTables, TheMenuShowsTheCountAndTheLookingAndStopsEither) {
         s.ItemIndex(u"Watching 1 table");
         return s.h.desk.menus.back().items;
     }();
-    // The tables' items come after the rankings, behind a separator.
-    ASSERT_GE(oneTable.size(), 4u);
-    const std::size_t sep = oneTable.size() - 4;
+    // The tables' items come after the rankings, behind a separator, and
+    // before the notes' item.
+    ASSERT_GE(oneTable.size(), 4u + s.h.form.mnuNotes.items.size());
+    const std::size_t sep = oneTable.size() - 4 - s.h.form.mnuNotes.items.size();
     EXPECT_TRUE(oneTable[sep].separator);
     EXPECT_EQ(oneTable[sep - 1].text, u"9 opponents");
     EXPECT_TRUE(oneTable[sep + 1].greyed);

@@ -70,6 +70,69 @@ TEST(StartOptions, ParsesTheRankingChoiceOrNamesTheProblem) {
     }
 }
 
+TEST(StartOptions, QuietNotesCombinesWithARankingAndIsGivenOnce) {
+    struct Case {
+        std::vector<std::u16string> args;
+        bool quiet;              // expected when accepted
+        int opponents;           // expected when accepted
+        std::u16string problem;  // non-empty: a usage error that holds this
+    };
+    const Case cases[] = {
+        {{u"--quiet-notes"}, true, 0, u""},
+        {{u"--quiet-notes", u"--opponents", u"4"}, true, 4, u""},
+        {{u"--opponents", u"4", u"--quiet-notes"}, true, 4, u""},
+        {{u"--ranking", u"r.txt", u"--quiet-notes"}, true, 0, u""},
+        {{u"--opponents", u"4"}, false, 4, u""},
+        {{u"--quiet-notes", u"--quiet-notes"}, false, 0, u"--quiet-notes can be given only once"},
+        {{u"--quiet-notes", u"yes"}, false, 0, u"Unknown option: yes"},
+        {{u"--quiet-notes=1"}, false, 0, u"Unknown option: --quiet-notes=1"},
+        {{u"--ranking", u"--quiet-notes"}, false, 0, u"--ranking needs a value"},
+        {{u"--quiet-Notes"}, false, 0, u"Unknown option: --quiet-Notes"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const auto& a : c.args) shown += "[" + U16ToUtf8(a) + "] ";
+        SCOPED_TRACE(shown);
+        const auto parsed = ParseStartOptions(c.args);
+        if (c.problem.empty()) {
+            ASSERT_TRUE(std::holds_alternative<StartOptions>(parsed))
+                << U16ToUtf8(std::get<UsageError>(parsed).problem);
+            EXPECT_EQ(std::get<StartOptions>(parsed).quietNotes, c.quiet);
+            EXPECT_EQ(std::get<StartOptions>(parsed).opponents, c.opponents);
+        } else {
+            ASSERT_TRUE(std::holds_alternative<UsageError>(parsed));
+            const std::u16string message = UsageMessage(std::get<UsageError>(parsed));
+            EXPECT_NE(message.find(c.problem), std::u16string::npos) << U16ToUtf8(message);
+            EXPECT_NE(message.find(u"[--quiet-notes]"), std::u16string::npos);
+        }
+    }
+}
+
+TEST(StartOptions, QuietNotesStartsWithTheItemCheckedAndTwiceEndsWithCode2) {
+    {
+        KibboHarness h;
+        h.desk.arguments = {u"--opponents", u"5", u"--quiet-notes"};
+        h.desk.files[u"C:\\Kibbo\\rankings\\169-vs5.txt"] = RankingFileText(RankedHands());
+        h.Start();
+        ASSERT_FALSE(h.form.IsUnloaded());
+        EXPECT_TRUE(h.form.bQuietNotes);
+        EXPECT_EQ(h.form.sRankingPath, u"C:\\Kibbo\\rankings\\169-vs5.txt");
+        h.form.Form_ContextMenu(Point{1, 1});
+        const MenuItem& last = h.desk.menus.back().items.back();
+        EXPECT_EQ(last.text, u"Fill notes quietly");
+        EXPECT_TRUE(last.checked);
+    }
+    {
+        KibboHarness h;
+        h.desk.arguments = {u"--quiet-notes", u"--opponents", u"5", u"--quiet-notes"};
+        h.Start();
+        ASSERT_EQ(h.desk.messageBoxes.size(), 1u);
+        EXPECT_NE(h.desk.messageBoxes[0].find(u"--quiet-notes"), std::u16string::npos);
+        EXPECT_EQ(h.desk.exitCode, 2);
+        EXPECT_TRUE(h.form.IsUnloaded());
+    }
+}
+
 // A ranking that differs from RankedHands() in every percentile but the middle.
 std::vector<std::u16string> Reversed() {
     std::vector<std::u16string> hands = RankedHands();
@@ -125,8 +188,9 @@ TEST(StartOptions, AnOptionLoadsItsFileAndTheMenuChecksIt) {
         h.form.Form_ContextMenu(Point{10, 10});
         ASSERT_EQ(h.desk.menus.size(), 1u);
         const std::vector<MenuItem>& items = h.desk.menus[0].items;
-        // The rankings, then the tables' items.
-        ASSERT_EQ(items.size(), (c.extraItem ? 12u : 11u) + h.form.mnuTables.items.size());
+        // The rankings, then the tables' items and the notes' item.
+        ASSERT_EQ(items.size(), (c.extraItem ? 12u : 11u) + h.form.mnuTables.items.size() +
+                                    h.form.mnuNotes.items.size());
         EXPECT_EQ(std::count_if(items.begin(), items.end(), [](auto& i) { return i.checked; }), 1);
         const auto checked =
             std::find_if(items.begin(), items.end(), [](auto& i) { return i.checked; });

@@ -75,6 +75,13 @@ public:
     bool ActivateWindow(WindowHandle hWnd) override;
     WindowHandle ForegroundWindow() override;
     TypingResult SendKeys(WindowHandle target, std::u16string_view text) override;
+    // QuietWriting.cpp
+    void EnumChildWindows(WindowHandle parent,
+                          const std::function<bool(WindowHandle)>& visit) override;
+    std::optional<ControlFacts> ControlFactsOf(WindowHandle hWnd) override;
+    std::optional<EditSelection> EditGetSelection(WindowHandle hWnd) override;
+    bool EditSetSelection(WindowHandle hWnd, EditSelection selection) override;
+    bool EditReplaceSelection(WindowHandle hWnd, std::u16string_view text) override;
 
 private:
     // One line message to an edit control, bounded; nullopt when not answered.

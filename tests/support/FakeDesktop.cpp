@@ -78,6 +78,34 @@ WindowHandle FakeDesktop::AddChild(WindowHandle parent, std::u16string text) {
     return Add(std::move(w));
 }
 
+WindowHandle FakeDesktop::AddEdit(WindowHandle parent, std::u16string text,
+                                  std::u16string windowClass) {
+    FakeWindow w;
+    w.parent = parent;
+    w.windowClass = std::move(windowClass);
+    w.text = std::move(text);
+    const bool rich = ChatControlOf(w.windowClass) == ChatControl::RichEdit;
+    std::int32_t length = 0;
+    for (std::size_t i = 0; i < w.text.size(); ++i, ++length) {
+        if (rich && w.text[i] == u'\r' && i + 1 < w.text.size() && w.text[i + 1] == u'\n') ++i;
+    }
+    w.selStart = w.selEnd = length;
+    return Add(std::move(w));
+}
+
+void FakeDesktop::PlayerTypes(WindowHandle edit, std::u16string_view text) {
+    FakeWindow& w = windows_.at(edit);
+    std::u16string typed;
+    for (char16_t c : text) {
+        if (c == u'\n') {
+            typed += u"\r\n";
+        } else {
+            typed.push_back(c);
+        }
+    }
+    ReplaceSelection(w, ChatControlOf(w.windowClass) == ChatControl::RichEdit, typed);
+}
+
 FakeWindow* FakeDesktop::Find(WindowHandle hWnd) {
     auto it = windows_.find(hWnd);
     if (it == windows_.end() || !it->second.open) return nullptr;
@@ -208,6 +236,7 @@ bool FakeDesktop::WindowExists(WindowHandle hWnd) {
 
 std::optional<std::int32_t> FakeDesktop::WindowTextLength(WindowHandle hWnd) {
     calls.push_back("WindowTextLength");
+    ++messagesTo[hWnd];
     FakeWindow* w = Find(hWnd);
     if (w == nullptr) return 0;
     if (w->hung) return std::nullopt;
@@ -222,6 +251,7 @@ std::optional<std::int32_t> FakeDesktop::WindowTextLength(WindowHandle hWnd) {
 
 std::optional<std::u16string> FakeDesktop::WindowText(WindowHandle hWnd, std::int32_t bufferChars) {
     calls.push_back("WindowText");
+    ++messagesTo[hWnd];
     FakeWindow* w = Find(hWnd);
     if (w == nullptr || bufferChars <= 0) return std::u16string();
     if (w->hung) return std::nullopt;
@@ -249,6 +279,7 @@ void FakeDesktop::AfterLineMessage(FakeWindow& w) {
 
 std::optional<std::int32_t> FakeDesktop::EditLineCount(WindowHandle hWnd) {
     calls.push_back("EditLineCount");
+    ++messagesTo[hWnd];
     bool rich = false;
     FakeWindow* w = EditAnswering(hWnd, &rich);
     if (w == nullptr) return std::nullopt;
@@ -259,6 +290,7 @@ std::optional<std::int32_t> FakeDesktop::EditLineCount(WindowHandle hWnd) {
 
 std::optional<std::int32_t> FakeDesktop::EditLineIndex(WindowHandle hWnd, std::int32_t line) {
     calls.push_back("EditLineIndex");
+    ++messagesTo[hWnd];
     bool rich = false;
     FakeWindow* w = EditAnswering(hWnd, &rich);
     if (w == nullptr) return std::nullopt;
@@ -271,6 +303,7 @@ std::optional<std::int32_t> FakeDesktop::EditLineIndex(WindowHandle hWnd, std::i
 
 std::optional<std::int32_t> FakeDesktop::EditLineFromChar(WindowHandle hWnd, std::int32_t pos) {
     calls.push_back("EditLineFromChar");
+    ++messagesTo[hWnd];
     bool rich = false;
     FakeWindow* w = EditAnswering(hWnd, &rich);
     if (w == nullptr) return std::nullopt;
@@ -285,6 +318,7 @@ std::optional<std::int32_t> FakeDesktop::EditLineFromChar(WindowHandle hWnd, std
 std::optional<std::u16string> FakeDesktop::EditLine(WindowHandle hWnd, std::int32_t line,
                                                     std::int32_t maxChars) {
     calls.push_back("EditLine");
+    ++messagesTo[hWnd];
     bool rich = false;
     FakeWindow* w = EditAnswering(hWnd, &rich);
     if (w == nullptr || !w->answersGetLine) return std::nullopt;
@@ -405,6 +439,133 @@ bool FakeDesktop::SendKeystrokes(WindowHandle target, std::u16string_view text) 
         std::size_t taken_ = 0;
     } keys(*this, target);
     return TypeKeystrokes(text, keys).stop == KeystrokeStop::Done;
+}
+
+// ---------------------------------------------------------------- writing without the keyboard
+
+void FakeDesktop::EnumChildWindows(WindowHandle parent,
+                                   const std::function<bool(WindowHandle)>& visit) {
+    calls.push_back("EnumChildWindows");
+    // Depth first, in creation order: a child's children before its next sibling.
+    std::function<bool(WindowHandle)> below = [&](WindowHandle p) {
+        std::vector<WindowHandle> children;
+        for (const auto& [h, w] : windows_) {
+            if (w.parent == p && w.open) children.push_back(h);
+        }
+        for (WindowHandle h : children) {
+            if (!visit(h) || !below(h)) return false;
+        }
+        return true;
+    };
+    if (Find(parent) != nullptr) below(parent);
+}
+
+std::optional<ControlFacts> FakeDesktop::ControlFactsOf(WindowHandle hWnd) {
+    calls.push_back("ControlFactsOf");
+    FakeWindow* w = Find(hWnd);
+    if (w == nullptr) return std::nullopt;
+    ControlFacts facts;
+    facts.visible = true;
+    facts.enabled = true;
+    for (const FakeWindow* up = w; up != nullptr; up = up->parent ? Find(up->parent) : nullptr) {
+        facts.visible = facts.visible && up->visible;
+        facts.enabled = facts.enabled && up->enabled;
+    }
+    facts.readOnly = w->readOnly;
+    facts.area = w->area;
+    return facts;
+}
+
+FakeWindow* FakeDesktop::SelectionAnswering(WindowHandle hWnd, bool* rich) {
+    FakeWindow* w = Find(hWnd);
+    if (w == nullptr || w->hung) return nullptr;
+    const ChatControl control = ChatControlOf(w->windowClass);
+    if (control == ChatControl::Other) return nullptr;
+    *rich = control == ChatControl::RichEdit;
+    return w;
+}
+
+namespace {
+
+// The control's positions against the text's: a RichEdit counts CR LF as one.
+std::int32_t ControlLength(const std::u16string& text, bool rich) {
+    std::int32_t n = 0;
+    for (std::size_t i = 0; i < text.size(); ++i, ++n) {
+        if (rich && text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    }
+    return n;
+}
+
+std::size_t TextIndex(const std::u16string& text, std::int32_t pos, bool rich) {
+    std::size_t i = 0;
+    for (std::int32_t n = 0; n < pos && i < text.size(); ++n) {
+        i += (rich && text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
+    }
+    return i;
+}
+
+}  // namespace
+
+void FakeDesktop::ReplaceSelection(FakeWindow& w, bool rich, std::u16string_view text) {
+    const std::int32_t length = ControlLength(w.text, rich);
+    const std::int32_t from = std::clamp(std::min(w.selStart, w.selEnd), 0, length);
+    const std::int32_t to = std::clamp(std::max(w.selStart, w.selEnd), 0, length);
+    std::u16string inserted(text);
+    if (rich) {
+        // A RichEdit keeps every line end as one CR, which its text gives as CR LF.
+        std::u16string ends;
+        for (std::size_t i = 0; i < inserted.size(); ++i) {
+            if (inserted[i] == u'\r' || inserted[i] == u'\n') {
+                ends += u"\r\n";
+                if (inserted[i] == u'\r' && i + 1 < inserted.size() && inserted[i + 1] == u'\n')
+                    ++i;
+            } else {
+                ends.push_back(inserted[i]);
+            }
+        }
+        inserted = std::move(ends);
+    }
+    const std::size_t a = TextIndex(w.text, from, rich);
+    const std::size_t b = TextIndex(w.text, to, rich);
+    w.text.replace(a, b - a, inserted);
+    w.selStart = w.selEnd = from + ControlLength(inserted, rich);
+}
+
+std::optional<EditSelection> FakeDesktop::EditGetSelection(WindowHandle hWnd) {
+    calls.push_back("EditGetSelection");
+    ++messagesTo[hWnd];
+    bool rich = false;
+    FakeWindow* w = SelectionAnswering(hWnd, &rich);
+    if (w == nullptr) return std::nullopt;
+    const EditSelection selection{std::min(w->selStart, w->selEnd),
+                                  std::max(w->selStart, w->selEnd)};
+    if (w->afterSelectionMessage) w->afterSelectionMessage(*w);
+    return selection;
+}
+
+bool FakeDesktop::EditSetSelection(WindowHandle hWnd, EditSelection selection) {
+    calls.push_back("EditSetSelection");
+    ++messagesTo[hWnd];
+    bool rich = false;
+    FakeWindow* w = SelectionAnswering(hWnd, &rich);
+    if (w == nullptr) return false;
+    const std::int32_t length = ControlLength(w->text, rich);
+    w->selStart = std::clamp(selection.start, 0, length);
+    w->selEnd = selection.end < 0 ? length : std::clamp(selection.end, 0, length);
+    if (w->afterSelectionMessage) w->afterSelectionMessage(*w);
+    return true;
+}
+
+bool FakeDesktop::EditReplaceSelection(WindowHandle hWnd, std::u16string_view text) {
+    calls.push_back("EditReplaceSelection");
+    ++messagesTo[hWnd];
+    bool rich = false;
+    FakeWindow* w = SelectionAnswering(hWnd, &rich);
+    if (w == nullptr) return false;
+    ReplaceSelection(*w, rich, text);
+    ++replacements;
+    if (w->afterSelectionMessage) w->afterSelectionMessage(*w);
+    return true;
 }
 
 }  // namespace kibbo::test

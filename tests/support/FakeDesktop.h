@@ -97,6 +97,19 @@ struct FakeWindow {
     // Runs after each line message answered: the client changes its chat
     // between two of them.
     std::function<void(FakeWindow&)> afterLineMessage;
+
+    // As a notes box, for writing without the keyboard. Shown and enabled
+    // count its parents too.
+    bool visible = true;
+    bool enabled = true;
+    bool readOnly = false;
+    std::int64_t area = 200 * 100;
+    // The selection in the control's positions (a RichEdit's CR LF is one).
+    std::int32_t selStart = 0;
+    std::int32_t selEnd = 0;
+    // Runs after each selection message answered (EM_GETSEL, EM_SETSEL,
+    // EM_REPLACESEL): the player types between two of them.
+    std::function<void(FakeWindow&)> afterSelectionMessage;
 };
 
 struct Keystroke {
@@ -109,6 +122,13 @@ public:
     // --- scene ---
     WindowHandle AddTopLevel(std::u16string title, std::u16string text = {});
     WindowHandle AddChild(WindowHandle parent, std::u16string text);
+    // An edit control (class "Edit", or a RichEdit's) holding text, as a notes
+    // box is, with the caret at the text's end.
+    WindowHandle AddEdit(WindowHandle parent, std::u16string text,
+                         std::u16string windowClass = u"Edit");
+    // The player types text into an edit control over its selection, as keys
+    // do: the caret ends after it. A line feed is a line end.
+    void PlayerTypes(WindowHandle edit, std::u16string_view text);
     FakeWindow& Window(WindowHandle hWnd) { return windows_.at(hWnd); }
     void Close(WindowHandle hWnd) { windows_.at(hWnd).open = false; }
     void PlaceAt(Point pt, WindowHandle hWnd) { atPoint_[Key(pt)] = hWnd; }
@@ -170,6 +190,14 @@ public:
     std::vector<WindowHandle> activations;
     std::vector<Keystroke> keystrokes;
     std::vector<WindowHandle> enumerated;  // windows visited, over all enumerations
+    // Messages sent to each window (text, line and selection messages); title
+    // reads, class names and facts are no messages.
+    std::map<WindowHandle, int> messagesTo;
+    int MessagesTo(WindowHandle hWnd) const {
+        auto it = messagesTo.find(hWnd);
+        return it == messagesTo.end() ? 0 : it->second;
+    }
+    int replacements = 0;  // EM_REPLACESEL answered, over all windows
 
     // Platform
     void MakeTopmost() override;
@@ -201,6 +229,12 @@ public:
     bool ActivateWindow(WindowHandle hWnd) override;
     WindowHandle ForegroundWindow() override;
     TypingResult SendKeys(WindowHandle target, std::u16string_view text) override;
+    void EnumChildWindows(WindowHandle parent,
+                          const std::function<bool(WindowHandle)>& visit) override;
+    std::optional<ControlFacts> ControlFactsOf(WindowHandle hWnd) override;
+    std::optional<EditSelection> EditGetSelection(WindowHandle hWnd) override;
+    bool EditSetSelection(WindowHandle hWnd, EditSelection selection) override;
+    bool EditReplaceSelection(WindowHandle hWnd, std::u16string_view text) override;
 
 private:
     static std::int64_t Key(Point pt) {
@@ -210,6 +244,9 @@ private:
     // The window, when it answers the line messages now (a RichEdit: rich).
     FakeWindow* EditAnswering(WindowHandle hWnd, bool* rich);
     void AfterLineMessage(FakeWindow& w);
+    // The window when it answers the selection messages now (rich: a RichEdit).
+    FakeWindow* SelectionAnswering(WindowHandle hWnd, bool* rich);
+    void ReplaceSelection(FakeWindow& w, bool rich, std::u16string_view text);
     const std::u16string* FindFile(const std::u16string& path) const;
     WindowHandle Add(FakeWindow w);
     TypingResult DeliverKeys(WindowHandle target, std::u16string_view text);

@@ -34,7 +34,12 @@ void UpdateNotesStatus(NotesWindow& n) {
                  n.chars, n.burstKeys, burstMs);
     SetWindowTextW(
         n.status,
-        (buf + (L" activetick=" + std::to_wstring(n.activeTick)) + OddNotesStatus(n)).c_str());
+        (buf + (L" activetick=" + std::to_wstring(n.activeTick)) + OddNotesStatus(n) +
+         (n.reports == 0 ? L""
+                         : L" reports=" + std::to_wstring(n.reports) + L" selstart=" +
+                               std::to_wstring(n.selStart) + L" selend=" +
+                               std::to_wstring(n.selEnd) + L" length=" + std::to_wstring(n.length)))
+            .c_str());
 }
 
 void CountKey(NotesWindow& n) {

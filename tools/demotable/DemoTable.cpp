@@ -43,6 +43,9 @@
 //               cycle has closed and stop the cycle
 // Posted to a notes window:
 //   WM_APP + 3  clear its text and counters
+//   WM_APP + 7  add its editor's selection and text length, as the editor
+//               gives them in its own thread, to its status: "reports=N
+//               selstart=S selend=E length=L" (N: the asks so far)
 // Ctrl+Alt+H hangs the table for 8 seconds.
 //
 // Command line:
@@ -54,6 +57,15 @@
 //   --loop-notes NAME  open a notes window "Notes for NAME" whose editor takes
 //                    keys only in the message loop, as some toolkits do, and
 //                    ignores a WM_CHAR sent to it (repeatable)
+//   --rich-notes NAME  the same as --notes with a RichEdit editor
+//                    (RICHEDIT50W), whatever --richedit says
+//   --notes-text T   the notes window of the --notes, --rich-notes or
+//                    --notes-title before it opens with T in its editor, the
+//                    player's own notes ("\n", a backslash and n, is a line end)
+//   --notes-fill N   that notes window's editor opens with N characters more
+//                    of the player's own notes (after the --notes-text):
+//                    numbered lines of 56 characters and CR LF, the last one
+//                    cut at N (a command line cannot carry such a text)
 //   --key-delay MS   a notes editor (loop editor or EDIT) takes MS milliseconds
 //                    over each key
 //   --pace MS        milliseconds between two chat lines (default 400)
@@ -204,9 +216,11 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int show) {
     UpdateTableStatus();
 
     int y = 40;
-    for (auto& title : g.opt.notesTitles) {
+    for (size_t i = 0; i < g.opt.notesTitles.size(); ++i) {
         NotesWindow n;
-        n.title = title;
+        n.title = g.opt.notesTitles[i];
+        n.rich = g.opt.notesRich[i];
+        n.text = g.opt.notesTexts[i];
         n.top = y;
         g.notes.push_back(n);
         y += 230;

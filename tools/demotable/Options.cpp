@@ -7,6 +7,37 @@
 #include <string>
 
 namespace demotable {
+namespace {
+
+// The text of --notes-text: "\n" (a backslash and n) is a line end.
+std::wstring NotesText(const std::wstring& v) {
+    std::wstring text;
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (v[i] == L'\\' && i + 1 < v.size() && v[i + 1] == L'n') {
+            text += L"\r\n";
+            ++i;
+        } else {
+            text.push_back(v[i]);
+        }
+    }
+    return text;
+}
+
+// n characters of a player's own notes: numbered lines, each ending in CR
+// LF, cut at n (most likely inside a line).
+std::wstring FilledNotes(size_t n) {
+    std::wstring text;
+    text.reserve(n + 64);
+    for (int line = 1; text.size() < n; ++line) {
+        wchar_t buf[80];
+        swprintf(buf, 80, L"note %06d: opens wide from the cutoff, folds to 3-bets\r\n", line);
+        text += buf;
+    }
+    text.resize(n);
+    return text;
+}
+
+}  // namespace
 
 bool ParseOptions(Options& o, std::wstring& error) {
     int argc = 0;
@@ -29,14 +60,41 @@ bool ParseOptions(Options& o, std::wstring& error) {
             o.seedGiven = true;
         } else if (a == L"--script" && value(v)) {
             o.script = v;
-        } else if (a == L"--notes" && value(v)) {
+        } else if ((a == L"--notes" || a == L"--rich-notes") && value(v)) {
             o.notesTitles.push_back(L"Notes for " + v);
+            o.notesRich.push_back(a == L"--rich-notes");
+            o.notesTexts.emplace_back();
+        } else if (a == L"--notes-text" && value(v)) {
+            if (o.notesTexts.empty()) {
+                error =
+                    L"--notes-text comes after the --notes, --rich-notes or --notes-title "
+                    L"of its window";
+                ok = false;
+            } else {
+                o.notesTexts.back() = NotesText(v);
+            }
+        } else if (a == L"--notes-fill" && value(v)) {
+            wchar_t* end = nullptr;
+            const long n = wcstol(v.c_str(), &end, 10);
+            if (o.notesTexts.empty()) {
+                error =
+                    L"--notes-fill comes after the --notes, --rich-notes or --notes-title "
+                    L"of its window";
+                ok = false;
+            } else if (v.empty() || *end != L'\0' || n < 1 || n > 10000000) {
+                error = L"--notes-fill needs a number of characters from 1 to 10000000, not " + v;
+                ok = false;
+            } else {
+                o.notesTexts.back() += FilledNotes(static_cast<size_t>(n));
+            }
         } else if (a == L"--loop-notes" && value(v)) {
             o.loopNotesTitles.push_back(L"Notes for " + v);
         } else if (a == L"--key-delay" && value(v)) {
             o.keyDelayMs = std::max(0, _wtoi(v.c_str()));
         } else if (a == L"--notes-title" && value(v)) {
             o.notesTitles.push_back(v);
+            o.notesRich.push_back(false);
+            o.notesTexts.emplace_back();
         } else if (a == L"--pace" && value(v)) {
             o.paceMs = std::max(1, _wtoi(v.c_str()));
         } else if (a == L"--hands" && value(v)) {

@@ -12,6 +12,10 @@ struct Options {
     bool seedGiven = false;
     std::wstring script;
     std::vector<std::wstring> notesTitles;
+    // By notes window of notesTitles: its editor is a RichEdit (--rich-notes),
+    // and the text it opens with, the player's own notes (--notes-text).
+    std::vector<bool> notesRich;
+    std::vector<std::wstring> notesTexts;
     std::vector<std::wstring> loopNotesTitles;  // their editors take keys in the loop
     int keyDelayMs = 0;                         // a notes editor's time per key
     int paceMs = 400;

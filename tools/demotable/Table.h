@@ -25,6 +25,7 @@ constexpr UINT kMsgDeal = WM_APP + 1;
 constexpr UINT kMsgHang = WM_APP + 2;
 constexpr UINT kMsgClear = WM_APP + 3;
 constexpr UINT kMsgStop = WM_APP + 5;
+constexpr UINT kMsgReportSelection = WM_APP + 7;  // posted to a notes window
 
 constexpr UINT kMsgDealLine = WM_APP + 4;  // from the pace thread
 constexpr int kHotKeyHang = 1;
@@ -47,6 +48,8 @@ struct NotesWindow {
     HWND edit = nullptr;
     HWND status = nullptr;
     bool loop = false;  // its editor takes keys only in the message loop
+    bool rich = false;  // its editor is a RichEdit, whatever --richedit says
+    std::wstring text;  // what its editor holds when it opens: the player's own notes
     // Its editor is another toolkit's, of this class (ToolkitEditors.cpp);
     // null for an EDIT, a RichEdit or a loop editor.
     const wchar_t* toolkitClass = nullptr;
@@ -73,6 +76,11 @@ struct NotesWindow {
     // how many, and the time from its first key to its last.
     ULONGLONG burstStart = 0, lastKey = 0;
     int burstKeys = 0;
+    // Its editor's selection and text length as the editor itself gives
+    // them (EM_GETSEL in its own thread), at the last of `reports` asks.
+    int reports = 0;
+    DWORD selStart = 0, selEnd = 0;
+    int length = 0;
 };
 
 constexpr ULONGLONG kBurstGapMs = 150;
@@ -85,7 +93,6 @@ struct Table {
     HWND status = nullptr;
     WNDPROC chatProc = nullptr;
     WNDPROC betProc = nullptr;
-    WNDPROC notesEditProc = nullptr;
     std::vector<NotesWindow> notes;
 
     std::deque<ChatLine> pending;  // lines still to be dealt; an empty one ends a hand

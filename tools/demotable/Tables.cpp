@@ -16,9 +16,10 @@ namespace {
 // Options that belong to table 1 only: its notes windows and the busy program.
 bool TableOneOnly(const std::wstring& a, bool& takesValue) {
     static const wchar_t* const kWithValue[] = {
-        L"--notes",      L"--loop-notes",   L"--notes-title",     L"--button-notes",
-        L"--zero-notes", L"--canvas-notes", L"--scintilla-notes", L"--notes-cycle",
-        L"--tables",     L"--table-number", L"--chat-windows"};
+        L"--notes",        L"--loop-notes",   L"--notes-title",     L"--button-notes",
+        L"--zero-notes",   L"--canvas-notes", L"--scintilla-notes", L"--notes-cycle",
+        L"--rich-notes",   L"--notes-text",   L"--notes-fill",      L"--tables",
+        L"--table-number", L"--chat-windows"};
     for (const wchar_t* o : kWithValue) {
         if (a == o) return takesValue = true;
     }

@@ -3,6 +3,7 @@
 #include <richedit.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Table.h"
@@ -34,7 +35,13 @@ LRESULT CALLBACK BetProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return CallWindowProcW(g.betProc, hwnd, msg, wp, lp);
 }
 
+// The window procedure of a notes editor's class (EDIT or RichEdit), kept on
+// the editor itself: the two classes have procedures of their own.
+const wchar_t kEditProcProp[] = L"KibboDemoEditProc";
+
 LRESULT CALLBACK NotesEditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    const auto original = reinterpret_cast<WNDPROC>(GetPropW(hwnd, kEditProcProp));
+    if (msg == WM_NCDESTROY) RemovePropW(hwnd, kEditProcProp);
     if (msg == WM_CHAR) {
         if (g.opt.keyDelayMs > 0) Sleep(static_cast<DWORD>(g.opt.keyDelayMs));
         if (NotesWindow* n = FindNotes(hwnd)) {
@@ -43,7 +50,7 @@ LRESULT CALLBACK NotesEditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             UpdateNotesStatus(*n);
         }
     }
-    return CallWindowProcW(g.notesEditProc, hwnd, msg, wp, lp);
+    return CallWindowProcW(original, hwnd, msg, wp, lp);
 }
 
 HFONT UiFont() {
@@ -51,15 +58,19 @@ HFONT UiFont() {
     return font;
 }
 
-bool LoadRichEdit() { return !g.opt.richEdit || LoadLibraryW(L"msftedit.dll") != nullptr; }
+bool LoadRichEdit() {
+    const bool wanted = g.opt.richEdit || std::find(g.opt.notesRich.begin(), g.opt.notesRich.end(),
+                                                    true) != g.opt.notesRich.end();
+    return !wanted || LoadLibraryW(L"msftedit.dll") != nullptr;
+}
 
 // The class of the chat and the notes editors: EDIT, or RichEdit with --richedit.
 const wchar_t* EditorClass() { return g.opt.richEdit ? kRichEditClass : L"EDIT"; }
 
 // Lifts the limit on the text an editor holds (an EDIT keeps 30,000
 // characters, a RichEdit 32,767 unless told otherwise).
-void NoTextLimit(HWND editor) {
-    if (g.opt.richEdit)
+void NoTextLimit(HWND editor, bool rich = g.opt.richEdit) {
+    if (rich)
         SendMessageW(editor, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
     else
         SendMessageW(editor, EM_SETLIMITTEXT, 0, 0);
@@ -173,6 +184,18 @@ LRESULT CALLBACK NotesProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
                 UpdateNotesStatus(*n);
             }
             return 0;
+        case kMsgReportSelection:
+            if (n && n->edit) {
+                DWORD start = 0, end = 0;
+                SendMessageW(n->edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                             reinterpret_cast<LPARAM>(&end));
+                n->selStart = start;
+                n->selEnd = end;
+                n->length = GetWindowTextLengthW(n->edit);
+                ++n->reports;
+                UpdateNotesStatus(*n);
+            }
+            return 0;
         case WM_COMMAND:
             if (n && OddNotesCommand(*n, wp)) return 0;
             break;
@@ -198,11 +221,13 @@ void OpenNotes(NotesWindow& n) {
     } else {
         // No scroll bar: under Wine its update per typed character costs
         // milliseconds, and the keys would then hold up the whole table.
-        n.edit = Child(n.hwnd, EditorClass(), L"", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, 0,
-                       0, 100, 100, kNotesEditId);
-        NoTextLimit(n.edit);
-        if (!g.notesEditProc)
-            g.notesEditProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(n.edit, GWLP_WNDPROC));
+        const bool rich = n.rich || g.opt.richEdit;
+        n.edit = Child(n.hwnd, rich ? kRichEditClass : L"EDIT", L"",
+                       ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, 0, 0, 100, 100, kNotesEditId);
+        NoTextLimit(n.edit, rich);
+        if (!n.text.empty()) SetWindowTextW(n.edit, n.text.c_str());
+        SetPropW(n.edit, kEditProcProp,
+                 reinterpret_cast<HANDLE>(GetWindowLongPtrW(n.edit, GWLP_WNDPROC)));
         SetWindowLongPtrW(n.edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NotesEditProc));
     }
     n.status = Child(n.hwnd, L"STATIC", L"", SS_LEFT, 0, 0, 100, 18, kNotesStatusId);

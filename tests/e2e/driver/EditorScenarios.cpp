@@ -1,6 +1,7 @@
 #include "EditorScenarios.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "Desktop.h"
 #include "Expected.h"
 #include "Programs.h"
+#include "RankingScenarios.h"
 
 namespace e2e {
 namespace {
@@ -174,9 +176,568 @@ bool ScenarioNotesAfterButton(const Paths& paths) {
     return g_failures == 0;
 }
 
+// What the foreground window and the table's focus were, every 100 ms, on a
+// thread of its own while the player types.
+struct FrontSampler {
+    HWND front = nullptr, focus = nullptr;  // where the player put them
+    volatile LONG stop = 0;
+    int samples = 0, wrong = 0;
+    std::string firstWrong;
+
+    static DWORD WINAPI Run(void* self) {
+        auto* s = static_cast<FrontSampler*>(self);
+        while (InterlockedCompareExchange(&s->stop, 0, 0) == 0) {
+            const HWND fg = GetForegroundWindow();
+            const HWND focus = FocusOf(s->front);
+            ++s->samples;
+            if (fg != s->front || focus != s->focus) {
+                if (s->wrong++ == 0)
+                    s->firstWrong = "in front " + Utf8(Caption(fg)) + " (" + Utf8(ClassOf(fg)) +
+                                    "), focus on a " + Utf8(ClassOf(focus));
+            }
+            Sleep(100);
+        }
+        return 0;
+    }
+};
+
+std::wstring WithoutCr(const std::wstring& text) {
+    std::wstring out;
+    for (wchar_t c : text)
+        if (c != L'\r') out.push_back(c);
+    return out;
+}
+
+std::wstring WithCrLf(const std::wstring& text) {
+    std::wstring out;
+    for (wchar_t c : text) {
+        if (c == L'\n') out.push_back(L'\r');
+        out.push_back(c);
+    }
+    return out;
+}
+
+// Kibbo started with --quiet-notes beside three notes boxes (an EDIT and a
+// RichEdit that hold the player's own notes, an empty EDIT) and a notes
+// window whose editor takes keys only in its loop, while the player types into
+// the table's bet box, key by key through the X server, for 30 s: every key
+// lands in the bet box, the foreground and the focus stay where the player put
+// them, each box ends as the player's text and one summary of the final
+// counts, and the loop editor gets nothing.
+bool ScenarioQuietNotes(const Paths& paths) {
+    Script script = MakeScript(41, 8);
+    if (!Setup(PlaysIn(script, {L"Ann", L"Boris", L"Chen", L"Dagny"}),
+               "Ann, Boris, Chen and Dagny play"))
+        return false;
+    const std::wstring annOwn = L"Ann: raises light on the button\r\nshows down weak aces";
+    const std::wstring borisOwn = L"Boris\r\n\r\nfolds to 3-bets\r\n";
+    std::wstring file = WriteTemp(L"kibbo-e2e-quiet-hands.txt", script.Text());
+    DemoTable table;
+    if (!table.Start(paths,
+                     L"--wait --pace 250 --script \"" + file +
+                         L"\" --notes Ann --notes-text \"Ann: raises light on the button\\nshows "
+                         L"down weak aces\" --rich-notes Boris --notes-text "
+                         L"\"Boris\\n\\nfolds to 3-bets\\n\" --notes Chen --loop-notes Dagny",
+                     {L"Notes for Ann", L"Notes for Boris", L"Notes for Chen", L"Notes for Dagny"}))
+        return false;
+    const NotesView &ann = table.notes[0], &boris = table.notes[1], &chen = table.notes[2],
+                    &loop = table.notes[3];
+    if (!Setup(TextOr(ann.edit) == annOwn && TextOr(boris.edit) == borisOwn &&
+                   _wcsicmp(ClassOf(boris.edit).c_str(), L"RICHEDIT50W") == 0 &&
+                   TextOr(chen.edit).empty(),
+               "the notes boxes open with the player's own notes (Ann " + Shown(TextOr(ann.edit)) +
+                   ", Boris " + Shown(TextOr(boris.edit)) + " in a " + Utf8(ClassOf(boris.edit)) +
+                   ")"))
+        return false;
+    if (!XPointerAt(Center(table.chat), "the table's chat")) return false;
+    Kibbo k;
+    if (!k.Start(paths.kibbo, L"--quiet-notes") || !WaitFirstRead(table)) return false;
+    // The player's place: the table in front, the focus in its bet box.
+    if (!XActivate(table.hwnd)) return false;
+    if (!Setup(WaitFor(3000, [&] { return FocusOf(table.hwnd) == table.bet; }),
+               "the focus is in the table's bet box (it is on a " +
+                   Utf8(ClassOf(FocusOf(table.hwnd))) + ")"))
+        return false;
+    int activationsBefore[4];
+    for (int i = 0; i < 4; ++i) activationsBefore[i] = table.notes[i].Get(L"activations");
+
+    FrontSampler sampler;
+    sampler.front = table.hwnd;
+    sampler.focus = table.bet;
+    HANDLE thread = CreateThread(nullptr, 0, FrontSampler::Run, &sampler, 0, nullptr);
+    table.Deal(0);
+    std::wstring typed;
+    const auto start = Clock::now();
+    while (MsSince(start) < 30000) {
+        const char key = static_cast<char>('0' + typed.size() % 10);
+        if (!XType(std::string(1, key))) break;
+        typed.push_back(static_cast<wchar_t>(key));
+    }
+    InterlockedExchange(&sampler.stop, 1);
+    WaitForSingleObject(thread, 5000);
+    CloseHandle(thread);
+    Log("typed %zu keys into the bet box in 30 s; %d samples of the front", typed.size(),
+        sampler.samples);
+
+    Check(WaitFor(5000, [&] { return TextOr(table.bet) == typed; }),
+          "every typed key is in the bet box, in order (typed " + Shown(typed) + ", box " +
+              Shown(TextOr(table.bet)) + ")");
+    Check(sampler.samples >= 250 && sampler.wrong == 0,
+          "the table stayed in front with the focus in its bet box (" +
+              std::to_string(sampler.wrong) + " of " + std::to_string(sampler.samples) +
+              " samples not" + (sampler.wrong ? "; first: " + sampler.firstWrong : "") + ")");
+    if (!WaitDealt(table, 8, 120000)) return false;
+
+    const std::map<std::wstring, Counts>& final = script.Final();
+    const std::wstring annWant = annOwn + L"\r\n" + WithCrLf(Summary(final.at(L"Ann")));
+    const std::wstring borisWant = borisOwn + WithCrLf(Summary(final.at(L"Boris")));
+    const std::wstring chenWant = WithCrLf(Summary(final.at(L"Chen")));
+    WaitFor(10000, [&] {
+        return TextOr(ann.edit) == annWant && TextOr(boris.edit) == borisWant &&
+               TextOr(chen.edit) == chenWant;
+    });
+    for (auto [n, want] :
+         {std::pair{&ann, annWant}, std::pair{&boris, borisWant}, std::pair{&chen, chenWant}}) {
+        Check(TextOr(n->edit) == want, Utf8(n->title) +
+                                           " holds the player's text and one summary of the "
+                                           "final counts (want " +
+                                           Shown(want) + ", saw " + Shown(TextOr(n->edit)) + ")");
+    }
+    for (int i = 0; i < 4; ++i) {
+        const NotesView& n = table.notes[i];
+        Check(n.Get(L"chars") == 0 && n.Get(L"activations") == activationsBefore[i],
+              Utf8(n.title) + " got no key and was not activated (" + StatusOf(n) + ")");
+    }
+    Check(loop.Get(L"holds") == 0 && loop.Get(L"sent") == 0,
+          "the loop editor holds nothing from Kibbo (" + StatusOf(loop) + ")");
+    CheckPairBoxUntouched(k);
+    return g_failures == 0;
+}
+
+bool EndsInLineEnd(const std::wstring& text) {
+    return !text.empty() && (text.back() == L'\n' || text.back() == L'\r');
+}
+
+// A box's text and the line end that Kibbo's summary comes after, where the
+// text does not end in one: the summary goes on a line of its own.
+std::wstring LineEnded(const std::wstring& text) {
+    return text.empty() || EndsInLineEnd(text) ? text : text + L"\r\n";
+}
+std::wstring Below(const std::wstring& text, const Counts& c) {
+    return LineEnded(text) + WithCrLf(Summary(c));
+}
+
+// Whether text is `before` and one whole summary below it; *counts gets its counts.
+bool OneSummaryBelow(const std::wstring& text, const std::wstring& before, Counts* counts) {
+    const std::wstring start = LineEnded(before);
+    if (text.size() <= start.size() || text.compare(0, start.size(), start) != 0) return false;
+    const std::wstring rest = text.substr(start.size());
+    const Parsed p = ParseNotes(rest);
+    if (!p.ok || p.full.size() != 1 || WithCrLf(Summary(p.full[0])) != rest) return false;
+    *counts = p.full[0];
+    return true;
+}
+
+size_t Occurrences(const std::wstring& text, const std::wstring& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::wstring::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// A notes editor's selection, in its own positions, and the length of its
+// WM_GETTEXT text, as it gives them in its own thread (the demo table writes
+// them to the status line when asked); nothing when no answer came.
+struct EditorState {
+    int start = -1, end = -1, length = -1;
+    bool operator==(const EditorState&) const = default;
+    std::string Shown() const {
+        return "selection " + std::to_string(start) + "-" + std::to_string(end) + " of " +
+               std::to_string(length);
+    }
+};
+std::optional<EditorState> Reported(const NotesView& n) {
+    const int before = n.Get(L"reports");
+    if (!PostMessageW(n.hwnd, WM_APP + 7, 0, 0) ||
+        !WaitFor(5000, [&] { return n.Get(L"reports") > before; }))
+        return std::nullopt;
+    return EditorState{n.Get(L"selstart"), n.Get(L"selend"), n.Get(L"length")};
+}
+std::string ShownState(const std::optional<EditorState>& s) {
+    return s ? s->Shown() : std::string("no report");
+}
+
+// The length of a text in an editor's own positions: a RichEdit counts a CR
+// LF of its WM_GETTEXT text as one.
+int EditorLength(const std::wstring& text, bool rich) {
+    size_t n = text.size();
+    if (rich)
+        for (size_t i = 0; i + 1 < text.size(); ++i)
+            if (text[i] == L'\r' && text[i + 1] == L'\n') --n;
+    return static_cast<int>(n);
+}
+
+bool SendWithin(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(h, msg, wp, lp, SMTO_ABORTIFHUNG, 5000, &result) != 0;
+}
+
+// Kibbo with --quiet-notes beside two notes boxes that each hold 100,000
+// characters of the player's own notes, an EDIT and a RichEdit (which counts a
+// CR LF as one position), with the player's selection in each past 65,535
+// (positions that EM_GETSEL's reply cannot carry). Once the summary is added
+// below the notes, the selection is where the player left it. The player then
+// writes 30,000 characters more below the summary and selects some of them;
+// once the counts have grown a digit, the summary is replaced in place and the
+// selection has moved with the text after it.
+bool ScenarioQuietNotesLong(const Paths& paths) {
+    const int firstHands = 4, hands = 16;
+    Script script = MakeScript(43, hands);
+    const std::vector<std::wstring> players = {L"Ann", L"Boris"};
+    auto playsBy = [&](int dealt) {
+        return std::all_of(players.begin(), players.end(),
+                           [&](const std::wstring& p) { return script.after[dealt - 1].count(p); });
+    };
+    if (!Setup(playsBy(firstHands), "Ann and Boris play in the first 4 hands")) return false;
+    for (const std::wstring& p : players) {
+        if (!Setup(Summary(script.after[firstHands - 1].at(p)).size() !=
+                       Summary(script.Final().at(p)).size(),
+                   Utf8(p) + "'s summary after 16 hands is longer than after 4"))
+            return false;
+    }
+    std::wstring file = WriteTemp(L"kibbo-e2e-quiet-long-hands.txt", script.Text());
+    DemoTable table;
+    if (!table.Start(paths,
+                     L"--wait --pace 25 --script \"" + file +
+                         L"\" --notes Ann --notes-fill 100000 --rich-notes Boris --notes-fill "
+                         L"100000",
+                     {L"Notes for Ann", L"Notes for Boris"}))
+        return false;
+    struct Box {
+        const NotesView* n;
+        bool rich;
+        std::wstring own;
+        EditorState selected;
+    };
+    std::vector<Box> boxes = {{&table.notes[0], false, {}, {}}, {&table.notes[1], true, {}, {}}};
+    for (Box& b : boxes) {
+        b.own = TextOr(b.n->edit);
+        const bool rich = _wcsicmp(ClassOf(b.n->edit).c_str(), L"RICHEDIT50W") == 0;
+        // The player's selection, past what 16 bits hold.
+        b.selected = {70000, 80000, static_cast<int>(b.own.size())};
+        const bool selected = SendWithin(b.n->edit, EM_SETSEL, 70000, 80000);
+        const std::optional<EditorState> now = Reported(*b.n);
+        if (!Setup(b.own.size() == 100000 && rich == b.rich && selected && now == b.selected,
+                   Utf8(b.n->title) + " opens with 100,000 characters of the player's notes (" +
+                       std::to_string(b.own.size()) + ") in a" + (b.rich ? " RichEdit" : "n EDIT") +
+                       " (" + Utf8(ClassOf(b.n->edit)) + ") with 70000-80000 selected (" +
+                       ShownState(now) + ")"))
+            return false;
+    }
+    // The table in front, as the player has it: a window manager that
+    // activated a notes window as it opened has done so by then.
+    if (!XActivate(table.hwnd)) return false;
+    int activationsBefore[2];
+    for (size_t i = 0; i < boxes.size(); ++i)
+        activationsBefore[i] = boxes[i].n->Get(L"activations");
+    if (!XPointerAt(Center(table.chat), "the table's chat")) return false;
+    Kibbo k;
+    if (!k.Start(paths.kibbo, L"--quiet-notes") || !WaitFirstRead(table)) return false;
+
+    table.Deal(firstHands);
+    if (!WaitDealt(table, firstHands)) return false;
+    std::vector<std::wstring> first;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Box& b = boxes[i];
+        first.push_back(Below(b.own, script.after[firstHands - 1].at(players[i])));
+        WaitFor(10000, [&] { return TextOr(b.n->edit) == first[i]; });
+        const std::wstring text = TextOr(b.n->edit);
+        Check(text == first[i],
+              Utf8(b.n->title) +
+                  " holds the player's 100,000 characters and one summary "
+                  "below them (" +
+                  std::to_string(text.size()) + " characters, ending in " +
+                  Shown(text.substr(text.size() - std::min<size_t>(text.size(), 160))) + ")");
+        EditorState want = b.selected;
+        want.length = static_cast<int>(first[i].size());
+        const std::optional<EditorState> now = Reported(*b.n);
+        Check(now == want, Utf8(b.n->title) + ": the player's selection stays where it was (want " +
+                               want.Shown() + ", saw " + ShownState(now) + ")");
+    }
+
+    // The player writes below the summary, then selects part of it.
+    std::wstring more;
+    for (int line = 1; more.size() < 30000; ++line) {
+        wchar_t buf[80];
+        swprintf(buf, 80, L"later %05d: calls a 3-bet out of position, then check-folds\r\n", line);
+        more += buf;
+    }
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        Box& b = boxes[i];
+        const int end = EditorLength(first[i], b.rich);
+        const bool written =
+            SendWithin(b.n->edit, EM_SETSEL, end, end) &&
+            SendWithin(b.n->edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(more.c_str()));
+        const int start = end + 20000;
+        b.selected = {start, start + 5000, static_cast<int>(first[i].size() + more.size())};
+        const bool selected = SendWithin(b.n->edit, EM_SETSEL, b.selected.start, b.selected.end);
+        const std::optional<EditorState> now = Reported(*b.n);
+        if (!Setup(written && selected && TextOr(b.n->edit) == first[i] + more && now == b.selected,
+                   Utf8(b.n->title) + ": 30,000 characters written below the summary, " +
+                       b.selected.Shown() + " (" + ShownState(now) + ")"))
+            return false;
+    }
+
+    table.Deal(0);
+    if (!WaitDealt(table, hands)) return false;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Box& b = boxes[i];
+        const Counts& c = script.Final().at(players[i]);
+        const std::wstring want = Below(b.own, c) + more;
+        WaitFor(10000, [&] { return TextOr(b.n->edit) == want; });
+        const std::wstring text = TextOr(b.n->edit);
+        const size_t at = std::min(b.own.size(), text.size());
+        Check(text == want, Utf8(b.n->title) +
+                                " holds the player's notes, the summary of the final counts in "
+                                "place of the first one, and the player's 30,000 characters "
+                                "below it (want " +
+                                std::to_string(want.size()) + " characters, saw " +
+                                std::to_string(text.size()) + "; from the summary on " +
+                                Shown(text.substr(at, 200)) + ")");
+        const int grown =
+            EditorLength(WithCrLf(Summary(c)), b.rich) -
+            EditorLength(WithCrLf(Summary(script.after[firstHands - 1].at(players[i]))), b.rich);
+        const EditorState moved{b.selected.start + grown, b.selected.end + grown,
+                                static_cast<int>(want.size())};
+        const std::optional<EditorState> now = Reported(*b.n);
+        Check(now == moved, Utf8(b.n->title) +
+                                ": the player's selection moved with the text below the summary "
+                                "(want " +
+                                moved.Shown() + ", saw " + ShownState(now) + ")");
+        Check(b.n->Get(L"chars") == 0 && b.n->Get(L"activations") == activationsBefore[i],
+              Utf8(b.n->title) + " got no key and was not activated (" + StatusOf(*b.n) + ")");
+    }
+    table.CheckBetBoxUntouched();
+    return g_failures == 0;
+}
+
+// What a notes window held, and what reached it, at a moment.
+struct NotesAt {
+    std::wstring text;
+    int activations = 0, chars = 0;
+};
+NotesAt NotesNow(const NotesView& n) {
+    return {TextOr(n.edit), n.Get(L"activations"), n.Get(L"chars")};
+}
+
+// "Fill notes quietly" chosen from Kibbo's menu: a right-click of the real
+// pointer, then its access key Q through the X server. While the menu is open
+// Kibbo fills no notes window, so what `at` holds then is what the windows
+// held at the choice. After it, *reads is the count of chat reads, which the
+// next tick raises once it has filled the notes windows.
+bool ChooseQuietly(const Kibbo& k, const DemoTable& table, std::vector<NotesAt>* at, int* reads,
+                   const std::string& what) {
+    if (!Check(RightClickKibbo(k) && WaitMenu(k.proc.Pid()),
+               "a right-click on Kibbo opens its menu"))
+        return false;
+    at->clear();
+    for (const NotesView& n : table.notes) at->push_back(NotesNow(n));
+    XdoTool("key q");
+    if (!Check(MenuGone(k.proc.Pid()),
+               "Q closes the menu, choosing \"Fill notes quietly\": " + what))
+        return false;
+    *reads = table.Get(L"reads");
+    return true;
+}
+
+// Kibbo started as by default, with two notes windows open, an EDIT and a
+// RichEdit that hold the player's own notes; "Fill notes quietly" chosen from
+// its menu with real input, and later chosen again. Each choice counts from
+// Kibbo's next tick, the first to read the chat after the menu has closed:
+//   - by default each notes window is activated and the summary typed into it;
+//   - quietly, from the next tick no notes window is activated or gets a key,
+//     the window in front and its focus stay (sampled every 100 ms), and each
+//     box holds what it held at the choice and one summary below it, of the
+//     current counts, also while the table deals and the player types into its
+//     bet box through the X server;
+//   - switched off, from the next tick each notes window is activated and the
+//     summary typed into it again.
+bool ScenarioQuietNotesSwitch(const Paths& paths) {
+    const int typedHands = 3, hands = 7;
+    Script script = MakeScript(47, hands);
+    const std::vector<std::wstring> players = {L"Ann", L"Boris"};
+    for (const std::wstring& p : players) {
+        if (!Setup(script.after[typedHands - 1].count(p) == 1 &&
+                       script.after[typedHands - 1].at(p) != script.Final().at(p),
+                   Utf8(p) + " plays in the first 3 hands and in the next 4"))
+            return false;
+    }
+    const std::wstring annOwn = L"Ann: limps, then folds to a raise";
+    const std::wstring borisOwn = L"Boris\r\nsqueezes from the blinds";
+    std::wstring file = WriteTemp(L"kibbo-e2e-quiet-switch-hands.txt", script.Text());
+    DemoTable table;
+    if (!table.Start(paths,
+                     L"--wait --pace 100 --script \"" + file +
+                         L"\" --notes Ann --notes-text \"Ann: limps, then folds to a raise\" "
+                         L"--rich-notes Boris --notes-text \"Boris\\nsqueezes from the blinds\"",
+                     {L"Notes for Ann", L"Notes for Boris"}))
+        return false;
+    if (!Setup(TextOr(table.notes[0].edit) == annOwn && TextOr(table.notes[1].edit) == borisOwn &&
+                   _wcsicmp(ClassOf(table.notes[1].edit).c_str(), L"RICHEDIT50W") == 0,
+               "the notes boxes open with the player's own notes, Boris's in a RichEdit"))
+        return false;
+    const std::wstring own[] = {annOwn, borisOwn};
+    if (!XPointerAt(Center(table.chat), "the table's chat")) return false;
+    Kibbo k;
+    if (!k.Start(paths.kibbo) || !WaitFirstRead(table)) return false;
+
+    // By default: activated and typed into.
+    table.Deal(typedHands);
+    if (!WaitDealt(table, typedHands)) return false;
+    for (size_t i = 0; i < players.size(); ++i) {
+        const NotesView& n = table.notes[i];
+        const std::wstring typed = Summary(script.after[typedHands - 1].at(players[i]));
+        const bool filled = WaitFor(15000, [&] {
+            const std::wstring text = TextOr(n.edit);
+            return n.Get(L"activations") > 0 && n.Get(L"chars") > 0 &&
+                   WithoutCr(text).find(typed) != std::wstring::npos &&
+                   text.find(own[i]) != std::wstring::npos;
+        });
+        Check(filled, "by default " + Utf8(n.title) +
+                          " is activated and the summary typed into it, beside the player's "
+                          "notes (" +
+                          StatusOf(n) + "; holds " + Shown(TextOr(n.edit)) + ")");
+    }
+
+    // Quietly from the next tick, with Kibbo in front as the menu left it.
+    std::vector<NotesAt> at;
+    int reads = 0;
+    if (!ChooseQuietly(k, table, &at, &reads, "switched on")) return false;
+    FrontSampler still;
+    still.front = GetForegroundWindow();
+    still.focus = FocusOf(still.front);
+    HANDLE thread = CreateThread(nullptr, 0, FrontSampler::Run, &still, 0, nullptr);
+    if (!Setup(WaitFor(5000, [&] { return table.Get(L"reads") > reads; }),
+               "Kibbo's next tick reads the chat"))
+        return false;
+    for (size_t i = 0; i < players.size(); ++i) {
+        const NotesView& n = table.notes[i];
+        const NotesAt now = NotesNow(n);
+        const std::wstring want = Below(at[i].text, script.after[typedHands - 1].at(players[i]));
+        Check(now.text == want && now.activations == at[i].activations && now.chars == at[i].chars,
+              "at the next tick " + Utf8(n.title) +
+                  " was not activated, got no key, and holds what it held at the choice with one "
+                  "summary below it (want " +
+                  Shown(want) + ", saw " + Shown(now.text) + "; " + StatusOf(n) + ")");
+    }
+    WaitFor(5000, [&] { return table.Get(L"reads") > reads + 2; });
+    InterlockedExchange(&still.stop, 1);
+    WaitForSingleObject(thread, 5000);
+    CloseHandle(thread);
+    Check(still.samples >= 10 && still.wrong == 0,
+          "over three ticks the window in front (" + Utf8(Caption(still.front)) +
+              ") and its focus stayed (" + std::to_string(still.wrong) + " of " +
+              std::to_string(still.samples) + " samples not" +
+              (still.wrong ? "; first: " + still.firstWrong : "") + ")");
+
+    // The player at the table, typing into its bet box while it deals.
+    if (!XActivate(table.hwnd)) return false;
+    if (!Setup(WaitFor(3000, [&] { return FocusOf(table.hwnd) == table.bet; }),
+               "the focus is in the table's bet box"))
+        return false;
+    FrontSampler sampler;
+    sampler.front = table.hwnd;
+    sampler.focus = table.bet;
+    thread = CreateThread(nullptr, 0, FrontSampler::Run, &sampler, 0, nullptr);
+    table.Deal(hands - typedHands);
+    std::wstring typed;
+    int looks = 0, notOne = 0;
+    std::string firstNotOne;
+    const auto start = Clock::now();
+    while (MsSince(start) < 60000 && !(table.Get(L"hands") == hands && table.State() == L"done")) {
+        const char key = static_cast<char>('0' + typed.size() % 10);
+        if (!XType(std::string(1, key))) break;
+        typed.push_back(static_cast<wchar_t>(key));
+        for (size_t i = 0; i < players.size(); ++i) {
+            const std::wstring text = TextOr(table.notes[i].edit);
+            Counts c;
+            ++looks;
+            if (!OneSummaryBelow(text, at[i].text, &c) && notOne++ == 0)
+                firstNotOne = Utf8(table.notes[i].title) + " held " + Shown(text);
+        }
+    }
+    InterlockedExchange(&sampler.stop, 1);
+    WaitForSingleObject(thread, 5000);
+    CloseHandle(thread);
+    Log("typed %zu keys into the bet box while the table dealt; %d samples of the front",
+        typed.size(), sampler.samples);
+    Check(WaitFor(5000, [&] { return TextOr(table.bet) == typed; }),
+          "every typed key is in the bet box, in order (typed " + Shown(typed) + ", box " +
+              Shown(TextOr(table.bet)) + ")");
+    Check(sampler.samples >= 20 && sampler.wrong == 0,
+          "the table stayed in front with the focus in its bet box (" +
+              std::to_string(sampler.wrong) + " of " + std::to_string(sampler.samples) +
+              " samples not" + (sampler.wrong ? "; first: " + sampler.firstWrong : "") + ")");
+    Check(looks > 0 && notOne == 0,
+          "whenever looked at while the table dealt, each box held what it held at the choice "
+          "and one summary below it (" +
+              std::to_string(notOne) + " of " + std::to_string(looks) + " looks not" +
+              (notOne ? "; first: " + firstNotOne : "") + ")");
+    if (!WaitDealt(table, hands)) return false;
+    for (size_t i = 0; i < players.size(); ++i) {
+        const NotesView& n = table.notes[i];
+        const std::wstring want = Below(at[i].text, script.Final().at(players[i]));
+        WaitFor(10000, [&] { return TextOr(n.edit) == want; });
+        const NotesAt now = NotesNow(n);
+        Check(now.text == want && now.activations == at[i].activations && now.chars == at[i].chars,
+              Utf8(n.title) +
+                  " was never activated and got no key while quiet, and holds what it held at "
+                  "the choice and one summary of the final counts (want " +
+                  Shown(want) + ", saw " + Shown(now.text) + "; " + StatusOf(n) + ")");
+    }
+
+    // Switched off: typed into again from the next tick.
+    if (!ChooseQuietly(k, table, &at, &reads, "switched off")) return false;
+    if (!Setup(WaitFor(5000, [&] { return table.Get(L"reads") > reads; }),
+               "Kibbo's next tick reads the chat"))
+        return false;
+    std::vector<size_t> copies;
+    for (size_t i = 0; i < players.size(); ++i) {
+        const NotesView& n = table.notes[i];
+        const std::wstring summary = Summary(script.Final().at(players[i]));
+        const NotesAt now = NotesNow(n);
+        copies.push_back(Occurrences(WithoutCr(now.text), summary));
+        Check(now.activations > at[i].activations && now.chars > at[i].chars &&
+                  copies[i] > Occurrences(WithoutCr(at[i].text), summary) &&
+                  now.text.find(own[i]) != std::wstring::npos,
+              "at the next tick " + Utf8(n.title) +
+                  " is activated and the summary typed into it, beside the player's notes (" +
+                  StatusOf(n) + "; holds " + Shown(now.text) + ")");
+    }
+    // And on the ticks after it.
+    reads = table.Get(L"reads");
+    if (!Setup(WaitFor(10000, [&] { return table.Get(L"reads") >= reads + 2; }),
+               "two more ticks read the chat"))
+        return false;
+    for (size_t i = 0; i < players.size(); ++i) {
+        const NotesView& n = table.notes[i];
+        const size_t more =
+            Occurrences(WithoutCr(TextOr(n.edit)), Summary(script.Final().at(players[i])));
+        Check(more > copies[i], Utf8(n.title) + " is typed into on the ticks after it too (" +
+                                    std::to_string(more) + " summaries, " +
+                                    std::to_string(copies[i]) + " before; " + StatusOf(n) + ")");
+    }
+    Check(TextOr(table.bet) == typed,
+          "the bet box holds only what the player typed (" + Shown(TextOr(table.bet)) + ")");
+    CheckPairBoxUntouched(k);
+    return g_failures == 0;
+}
+
 }  // namespace
 
 void AddEditorScenarios(std::map<std::wstring, Scenario>& all) {
+    all[L"quiet-notes"] = ScenarioQuietNotes;
+    all[L"quiet-notes-long"] = ScenarioQuietNotesLong;
+    all[L"quiet-notes-switch"] = ScenarioQuietNotesSwitch;
     all[L"toolkit-notes"] = ScenarioToolkitNotes;
     all[L"notes-after-button"] = ScenarioNotesAfterButton;
 }

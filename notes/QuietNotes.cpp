@@ -1,0 +1,180 @@
+#include "notes/QuietNotes.h"
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+namespace kibbo {
+namespace {
+
+char16_t Folded(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 0x20) : c; }
+
+bool StartsFolded(std::u16string_view text, std::u16string_view start) {
+    if (text.size() < start.size()) return false;
+    for (std::size_t i = 0; i < start.size(); ++i) {
+        if (Folded(text[i]) != Folded(start[i])) return false;
+    }
+    return true;
+}
+
+bool EndsInLineEnd(std::u16string_view text) {
+    return !text.empty() && (text.back() == u'\n' || text.back() == u'\r');
+}
+
+}  // namespace
+
+NotesBox NotesBoxOf(std::u16string_view windowClass) {
+    // The system's classes, and the ones that Windows Forms derives from them.
+    if (windowClass.size() == 4 && StartsFolded(windowClass, u"Edit")) return NotesBox::Edit;
+    if (StartsFolded(windowClass, u"WindowsForms10.EDIT.")) return NotesBox::Edit;
+    if (StartsFolded(windowClass, u"RichEdit")) return NotesBox::RichEdit;
+    if (StartsFolded(windowClass, u"WindowsForms10.RichEdit")) return NotesBox::RichEdit;
+    return NotesBox::None;
+}
+
+std::u16string BoxText(std::u16string_view summary) {
+    std::u16string text;
+    text.reserve(summary.size() + 8);
+    for (std::size_t i = 0; i < summary.size(); ++i) {
+        if (summary[i] == u'\n' && (i == 0 || summary[i - 1] != u'\r')) text.push_back(u'\r');
+        text.push_back(summary[i]);
+    }
+    return text;
+}
+
+std::int32_t ControlPosition(std::u16string_view text, std::size_t textPos, NotesBox box) {
+    textPos = std::min(textPos, text.size());
+    std::size_t pos = textPos;
+    if (box == NotesBox::RichEdit) {
+        for (std::size_t i = 0; i + 1 < textPos; ++i) {
+            if (text[i] == u'\r' && text[i + 1] == u'\n') --pos;
+        }
+    }
+    return static_cast<std::int32_t>(pos);
+}
+
+std::int32_t ShiftedPosition(std::int32_t pos, std::int32_t start, std::int32_t end,
+                             std::int32_t written) {
+    if (pos <= start) return pos;
+    if (pos >= end) return pos + written - (end - start);
+    return start + written;
+}
+
+WindowHandle FindNotesBox(Platform& platform, WindowHandle window, NotesBox* kind) {
+    WindowHandle best = 0;
+    std::int64_t bestArea = 0;
+    NotesBox bestKind = NotesBox::None;
+    platform.EnumChildWindows(window, [&](WindowHandle child) {
+        const NotesBox box = NotesBoxOf(platform.WindowClassName(child));
+        if (box == NotesBox::None) return true;
+        const std::optional<ControlFacts> facts = platform.ControlFactsOf(child);
+        if (!facts || !facts->visible || !facts->enabled || facts->readOnly) return true;
+        // Of two equal ones, the first.
+        if (facts->area > bestArea) {
+            best = child;
+            bestArea = facts->area;
+            bestKind = box;
+        }
+        return true;
+    });
+    if (kind) *kind = bestKind;
+    return best;
+}
+
+void QuietNotes::BeginTick() {
+    for (auto& [hWnd, known] : windows_) known.seen = false;
+}
+
+void QuietNotes::EndTick(Platform& platform, bool wholeEnumeration) {
+    for (auto it = windows_.begin(); it != windows_.end();) {
+        const bool gone =
+            !it->second.seen && (wholeEnumeration || !platform.WindowExists(it->first));
+        it = gone ? windows_.erase(it) : std::next(it);
+    }
+}
+
+void QuietNotes::Visit(WindowHandle hWnd, Platform& platform,
+                       const StatStringSource& getStatString) {
+    try {
+        const std::u16string title = NotesTitleString(platform, hWnd);
+        const std::optional<std::u16string> word = NotesNameWord(title);
+        if (!word) return;
+        std::u16string name = *word;
+        const std::u16string summary = getStatString(name);
+        if (summary.empty()) return;  // a player without a record gets nothing
+        const std::u16string text = BoxText(summary);
+
+        // A handle that another notes window now has (its title says so) is
+        // a window of its own.
+        Known& known = windows_[hWnd];
+        if (known.title != title) known = Known{title, {}, {}, false};
+        known.seen = true;
+        if (known.held == text) return;  // nothing to send
+
+        NotesBox kind = NotesBox::None;
+        const WindowHandle box = FindNotesBox(platform, hWnd, &kind);
+        if (box == 0) return;  // no box that takes text without the keyboard
+        platform.WhileAnswering([&] { Write(platform, box, kind, known, name, text); });
+    } catch (const std::exception&) {
+        // This window is left as it is for this tick; the others go on.
+    }
+}
+
+bool QuietNotes::Write(Platform& platform, WindowHandle box, NotesBox kind, Known& known,
+                       const std::u16string& forPlayer, const std::u16string& summary) {
+    const std::optional<EditSelection> selection = platform.EditGetSelection(box);
+    if (!selection) return false;
+    const std::optional<std::int32_t> length = platform.WindowTextLength(box);
+    if (!length) return false;
+    const auto reported = static_cast<std::size_t>(std::max(*length, 0));
+    std::optional<std::u16string> boxText =
+        platform.WindowText(box, static_cast<std::int32_t>(reported) + 1);
+    if (!boxText || boxText->size() != reported) return false;  // changed meanwhile
+    const std::u16string& text = *boxText;
+
+    // Kibbo's summary in the box: the last place of what it wrote into this
+    // window, of a write that may have landed, or of what it last wrote for
+    // this player (a window opened again).
+    std::vector<const std::u16string*> wanted = {&known.held, &known.pending};
+    if (auto it = written_.find(forPlayer); it != written_.end()) wanted.push_back(&it->second);
+    std::size_t start = text.size();
+    std::size_t end = text.size();
+    bool found = false;
+    for (const std::u16string* was : wanted) {
+        if (was->empty()) continue;
+        const std::size_t at = text.rfind(*was);
+        if (at == std::u16string::npos) continue;
+        if (*was == summary) {  // it stands there already
+            known.held = summary;
+            known.pending.clear();
+            written_[forPlayer] = summary;
+            return true;
+        }
+        start = at;
+        end = at + was->size();
+        found = true;
+        break;
+    }
+    // Absent: at the end, on a line of its own.
+    const std::u16string insert =
+        !found && !text.empty() && !EndsInLineEnd(text) ? u"\r\n" + summary : summary;
+
+    // The player typed since the text was read: the positions are stale.
+    const std::optional<std::int32_t> again = platform.WindowTextLength(box);
+    if (!again || *again != *length) return false;
+
+    const std::int32_t from = ControlPosition(text, start, kind);
+    const std::int32_t to = ControlPosition(text, end, kind);
+    if (!platform.EditSetSelection(box, {from, to})) return false;
+    known.pending = summary;
+    if (!platform.EditReplaceSelection(box, insert)) return false;
+    const std::int32_t written = ControlPosition(insert, insert.size(), kind);
+    platform.EditSetSelection(box, {ShiftedPosition(selection->start, from, to, written),
+                                    ShiftedPosition(selection->end, from, to, written)});
+    known.held = summary;
+    known.pending.clear();
+    written_[forPlayer] = summary;
+    return true;
+}
+
+}  // namespace kibbo

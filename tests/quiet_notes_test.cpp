@@ -1,0 +1,447 @@
+// Filling notes quietly: which control of a notes window is its box, where
+// Kibbo's summary goes and what of the player's text and selection stays;
+// and that no window is activated and no key typed, whatever the box holds.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "notes/QuietNotes.h"
+#include "support/KibboHarness.h"
+#include "text/Utf.h"
+
+namespace kibbo::test {
+namespace {
+
+const std::u16string kNul(1, u'\0');
+
+// How a summary stands in a box: its line feeds as CR LF.
+std::u16string InBox(const std::u16string& summary) {
+    std::u16string text;
+    for (char16_t c : summary) {
+        if (c == u'\n') text.push_back(u'\r');
+        text.push_back(c);
+    }
+    return text;
+}
+
+std::size_t Occurrences(const std::u16string& text, const std::u16string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::u16string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+// A summary with a letter of its first line changed.
+std::u16string Edited(std::u16string summary) {
+    summary[3] = u'X';
+    return summary;
+}
+
+// A box's text with a summary added at its end, on a line of its own.
+std::u16string Appended(const std::u16string& before, const std::u16string& summary) {
+    const bool lineEnd = before.empty() || before.back() == u'\n';
+    return before + (lineEnd ? u"" : u"\r\n") + summary;
+}
+
+// Kibbo filling quietly, with a table in front whose bet box has the focus;
+// Ann and Bob have records, Cy has none.
+struct Quiet {
+    Quiet() {
+        h.desk.arguments = {u"--quiet-notes"};
+        h.Start();
+        table = h.desk.AddTopLevel(u"Table 7 - NL 50");
+        betBox = h.desk.AddEdit(table, u"", u"Edit");
+        h.desk.foreground = table;
+        Act(u"Ann", u"raises");
+        Act(u"Bob", u"calls");
+    }
+    void Act(const std::u16string& name, const std::u16string& action) {
+        h.form.Players.RecordAction(name, action, u"preflop");
+    }
+    std::u16string Summary(const std::u16string& name) {
+        std::u16string key = name + kNul;
+        return InBox(GetStatString(h.form.Players, key));
+    }
+    // A notes window of the client, with its box holding text.
+    WindowHandle Notes(const std::u16string& name, std::u16string text = {},
+                       std::u16string boxClass = u"Edit", WindowHandle* window = nullptr) {
+        const WindowHandle w = h.desk.AddTopLevel(u"Notes for " + name);
+        h.desk.AddChild(w, u"Save");  // a button beside the box
+        if (window) *window = w;
+        return h.desk.AddEdit(w, std::move(text), std::move(boxClass));
+    }
+    std::u16string& Text(WindowHandle box) { return h.desk.Window(box).text; }
+    // Nothing of the keyboard was touched: no activation, no key, the table
+    // still in front.
+    void ExpectQuiet() {
+        EXPECT_TRUE(h.desk.activations.empty());
+        EXPECT_TRUE(h.desk.keystrokes.empty());
+        EXPECT_EQ(h.desk.foreground, table);
+        for (const std::string& call : h.desk.calls) {
+            EXPECT_NE(call, "ActivateWindow");
+            EXPECT_NE(call, "SendKeys");
+        }
+    }
+
+    KibboHarness h;
+    WindowHandle table = 0, betBox = 0;
+};
+
+// One notes box over a few ticks: what the player has in it, what the player
+// does between ticks, and what the box holds in the end.
+TEST(QuietNotes, KibbosSummaryStandsOnceBesideThePlayersText) {
+    struct Case {
+        const char* name;
+        std::u16string boxClass;
+        std::u16string before;  // the box's text when the window opens
+        // Between the first and the second tick (the counts change then too):
+        // what the player does; s1 is the summary the first tick wrote.
+        std::function<void(Quiet&, WindowHandle box, const std::u16string& s1)> meanwhile;
+        // The box in the end, from the summaries of the first and second tick.
+        std::function<std::u16string(const std::u16string& s1, const std::u16string& s2)> after;
+    };
+    const Case cases[] = {
+        {"empty box", u"Edit", u"", nullptr, [](auto&, auto& s2) { return s2; }},
+        {"player's text without a line end", u"Edit", u"calls light", nullptr,
+         [](auto&, auto& s2) { return u"calls light\r\n" + s2; }},
+        {"player's text with a line end", u"Edit", u"calls light\r\n", nullptr,
+         [](auto&, auto& s2) { return u"calls light\r\n" + s2; }},
+        {"RichEdit: lines above the summary", u"RICHEDIT50W", u"a\r\nbb\r\nccc", nullptr,
+         [](auto&, auto& s2) { return u"a\r\nbb\r\nccc\r\n" + s2; }},
+        {"RichEdit of another version", u"RichEdit20W", u"x\r\ny", nullptr,
+         [](auto&, auto& s2) { return u"x\r\ny\r\n" + s2; }},
+        {"player writes below the summary", u"RICHEDIT50W", u"mine\r\n",
+         [](Quiet& q, WindowHandle box, auto&) {
+             q.h.desk.Window(box).selStart = q.h.desk.Window(box).selEnd = 1 << 30;
+             q.h.desk.PlayerTypes(box, u"tilts\n");
+         },
+         [](auto&, auto& s2) { return u"mine\r\n" + s2 + u"tilts\r\n"; }},
+        {"a summary of an earlier run stays as the player's text", u"Edit",
+         u"preflop folds      99\r\npreflop calls 1\r\n", nullptr,
+         [](auto&, auto& s2) { return u"preflop folds      99\r\npreflop calls 1\r\n" + s2; }},
+        {"player deletes the summary: the new one goes at the end", u"Edit", u"mine\r\n",
+         [](Quiet& q, WindowHandle box, auto&) { q.Text(box) = u"mine\r\n"; },
+         [](auto&, auto& s2) { return u"mine\r\n" + s2; }},
+        {"player edits a line of it: that is the player's now", u"Edit", u"mine\r\n",
+         [](Quiet& q, WindowHandle box, auto& s1) { q.Text(box) = u"mine\r\n" + Edited(s1); },
+         [](auto& s1, auto& s2) { return u"mine\r\n" + Edited(s1) + s2; }},
+        {"player pastes it twice: the last place is Kibbo's", u"RICHEDIT50W", u"mine\r\n",
+         [](Quiet& q, WindowHandle box, auto& s1) { q.Text(box) += s1 + s1 + u"end"; },
+         [](auto& s1, auto& s2) { return u"mine\r\n" + s1 + s1 + s2 + u"end"; }},
+        {"100,000 characters of the player's own", u"Edit", std::u16string(100'000, u'n'), nullptr,
+         [](auto&, auto& s2) { return std::u16string(100'000, u'n') + u"\r\n" + s2; }},
+        {"the player's text is a prefix of the summary", u"Edit", u"preflop", nullptr,
+         [](auto&, auto& s2) { return u"preflop\r\n" + s2; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Quiet q;
+        const WindowHandle box = q.Notes(u"Ann", c.before, c.boxClass);
+        q.h.Tick();
+        const std::u16string s1 = q.Summary(u"Ann");
+        ASSERT_EQ(q.Text(box), Appended(c.before, s1)) << "the first tick";
+        if (c.meanwhile) c.meanwhile(q, box, s1);
+        q.Act(u"Ann", u"folds");
+        const std::u16string s2 = q.Summary(u"Ann");
+        ASSERT_NE(s1, s2) << "setup failed";
+        q.h.Tick();
+        q.h.Tick();
+        EXPECT_EQ(q.Text(box), c.after(s1, s2));
+        EXPECT_EQ(Occurrences(q.Text(box), s2), 1u);
+        q.ExpectQuiet();
+    }
+}
+
+// The player's caret and selection where they type in the notes box while
+// Kibbo replaces its summary: kept before it, shifted after it.
+TEST(QuietNotes, ThePlayersSelectionMovesOnlyByTheChangeInLength) {
+    for (const std::u16string boxClass : {u"Edit", u"RICHEDIT50W"}) {
+        SCOPED_TRACE(U16ToUtf8(boxClass));
+        Quiet q;
+        const WindowHandle box = q.Notes(u"Ann", u"top\r\nline", boxClass);
+        q.h.Tick();
+        q.Text(box) += u"below";
+        FakeWindow& w = q.h.desk.Window(box);
+        const bool rich = boxClass != u"Edit";
+        // Positions in the control: a RichEdit counts each CR LF once.
+        const std::u16string s1 = q.Summary(u"Ann");
+        const auto lineEnds = static_cast<std::int32_t>(Occurrences(s1, u"\r\n"));
+        const auto s1Length = static_cast<std::int32_t>(s1.size()) - (rich ? lineEnds : 0);
+        const std::int32_t summaryStart = rich ? 9 : 11;  // "top", line end, "line", line end
+        w.selStart = 1;                                   // in "top"
+        w.selEnd = summaryStart + s1Length + 2;           // in "below", after "be"
+        for (int i = 0; i < 9; ++i) q.Act(u"Ann", u"raises");
+        const std::u16string s2 = q.Summary(u"Ann");
+        ASSERT_NE(s2.size(), s1.size()) << "setup failed: the length must change";
+        q.h.Tick();
+        ASSERT_EQ(q.Text(box), u"top\r\nline\r\n" + s2 + u"below");
+        const auto s2Length = static_cast<std::int32_t>(s2.size()) - (rich ? lineEnds : 0);
+        EXPECT_EQ(w.selStart, 1);
+        EXPECT_EQ(w.selEnd, summaryStart + s2Length + 2);
+        q.ExpectQuiet();
+    }
+}
+
+// Which control of a notes window is its box.
+TEST(QuietNotes, TheBoxIsTheLargestShownEnabledWritableEditControl) {
+    struct Control {
+        std::u16string windowClass;
+        std::int64_t area;
+        bool visible = true, enabled = true, readOnly = false;
+        bool insidePanel = false;  // a child of a panel, not of the window
+        bool panelHidden = false;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Control> controls;
+        int filled;  // the index of the control that gets the summary; -1: none
+    };
+    const Case cases[] = {
+        {"the larger of two", {{u"Edit", 100}, {u"Edit", 900}}, 1},
+        {"of two equal ones, the first", {{u"Edit", 500}, {u"Edit", 500}}, 0},
+        {"not a read-only one", {{u"Edit", 900, true, true, true}, {u"Edit", 100}}, 1},
+        {"read-only alone: none", {{u"Edit", 900, true, true, true}}, -1},
+        {"not a disabled one", {{u"RICHEDIT50W", 900, true, false}, {u"Edit", 100}}, 1},
+        {"not a hidden one", {{u"Edit", 900, false}, {u"Edit", 100}}, 1},
+        {"hidden alone: none", {{u"Edit", 900, false}}, -1},
+        {"none of no size", {{u"Edit", 0}}, -1},
+        {"inside a panel", {{u"Static", 5000}, {u"RichEdit20W", 900, true, true, false, true}}, 1},
+        {"inside a hidden panel: none", {{u"Edit", 900, true, true, false, true, true}}, -1},
+        {"no edit control at all (a toolkit's own editor)",
+         {{u"Scintilla", 900}, {u"Button", 100}},
+         -1},
+        {"class names in any case", {{u"EDIT", 100}, {u"richedit50w", 200}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Quiet q;
+        const WindowHandle notes = q.h.desk.AddTopLevel(u"Notes for Ann");
+        std::vector<WindowHandle> controls;
+        for (const Control& k : c.controls) {
+            WindowHandle parent = notes;
+            if (k.insidePanel) {
+                parent = q.h.desk.AddChild(notes, u"");
+                q.h.desk.Window(parent).visible = !k.panelHidden;
+            }
+            const WindowHandle h = q.h.desk.AddEdit(parent, u"mine", k.windowClass);
+            FakeWindow& w = q.h.desk.Window(h);
+            w.area = k.area;
+            w.visible = k.visible;
+            w.enabled = k.enabled;
+            w.readOnly = k.readOnly;
+            controls.push_back(h);
+        }
+        q.h.Tick();
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const bool filled = static_cast<int>(i) == c.filled;
+            EXPECT_EQ(q.Text(controls[i]),
+                      filled ? u"mine\r\n" + q.Summary(u"Ann") : std::u16string(u"mine"))
+                << "control " << i;
+            if (!filled) {
+                EXPECT_EQ(q.h.desk.MessagesTo(controls[i]), 0) << "control " << i;
+            }
+        }
+        q.ExpectQuiet();
+    }
+}
+
+// What a tick costs: a window whose summary has not changed gets no message;
+// one for a player without a record gets none either.
+TEST(QuietNotes, AnUnchangedSummaryCostsNoMessage) {
+    Quiet q;
+    WindowHandle annWindow = 0, cyWindow = 0;
+    const WindowHandle ann = q.Notes(u"Ann", u"mine", u"Edit", &annWindow);
+    const WindowHandle cy = q.Notes(u"Cy", u"about Cy", u"Edit", &cyWindow);
+    q.h.Tick();
+    ASSERT_EQ(q.Text(ann), u"mine\r\n" + q.Summary(u"Ann")) << "setup failed";
+    const int annMessages = q.h.desk.MessagesTo(ann);
+    for (int tick = 0; tick < 5; ++tick) q.h.Tick();
+    EXPECT_EQ(q.h.desk.MessagesTo(ann), annMessages);
+    EXPECT_EQ(q.h.desk.MessagesTo(annWindow), 0);
+    EXPECT_EQ(q.h.desk.MessagesTo(cy), 0);
+    EXPECT_EQ(q.h.desk.MessagesTo(cyWindow), 0);
+    EXPECT_EQ(q.Text(cy), u"about Cy");
+    EXPECT_EQ(q.h.desk.replacements, 1);
+    // A change of the counts writes once more, in place.
+    q.Act(u"Ann", u"calls");
+    q.h.Tick();
+    EXPECT_EQ(q.Text(ann), u"mine\r\n" + q.Summary(u"Ann"));
+    EXPECT_EQ(q.h.desk.replacements, 2);
+    q.ExpectQuiet();
+}
+
+// Windows that close, open again, hang or change hands between ticks.
+TEST(QuietNotes, WindowsThatComeGoHangOrChangeHands) {
+    {
+        SCOPED_TRACE("closed and opened again, with Kibbo's summary in it");
+        Quiet q;
+        WindowHandle first = 0;
+        const WindowHandle box = q.Notes(u"Ann", u"mine", u"RICHEDIT50W", &first);
+        q.h.Tick();
+        const std::u16string shown = q.Text(box);
+        q.h.desk.Close(first);
+        q.h.Tick();
+        EXPECT_EQ(q.h.form.Quiet().WindowsKnown(), 0u);  // the closed window is forgotten
+        const WindowHandle again = q.Notes(u"Ann", shown, u"RICHEDIT50W");
+        q.h.Tick();
+        EXPECT_EQ(q.Text(again), shown);  // not a second summary
+        q.Act(u"Ann", u"folds");
+        q.h.Tick();
+        EXPECT_EQ(q.Text(again), u"mine\r\n" + q.Summary(u"Ann"));
+        q.ExpectQuiet();
+    }
+    {
+        SCOPED_TRACE("a hung box is skipped; the others are filled in the same tick");
+        Quiet q;
+        const WindowHandle ann = q.Notes(u"Ann", u"a");
+        const WindowHandle bob = q.Notes(u"Bob", u"b");
+        q.h.desk.Window(ann).hung = true;
+        q.h.Tick();
+        EXPECT_EQ(q.Text(ann), u"a");
+        EXPECT_EQ(q.Text(bob), u"b\r\n" + q.Summary(u"Bob"));
+        q.h.desk.Window(ann).hung = false;
+        q.h.Tick();
+        EXPECT_EQ(q.Text(ann), u"a\r\n" + q.Summary(u"Ann"));
+        q.ExpectQuiet();
+    }
+    {
+        SCOPED_TRACE("the box stops answering after its selection was set");
+        Quiet q;
+        const WindowHandle ann = q.Notes(u"Ann", u"a");
+        q.h.Tick();
+        int messages = 0;
+        q.h.desk.Window(ann).afterSelectionMessage = [&](FakeWindow& w) {
+            if (++messages == 2) w.hung = true;  // EM_GETSEL, then EM_SETSEL
+        };
+        q.Act(u"Ann", u"folds");
+        q.h.Tick();
+        q.h.desk.Window(ann).afterSelectionMessage = nullptr;
+        q.h.desk.Window(ann).hung = false;
+        q.h.Tick();
+        EXPECT_EQ(q.Text(ann), u"a\r\n" + q.Summary(u"Ann"));
+        q.ExpectQuiet();
+    }
+    {
+        SCOPED_TRACE("the player types inside the summary while Kibbo reads it");
+        Quiet q;
+        const WindowHandle ann = q.Notes(u"Ann", u"a");
+        q.h.Tick();
+        const std::u16string s1 = q.Summary(u"Ann");
+        const std::u16string typedInside = u"a\r\n" + s1.substr(0, 2) + u"xy" + s1.substr(2);
+        q.h.desk.Window(ann).textAfterLengthQuery = typedInside;
+        q.Act(u"Ann", u"folds");
+        q.h.Tick();
+        EXPECT_EQ(q.Text(ann), typedInside);  // nothing written on a stale read
+        q.h.Tick();
+        EXPECT_EQ(q.Text(ann), typedInside + q.Summary(u"Ann"));
+        q.ExpectQuiet();
+    }
+    {
+        SCOPED_TRACE("a handle that another player's notes window has now");
+        Quiet q;
+        WindowHandle window = 0;
+        const WindowHandle box = q.Notes(u"Ann", u"", u"Edit", &window);
+        q.h.Tick();
+        const std::u16string ann = q.Summary(u"Ann");
+        ASSERT_EQ(q.Text(box), ann) << "setup failed";
+        // The client shows Bob's notes in the same window, and leaves Ann's text in it.
+        q.h.desk.Window(window).title = u"Notes for Bob";
+        q.h.Tick();
+        EXPECT_EQ(q.Text(box), ann + q.Summary(u"Bob"));
+        q.ExpectQuiet();
+    }
+    {
+        SCOPED_TRACE("a name outside every ANSI code page");
+        Quiet q;
+        q.Act(u"\u0141ukasz\U0001F0A1", u"raises");
+        const WindowHandle box = q.Notes(u"\u0141ukasz\U0001F0A1", u"\u4F60\u597D");
+        q.h.Tick();
+        EXPECT_EQ(q.Text(box), u"\u4F60\u597D\r\n" + q.Summary(u"\u0141ukasz\U0001F0A1"));
+        q.ExpectQuiet();
+    }
+}
+
+// Whatever the player opens and closes, Kibbo knows only the open windows.
+TEST(QuietNotes, MemoryHoldsOnlyTheOpenWindows) {
+    Quiet q;
+    const WindowHandle stays = q.Notes(u"Bob");
+    for (int i = 0; i < 300; ++i) {
+        WindowHandle window = 0;
+        q.Notes(i % 2 ? u"Ann" : u"Cy", u"", u"Edit", &window);
+        q.h.Tick();
+        EXPECT_LE(q.h.form.Quiet().WindowsKnown(), 2u);
+        q.h.desk.Close(window);
+    }
+    q.h.Tick();
+    EXPECT_EQ(q.h.form.Quiet().WindowsKnown(), 1u);
+    EXPECT_EQ(q.h.form.Quiet().PlayersKnown(), 2u);  // Ann and Bob; Cy has no record
+    EXPECT_EQ(q.Text(stays), q.Summary(u"Bob"));
+    q.ExpectQuiet();
+}
+
+// The mode switched through the menu while notes windows are open: each tick
+// follows the choice in force when it starts.
+TEST(QuietNotes, TheMenuItemSwitchesTheWayFromTheNextTick) {
+    KibboHarness h;
+    h.Start();
+    h.form.Players.RecordAction(u"Ann", u"raises", u"preflop");
+    const WindowHandle notes = h.desk.AddTopLevel(u"Notes for Ann");
+    const WindowHandle box = h.desk.AddEdit(notes, u"mine");
+    auto chooseQuiet = [&](bool expectChecked) {
+        h.form.Form_ContextMenu(Point{5, 5});
+        const std::vector<MenuItem>& items = h.desk.menus.back().items;
+        // After the tables' items, behind a separator of its own.
+        const std::size_t tablesEnd =
+            h.form.mnuRanking.items.size() + h.form.mnuTables.items.size();
+        ASSERT_EQ(items.size(), tablesEnd + 2);
+        EXPECT_EQ(items[tablesEnd - 1].text, u"Stop watching the other tables");
+        EXPECT_TRUE(items[tablesEnd].separator);
+        const MenuItem& item = items[tablesEnd + 1];
+        EXPECT_EQ(item.text, u"Fill notes quietly");
+        ASSERT_TRUE(item.accessKey);
+        EXPECT_EQ(item.text[*item.accessKey], u'q');
+        EXPECT_FALSE(item.greyed);
+        EXPECT_EQ(item.checked, expectChecked);
+        h.desk.menuChoices.push_back(tablesEnd + 1);
+        h.form.Form_ContextMenu(Point{5, 5});
+    };
+
+    h.Tick();  // the default way: activated and typed into
+    ASSERT_EQ(h.desk.activations.size(), 1u);
+    std::u16string key = u"Ann" + kNul;
+    const std::u16string typed = GetStatString(h.form.Players, key);
+    ASSERT_EQ(h.desk.TypedInto(notes), typed);
+
+    chooseQuiet(false);
+    EXPECT_TRUE(h.form.bQuietNotes);
+    h.Tick();
+    h.Tick();
+    EXPECT_EQ(h.desk.activations.size(), 1u);
+    EXPECT_EQ(h.desk.keystrokes.size(), typed.size());
+    EXPECT_EQ(h.desk.Window(box).text, u"mine\r\n" + InBox(typed));
+
+    chooseQuiet(true);
+    EXPECT_FALSE(h.form.bQuietNotes);
+    h.Tick();
+    EXPECT_EQ(h.desk.activations.size(), 2u);
+    EXPECT_EQ(h.desk.TypedInto(notes), typed + typed);
+}
+
+TEST(QuietNotes, PositionsOfARichEditCountALineEndOnce) {
+    const std::u16string text = u"ab\r\ncd\r\n\r\ne";
+    struct Case {
+        std::size_t textPos;
+        std::int32_t edit, rich;
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{2, 2, 2}, Case{4, 4, 3}, Case{8, 8, 6},
+                          Case{10, 10, 7}, Case{11, 11, 8}, Case{99, 11, 8}}) {
+        SCOPED_TRACE(c.textPos);
+        EXPECT_EQ(ControlPosition(text, c.textPos, NotesBox::Edit), c.edit);
+        EXPECT_EQ(ControlPosition(text, c.textPos, NotesBox::RichEdit), c.rich);
+    }
+}
+
+}  // namespace
+}  // namespace kibbo::test
