@@ -36,6 +36,17 @@ max_len() {
   esac
 }
 
+# libFuzzer's own options for a target. frm_kibbo finds some 17,000
+# features in 20 s, and the entropic schedule's bookkeeping of their
+# frequencies took half of its time (perf: UpdateFeatureFrequency 50 %):
+# without it the target runs about 1,470 inputs a second instead of 995,
+# with the same coverage in the same time (4,213 edges against 4,247).
+target_args() {
+  case $1 in
+    frm_kibbo) echo "-entropic=0" ;;
+  esac
+}
+
 export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=32}
 failed=()
 for target in $targets; do
@@ -47,7 +58,8 @@ for target in $targets; do
   echo "=== fuzz_$target: $seconds s (log $log) ==="
   # shellcheck disable=SC2086
   if "$exe" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \
-      -max_len="$(max_len "$target")" -rss_limit_mb=256 -malloc_limit_mb=64 ${FUZZ_ARGS:-} \
+      -max_len="$(max_len "$target")" -rss_limit_mb=256 -malloc_limit_mb=64 \
+      $(target_args "$target") ${FUZZ_ARGS:-} \
       -artifact_prefix="$crashes/" "$corpus" "fuzz/corpus/$target" >"$log" 2>&1; then
     grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -n 1 || true
   else
