@@ -14,12 +14,13 @@
 namespace kibbo::test {
 namespace {
 
-TEST(StartOptions, ParsesTheRankingChoiceOrNamesTheProblem) {
+TEST(StartOptions, ParsesTheOptionsOrNamesTheProblem) {
     struct Case {
         std::vector<std::u16string> args;
         int opponents;           // expected when accepted
         std::u16string file;     // expected when accepted
         std::u16string problem;  // non-empty: a usage error that holds this
+        bool quiet = false;      // --quiet-notes, expected when accepted
     };
     const Case cases[] = {
         {{}, 0, u"", u""},
@@ -49,6 +50,16 @@ TEST(StartOptions, ParsesTheRankingChoiceOrNamesTheProblem) {
         // Two ranking options.
         {{u"--opponents", u"5", u"--ranking", u"a.txt"}, 0, u"", u"Only one of"},
         {{u"--opponents", u"5", u"--opponents", u"6"}, 0, u"", u"Only one of"},
+        // --quiet-notes, with a ranking option or alone, once.
+        {{u"--quiet-notes"}, 0, u"", u"", true},
+        {{u"--quiet-notes", u"--opponents", u"4"}, 4, u"", u"", true},
+        {{u"--opponents", u"4", u"--quiet-notes"}, 4, u"", u"", true},
+        {{u"--ranking", u"r.txt", u"--quiet-notes"}, 0, u"r.txt", u"", true},
+        {{u"--quiet-notes", u"--quiet-notes"}, 0, u"", u"--quiet-notes can be given only once"},
+        {{u"--quiet-notes", u"yes"}, 0, u"", u"Unknown option: yes"},
+        {{u"--quiet-notes=1"}, 0, u"", u"Unknown option: --quiet-notes=1"},
+        {{u"--ranking", u"--quiet-notes"}, 0, u"", u"--ranking needs a value"},
+        {{u"--quiet-Notes"}, 0, u"", u"Unknown option: --quiet-Notes"},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -60,50 +71,14 @@ TEST(StartOptions, ParsesTheRankingChoiceOrNamesTheProblem) {
                 << U16ToUtf8(std::get<UsageError>(parsed).problem);
             EXPECT_EQ(std::get<StartOptions>(parsed).opponents, c.opponents);
             EXPECT_EQ(std::get<StartOptions>(parsed).rankingFile, c.file);
-        } else {
-            ASSERT_TRUE(std::holds_alternative<UsageError>(parsed));
-            const std::u16string message = UsageMessage(std::get<UsageError>(parsed));
-            EXPECT_NE(message.find(c.problem), std::u16string::npos) << U16ToUtf8(message);
-            EXPECT_NE(message.find(u"Usage: kibbo.exe [--opponents N | --ranking FILE]"),
-                      std::u16string::npos);
-        }
-    }
-}
-
-TEST(StartOptions, QuietNotesCombinesWithARankingAndIsGivenOnce) {
-    struct Case {
-        std::vector<std::u16string> args;
-        bool quiet;              // expected when accepted
-        int opponents;           // expected when accepted
-        std::u16string problem;  // non-empty: a usage error that holds this
-    };
-    const Case cases[] = {
-        {{u"--quiet-notes"}, true, 0, u""},
-        {{u"--quiet-notes", u"--opponents", u"4"}, true, 4, u""},
-        {{u"--opponents", u"4", u"--quiet-notes"}, true, 4, u""},
-        {{u"--ranking", u"r.txt", u"--quiet-notes"}, true, 0, u""},
-        {{u"--opponents", u"4"}, false, 4, u""},
-        {{u"--quiet-notes", u"--quiet-notes"}, false, 0, u"--quiet-notes can be given only once"},
-        {{u"--quiet-notes", u"yes"}, false, 0, u"Unknown option: yes"},
-        {{u"--quiet-notes=1"}, false, 0, u"Unknown option: --quiet-notes=1"},
-        {{u"--ranking", u"--quiet-notes"}, false, 0, u"--ranking needs a value"},
-        {{u"--quiet-Notes"}, false, 0, u"Unknown option: --quiet-Notes"},
-    };
-    for (const Case& c : cases) {
-        std::string shown;
-        for (const auto& a : c.args) shown += "[" + U16ToUtf8(a) + "] ";
-        SCOPED_TRACE(shown);
-        const auto parsed = ParseStartOptions(c.args);
-        if (c.problem.empty()) {
-            ASSERT_TRUE(std::holds_alternative<StartOptions>(parsed))
-                << U16ToUtf8(std::get<UsageError>(parsed).problem);
             EXPECT_EQ(std::get<StartOptions>(parsed).quietNotes, c.quiet);
-            EXPECT_EQ(std::get<StartOptions>(parsed).opponents, c.opponents);
         } else {
             ASSERT_TRUE(std::holds_alternative<UsageError>(parsed));
             const std::u16string message = UsageMessage(std::get<UsageError>(parsed));
             EXPECT_NE(message.find(c.problem), std::u16string::npos) << U16ToUtf8(message);
-            EXPECT_NE(message.find(u"[--quiet-notes]"), std::u16string::npos);
+            EXPECT_NE(message.find(u"Usage: kibbo.exe [--opponents N | --ranking FILE] "
+                                   u"[--quiet-notes]"),
+                      std::u16string::npos);
         }
     }
 }
