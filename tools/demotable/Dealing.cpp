@@ -125,13 +125,19 @@ void LogLine(const ChatLine& l) {
 // Earlier play from a generator of its own: whole hands until the text holds
 // at least `chars` characters, set in one go before the table opens. A chat
 // with --chat-lines gets only the last lines of that play, as many as it keeps.
-void PrefillChat(size_t chars, std::uint32_t seed) {
+std::wstring EarlierPlay(size_t chars, std::uint32_t seed, int* lines) {
     HandGenerator earlier(seed);
     std::wstring text;
     text.reserve(chars + 4096);
-    int lines = 0;
+    *lines = 0;
     while (text.size() < chars)
-        for (const ChatLine& l : earlier.NextHand()) text += l.text + L"\r\n", ++lines;
+        for (const ChatLine& l : earlier.NextHand()) text += l.text + L"\r\n", ++*lines;
+    return text;
+}
+
+void PrefillChat(size_t chars, std::uint32_t seed) {
+    int lines = 0;
+    std::wstring text = EarlierPlay(chars, seed, &lines);
     if (g.opt.chatLines > 0 && lines > g.opt.chatLines) {
         size_t from = text.size();  // the start of the first line kept
         for (int kept = 0; kept <= g.opt.chatLines; ++kept) from = text.rfind(L'\n', from - 1);

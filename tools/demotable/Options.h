@@ -42,7 +42,9 @@ struct Options {
     // of its own (--table-number K) with its own chat, dealer and log.
     int tables = 1;
     int tableNumber = 1;
-    int chatWindows = 0;  // small chat-only windows beside the table (ChatWindows.cpp)
+    int chatWindows = 0;           // small chat-only windows beside the table (ChatWindows.cpp)
+    int chatWindowsPrefillMb = 0;  // what each of them holds of earlier play when it opens
+    std::wstring meter;            // the meter's file (Meter.cpp); empty: no meter
 };
 
 constexpr int kMaxChatWindows = 11;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cwctype>
 
+#include "ChatCost.h"
 #include "ClientScenarios.h"
 #include "Desktop.h"
 #include "EditorScenarios.h"
@@ -389,6 +390,7 @@ const std::map<std::wstring, Scenario>& Scenarios() {
         AddTablesScenarios(table);
         AddClientScenarios(table);
         AddEditorScenarios(table);
+        AddChatCostScenarios(table);
         return table;
     }();
     return all;

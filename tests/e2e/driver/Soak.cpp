@@ -79,10 +79,8 @@ double AnonMb(const std::wstring& statusPath) {
     return std::strtod(status.c_str() + at + 8, nullptr) / 1024.0;  // kB
 }
 
-// The /proc status file of the Unix process of the one kibbo.exe in this
-// Wine prefix, as a Windows path; empty when it is not found. The process is
-// the one whose program is kibbo.exe, not one that names it among its
-// arguments (this driver, run with --kibbo PATH).
+}  // namespace
+
 std::wstring ProcStatusOfKibbo() {
     std::string pid;
     RunUnix(
@@ -95,6 +93,8 @@ std::wstring ProcStatusOfKibbo() {
     if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) return {};
     return L"Z:\\proc\\" + std::wstring(pid.begin(), pid.end()) + L"\\status";
 }
+
+namespace {
 
 struct Sample {
     double seconds = 0;      // since the table started dealing

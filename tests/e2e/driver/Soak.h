@@ -21,4 +21,10 @@ extern SoakOptions g_soak;
 
 bool ScenarioSoak(const Paths& paths);
 
+// The /proc status file of the Unix process of the one kibbo.exe in this
+// Wine prefix, as a Windows path; empty when it is not found. The process is
+// the one whose program is kibbo.exe, not one that names it among its
+// arguments (this driver, run with --kibbo PATH).
+std::wstring ProcStatusOfKibbo();
+
 }  // namespace e2e

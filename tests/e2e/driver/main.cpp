@@ -95,9 +95,9 @@ int wmain(int argc, wchar_t** argv) {
             shotDir = Utf8(argv[++i]);
         else if (a == L"demo" && i + 1 < argc)
             demoSeconds = _wtoi(argv[++i]);
-        else if (a == L"all")  // the scenarios of the test command, not the soak
+        else if (a == L"all")  // the scenarios of the test command, not the measurements
             for (auto& [name, fn] : scenarios) {
-                if (name != L"soak") run.push_back(name);
+                if (name != L"soak" && name != L"chat-cost") run.push_back(name);
             }
         else if (scenarios.count(a))
             run.push_back(a);
