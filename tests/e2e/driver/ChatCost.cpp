@@ -263,6 +263,19 @@ struct Bench {
         Log("  Kibbo's process %s, its window %s; the table %s", alive ? "runs" : "has ENDED",
             kibboAnswers ? "answers" : "does NOT answer",
             tableAnswers ? "answers" : "does NOT answer");
+        // Where each program's threads are, from Wine's debugger.
+        for (DWORD pid : {table.Pid(), alive ? k.proc.Pid() : 0UL}) {
+            if (!pid) continue;
+            std::string where;
+            char cmd[300];
+            std::snprintf(cmd, sizeof cmd,
+                          "timeout 60 winedbg --command 'bt all' 2>&1 | awk '/^Backtracing for "
+                          "thread/ { keep = index($0, \"in process %04lx \") > 0 } keep'",
+                          static_cast<unsigned long>(pid));
+            RunUnix(cmd, &where, 70000);
+            Log("  winedbg of process 0x%lx:\n%s", static_cast<unsigned long>(pid),
+                where.substr(0, 12000).c_str());
+        }
         Figures f;
         if (tableAnswers && meter.Next(table, &f))
             Log("  since the last span (%.1f s): %s | %s", f["seconds"],
@@ -277,9 +290,10 @@ struct Bench {
         if (!XPointerAt(Center(table.chat), "the table's chat")) return false;
         const int reads = table.Get(L"reads");
         if (!StartKibbo(paths, k, readFrom)) return false;
-        // Its first look copies the chat whole; the looks after it may read
-        // the end with line messages alone.
-        const bool read = WaitFor(20000, [&] { return table.Get(L"reads") > reads; });
+        // Two looks, each with a WM_GETTEXT (whole, or of the chat's first
+        // characters): Kibbo has locked on the chat and follows it, and
+        // "Watch another table" can be chosen.
+        const bool read = WaitFor(20000, [&] { return table.Get(L"reads") >= reads + 2; });
         if (!Check(read, "Kibbo reads the table's chat (reads " +
                              std::to_string(table.Get(L"reads") - reads) + ")"))
             return Stuck(k);
@@ -392,15 +406,31 @@ bool ScenarioChatCost(const Paths& paths) {
         L"--wait --catch-up --pace " + std::to_wstring(kPaceMs) + L" --prefill ";
     Bench two{paths}, twenty{paths}, twelve{paths};
     // Each part runs to its end or its first failure; the figures of what ran are shown.
-    const bool ran =
-        two.Open(common + L"2 --seed 4301", L"kibbo-chat-cost-2m.txt", 2000000, 0) &&
-        two.Run(false) && (two.Close(), true) &&
-        twenty.Open(common + L"20 --seed 4302", L"kibbo-chat-cost-20m.txt", 20000000, 0) &&
-        twenty.Run(true) && (twenty.Close(), true) &&
-        twelve.Open(common + L"2 --seed 4303 --chat-windows 11 --chat-windows-prefill 2",
-                    L"kibbo-chat-cost-12.txt", 2000000, 11) &&
-        twelve.Run(false);
-    twelve.Close();
+    // KIBBO_CHAT_COST_PARTS (e.g. "20m,12") runs only some parts, for a closer look.
+    wchar_t parts[64] = L"2m,20m,12";
+    GetEnvironmentVariableW(L"KIBBO_CHAT_COST_PARTS", parts, 64);
+    auto part = [&](const wchar_t* p) {
+        return (L"," + std::wstring(parts) + L",").find(L"," + std::wstring(p) + L",") !=
+               std::wstring::npos;
+    };
+    bool ran = true;
+    if (part(L"2m")) {
+        ran = two.Open(common + L"2 --seed 4301", L"kibbo-chat-cost-2m.txt", 2000000, 0) &&
+              two.Run(false);
+        two.Close();
+    }
+    if (ran && part(L"20m")) {
+        ran = twenty.Open(common + L"20 --seed 4302", L"kibbo-chat-cost-20m.txt", 20000000, 0) &&
+              twenty.Run(true);
+        twenty.Close();
+    }
+    if (ran && part(L"12")) {
+        ran = twelve.Open(common + L"2 --seed 4303 --chat-windows 11 --chat-windows-prefill 2",
+                          L"kibbo-chat-cost-12.txt", 2000000, 11) &&
+              twelve.Run(false);
+        twelve.Close();
+    }
+    const bool all = part(L"2m") && part(L"20m") && part(L"12");
 
     std::string report = Format(
         "Chat cost: the demo table deals %d lines a second; phases of %d s. Inside = time the "
@@ -413,9 +443,10 @@ bool ScenarioChatCost(const Paths& paths) {
         "|---|---|---|---|---|---|---|---|---|---|---|\n";
     report += Rows("2,000,000", two) + Rows("20,000,000", twenty) + Rows("12 x 2,000,000", twelve);
     report += "\n";
-    if (!ran) {
-        std::printf("\n%s\nThe measurement did not run to its end: no bounds checked.\n",
-                    report.c_str());
+    if (!ran || !all) {
+        std::printf("\n%s\n%s: no bounds checked.\n", report.c_str(),
+                    ran ? "Only some parts ran (KIBBO_CHAT_COST_PARTS)"
+                        : "The measurement did not run to its end");
         return false;
     }
     Bound(report, "2,000,000 characters: time inside the chat, end read against whole read",
