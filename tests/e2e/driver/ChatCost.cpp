@@ -328,9 +328,10 @@ struct Bench {
         Play(nullptr, seconds, none);
         if (!meter.Next(table, &none.meter)) return false;
         phases.push_back(none);
-        const wchar_t* const ways[] = {kWholeRead, nullptr};
-        for (const wchar_t* way : ways) {
-            Phase ph{way ? "whole read" : "end read"};
+        const std::pair<const char*, const wchar_t*> ways[] = {{"whole read", kWholeRead},
+                                                                {"end read", L"300000"}};
+        for (const auto& [name, way] : ways) {
+            Phase ph{name};
             Kibbo k;
             if (!Watch(k, way)) return false;
             const std::wstring status = ProcStatusOfKibbo();
@@ -424,6 +425,13 @@ bool ScenarioChatCost(const Paths& paths) {
               twenty.Run(true);
         twenty.Close();
     }
+    Bench rich{paths};
+    if (ran && part(L"2m-rich")) {
+        ran = rich.Open(common + L"2 --seed 4304 --richedit", L"kibbo-chat-cost-2m-rich.txt",
+                        2000000, 0) &&
+              rich.Run(false);
+        rich.Close();
+    }
     if (ran && part(L"12")) {
         ran = twelve.Open(common + L"2 --seed 4303 --chat-windows 11 --chat-windows-prefill 2",
                           L"kibbo-chat-cost-12.txt", 2000000, 11) &&
@@ -441,7 +449,8 @@ bool ScenarioChatCost(const Paths& paths) {
         "| chat | phase | s | lines | inside ms/s | messages / copies | thread CPU ms/s | slowest "
         "answer ms | answers over 100 ms / all | Kibbo peak MB (VmHWM) | key pairs |\n"
         "|---|---|---|---|---|---|---|---|---|---|---|\n";
-    report += Rows("2,000,000", two) + Rows("20,000,000", twenty) + Rows("12 x 2,000,000", twelve);
+    report += Rows("2,000,000", two) + Rows("20,000,000", twenty) + Rows("12 x 2,000,000", twelve) +
+              Rows("2,000,000 RichEdit", rich);
     report += "\n";
     if (!ran || !all) {
         std::printf("\n%s\n%s: no bounds checked.\n", report.c_str(),
