@@ -218,6 +218,10 @@ TEST(ChatEnd, ControlsThatDisagreeOrChangeWhileReadFallBackToTheWholeRead) {
         const char* what;
         std::function<void(FakeWindow&)> arrange;         // on the chat read by its end
         std::function<void(std::u16string&)> sameChange;  // what the whole reader sees change
+        // An EDIT whose lines all end in CR LF is taken as it was when its
+        // length was asked for: lines appended while it is read come at the
+        // next look, as after a whole read a moment earlier.
+        bool appendAfterTheLookInAnEdit = false;
     };
     const Case cases[] = {
         {"no answer to EM_GETLINE", [](FakeWindow& w) { w.answersGetLine = false; }, nullptr},
@@ -228,7 +232,7 @@ TEST(ChatEnd, ControlsThatDisagreeOrChangeWhileReadFallBackToTheWholeRead) {
                  c.afterLineMessage = nullptr;
              };
          },
-         [](std::u16string& t) { t += u"Dealer: Bob calls 5\r\n"; }},
+         [](std::u16string& t) { t += u"Dealer: Bob calls 5\r\n"; }, true},
         {"the oldest lines dropped between two line messages",
          [](FakeWindow& w) {
              w.afterLineMessage = [](FakeWindow& c) {
@@ -257,9 +261,16 @@ TEST(ChatEnd, ControlsThatDisagreeOrChangeWhileReadFallBackToTheWholeRead) {
             ASSERT_TRUE(k.end.form.bLocked) << "setup failed";
             k.Change([](std::u16string& t) { t += u"Dealer: Dee raises 8\r\n"; });
             c.arrange(k.Chat(k.end));
-            if (c.sameChange) c.sameChange(k.Chat(k.whole).text);
+            const bool after = c.appendAfterTheLookInAnEdit && control.windowClass == u"Edit" &&
+                               control.wrapWidth == 0;
+            if (c.sameChange && !after) c.sameChange(k.Chat(k.whole).text);
+            const std::int64_t wholeBefore = k.end.form.Table(0).wholeReads;
             k.Tick();
             k.ExpectSame("the look that met it");
+            if (after) {
+                EXPECT_EQ(k.end.form.Table(0).wholeReads, wholeBefore) << "read whole";
+                c.sameChange(k.Chat(k.whole).text);
+            }
             k.Chat(k.end).answersGetLine = true;
             k.Change([](std::u16string& t) { t += u"Dealer: Ann calls 2\r\n"; });
             k.Tick();

@@ -36,16 +36,11 @@ struct ReadLine {
     std::int32_t controlChars = 0;  // how many positions it takes in the control
 };
 
-// The lines first..count-1 of the control. An EDIT's line comes without its
-// line end: between two lines the text holds CR LF, or nothing where the
-// control wraps a line on the screen. Each line's start (EM_LINEINDEX) tells
-// which, and is only asked for when the lines taken as all ending in CR LF
-// do not add up to the text's length (a chat that the control wraps).
-// A RichEdit's line carries its CR, which the text holds as CR LF.
-std::optional<std::vector<ReadLine>> ReadLines(Platform& platform, WindowHandle hWnd,
-                                               ChatControl control, std::int32_t first,
-                                               std::int32_t count, std::int32_t lineStart,
-                                               std::int32_t textChars) {
+// The lines first..count-1 of a RichEdit: each comes with its CR, which the
+// text holds as CR LF; only the last line of the chat may come without one.
+std::optional<std::vector<ReadLine>> ReadRichLines(Platform& platform, WindowHandle hWnd,
+                                                   std::int32_t first, std::int32_t count,
+                                                   std::int32_t textChars) {
     std::vector<ReadLine> lines;
     std::int64_t total = 0;
     for (std::int32_t i = first; i < count; ++i) {
@@ -54,27 +49,59 @@ std::optional<std::vector<ReadLine>> ReadLines(Platform& platform, WindowHandle 
         ReadLine line;
         line.controlChars = static_cast<std::int32_t>(got->size());
         line.text = std::move(*got);
-        if (control == ChatControl::RichEdit) {
-            if (!line.text.empty() && line.text.back() == u'\r') line.text.push_back(u'\n');
-        } else if (i + 1 < count) {
-            line.text += u"\r\n";
-            line.controlChars += 2;
-        }
+        if (!line.text.empty() && line.text.back() == u'\r') line.text.push_back(u'\n');
         total += static_cast<std::int64_t>(line.text.size());
         lines.push_back(std::move(line));
     }
-    if (total == textChars) return lines;
-    if (control != ChatControl::Edit) return std::nullopt;
-    // Wrapped lines: where each line starts says how many characters end it.
-    std::int32_t start = lineStart;
-    total = 0;
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-        ReadLine& line = lines[k];
-        const std::int32_t i = first + static_cast<std::int32_t>(k);
-        std::size_t own = line.text.size();
-        if (i + 1 < count) {
-            own -= 2;  // taken as CR LF above
-            const std::optional<std::int32_t> next = platform.EditLineIndex(hWnd, i + 1);
+    if (total != textChars) return std::nullopt;
+    return lines;
+}
+
+// An EDIT's lines first..count-1 as read, and whether all but the last end
+// in CR LF. Lines that end in CR LF are whole lines of the chat, which a
+// client that appends to its chat never changes: the chat may grow while
+// they are read.
+struct EditLines {
+    std::vector<ReadLine> lines;
+    bool appendsAllowed = false;
+};
+
+// The lines first..count-1 of an EDIT, whose line `first` starts at
+// `lineStart`, up to the text's first `length` characters. Its line comes
+// without its line end: between two lines the text holds CR LF, or nothing
+// where the control wraps a line on the screen. Every line message makes
+// Wine's EDIT walk its lines from the first, so the messages are few: the
+// last line's start tells its length, and the last line of a chat whose
+// every line ends in CR LF is empty and not read. Where the lines before it,
+// taken as all ending in CR LF, do not reach that start, each line's start
+// tells which of them wrap.
+std::optional<EditLines> ReadEditLines(Platform& platform, WindowHandle hWnd, std::int32_t first,
+                                       std::int32_t count, std::int32_t lineStart,
+                                       std::int32_t length) {
+    EditLines read;
+    std::vector<ReadLine>& lines = read.lines;
+    std::int64_t total = 0;  // of the lines before the last, each with CR LF
+    for (std::int32_t i = first; i + 1 < count; ++i) {
+        std::optional<std::u16string> got = GetLine(platform, hWnd, i);
+        if (!got) return std::nullopt;
+        ReadLine line;
+        line.text = std::move(*got) + u"\r\n";
+        line.controlChars = static_cast<std::int32_t>(line.text.size());
+        total += static_cast<std::int64_t>(line.text.size());
+        lines.push_back(std::move(line));
+    }
+    const std::optional<std::int32_t> lastStart = platform.EditLineIndex(hWnd, count - 1);
+    if (!lastStart || *lastStart < lineStart || *lastStart > length) return std::nullopt;
+    read.appendsAllowed = lineStart + total == *lastStart;
+    if (!read.appendsAllowed) {
+        // Wrapped lines: where each line starts says how many characters end it.
+        std::int32_t start = lineStart;
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            ReadLine& line = lines[k];
+            const std::int32_t i = first + static_cast<std::int32_t>(k);
+            const std::size_t own = line.text.size() - 2;  // taken as CR LF above
+            const std::optional<std::int32_t> next =
+                i + 2 < count ? platform.EditLineIndex(hWnd, i + 1) : lastStart;
             if (!next) return std::nullopt;
             const std::int64_t gap =
                 static_cast<std::int64_t>(*next) - start - static_cast<std::int64_t>(own);
@@ -84,10 +111,23 @@ std::optional<std::vector<ReadLine>> ReadLines(Platform& platform, WindowHandle 
             line.controlChars = static_cast<std::int32_t>(line.text.size());
             start = *next;
         }
-        total += static_cast<std::int64_t>(line.text.size());
+        if (start != *lastStart) return std::nullopt;
     }
-    if (total != textChars) return std::nullopt;
-    return lines;
+    // The last line as far as the text's length reaches: all of it, or, in a
+    // chat that grew since, its start.
+    ReadLine last;
+    const std::int32_t lastChars = length - *lastStart;
+    if (lastChars > 0) {
+        std::optional<std::u16string> got = GetLine(platform, hWnd, count - 1);
+        const auto size = static_cast<std::int32_t>(got ? got->size() : 0);
+        if (!got || size < lastChars || (size > lastChars && !read.appendsAllowed))
+            return std::nullopt;
+        got->resize(static_cast<std::size_t>(lastChars));
+        last.text = std::move(*got);
+        last.controlChars = lastChars;
+    }
+    lines.push_back(std::move(last));
+    return read;
 }
 
 }  // namespace
@@ -137,16 +177,37 @@ std::optional<ChatEnd> ReadChatEnd(Platform& platform, WindowHandle hWnd, ChatCo
         return std::nullopt;
     }
 
-    std::optional<std::vector<ReadLine>> lines =
-        ReadLines(platform, hWnd, control, first, *count, lineStart, length - textStart);
+    std::optional<std::vector<ReadLine>> lines;
+    bool appendsAllowed = false;
+    if (control == ChatControl::Edit) {
+        std::optional<EditLines> read =
+            ReadEditLines(platform, hWnd, first, *count, lineStart, length);
+        if (read) {
+            lines = std::move(read->lines);
+            appendsAllowed = read->appendsAllowed;
+        }
+    } else {
+        lines = ReadRichLines(platform, hWnd, first, *count, length - textStart);
+    }
     if (!lines) return std::nullopt;
-    // The chat did not change while it was read: the mark's line starts where
-    // it did, and the line count and the length are what they were.
-    const std::optional<std::int32_t> startNow = platform.EditLineIndex(hWnd, first);
+    // The chat did not change while it was read, other than by lines
+    // appended after the whole ones read: the line count and the length are
+    // what they were (or larger), and so is its front, which a client that
+    // drops its oldest lines changes. In a RichEdit, whose lines' lengths do
+    // not give where they start, the first line read starts where it did.
     const std::optional<std::int32_t> countNow = platform.EditLineCount(hWnd);
     const std::optional<std::int32_t> lengthNow = platform.WindowTextLength(hWnd);
-    if (!startNow || *startNow != lineStart || countNow != count || lengthNow != length)
+    if (!countNow || !lengthNow) return std::nullopt;
+    if (appendsAllowed ? *countNow < *count || *lengthNow < length
+                       : *countNow != *count || *lengthNow != length)
         return std::nullopt;
+    if (control == ChatControl::RichEdit) {
+        const std::optional<std::int32_t> startNow = platform.EditLineIndex(hWnd, first);
+        if (!startNow || *startNow != lineStart) return std::nullopt;
+    } else {
+        const std::optional<std::u16string> frontNow = platform.WindowText(hWnd, front + 1);
+        if (!frontNow || *frontNow != end.front) return std::nullopt;
+    }
 
     end.textStart = textStart;
     std::int32_t lineText = textStart;
