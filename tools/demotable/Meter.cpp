@@ -18,6 +18,9 @@ namespace {
 
 constexpr DWORD kPingEveryMs = 50;
 constexpr double kSlowAnswerMs = 100;
+// A WM_GETTEXT with a larger buffer copies a long chat whole; a look at a
+// chat's end copies its first characters only.
+constexpr WPARAM kBigCopy = 100000;
 
 LARGE_INTEGER g_freq;
 
@@ -33,7 +36,7 @@ constexpr size_t kKinds = std::size(kCounted) + 1;  // and all others
 struct Inside {
     LONGLONG ticks = 0;
     long long sent = 0;            // messages
-    long long copies = 0;          // WM_GETTEXT among them
+    long long copies = 0;          // WM_GETTEXT of more than kBigCopy characters among them
     long long lineMsgs = 0;        // EM_GETLINE among them
     long long count[kKinds] = {};  // by message
     LONGLONG kindTicks[kKinds] = {};
@@ -171,7 +174,16 @@ LRESULT MeteredChat(WNDPROC proc, int kind, HWND hwnd, UINT msg, WPARAM wp, LPAR
     in.ticks += took;
     --g_depth;
     ++in.sent;
-    if (msg == WM_GETTEXT) ++in.copies;
+    if (msg == WM_GETTEXT && wp > kBigCopy) {
+        ++in.copies;
+        // Each whole copy, as it ends, to FILE.copies: when and how long it took.
+        const std::wstring path = g.opt.meter + L".copies";
+        if (FILE* f = _wfopen(path.c_str(), L"a")) {
+            std::fprintf(f, "%.0f ms after the span began: %llu characters, %.1f ms\n",
+                         Ms(t0 - g_spanStart), static_cast<unsigned long long>(wp), Ms(took));
+            std::fclose(f);
+        }
+    }
     if (msg == EM_GETLINE) ++in.lineMsgs;
     const size_t i = static_cast<size_t>(std::find(std::begin(kCounted), std::end(kCounted), msg) -
                                          std::begin(kCounted));

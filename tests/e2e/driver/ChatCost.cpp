@@ -128,6 +128,17 @@ bool StartKibbo(const Paths& paths, Kibbo& k, const wchar_t* readFrom) {
     return ok;
 }
 
+// Kibbo closed as the player closes it, between two of its looks. Ended
+// from outside in the middle of a look, it would leave the table writing a
+// reply of 40 MB to a reader that has gone: Wine ends the table's process
+// then ("wine client error: partial write").
+void EndKibbo(Kibbo& k) {
+    PostMessageW(k.hwnd, WM_CLOSE, 0, 0);
+    const bool ended = WaitForSingleObject(k.proc.Handle(), 20000) == WAIT_OBJECT_0;
+    Setup(ended, "Kibbo ends when its window is closed");
+    k.proc.Stop();
+}
+
 // VmHWM of the Unix process, in MB; -1 when it cannot be read.
 double PeakMb(const std::wstring& statusPath) {
     std::string status;
@@ -329,7 +340,7 @@ struct Bench {
         if (!meter.Next(table, &none.meter)) return false;
         phases.push_back(none);
         const std::pair<const char*, const wchar_t*> ways[] = {{"whole read", kWholeRead},
-                                                                {"end read", L"300000"}};
+                                                               {"end read", L"300000"}};
         for (const auto& [name, way] : ways) {
             Phase ph{name};
             Kibbo k;
@@ -347,7 +358,7 @@ struct Bench {
             if (!Check(sent > 0, ph.name + ": Kibbo's messages reached the chats (" +
                                      std::to_string(static_cast<long long>(sent)) + ")"))
                 return false;
-            k.proc.Stop();
+            EndKibbo(k);
             phases.push_back(ph);
         }
         table.Stop();
