@@ -28,12 +28,14 @@ struct Control {
     const char* what;
     std::u16string windowClass;
     int wrapWidth;
+    bool richEndRow = false;
 };
 const Control kControls[] = {
     {"EDIT", u"Edit", 0},
     {"EDIT that wraps", u"Edit", 17},
     {"RichEdit", u"RICHEDIT50W", 0},
     {"RichEdit that wraps", u"RICHEDIT50W", 13},
+    {"RichEdit with a line for its closing CR", u"RICHEDIT50W", 0, true},
 };
 
 // The same chat twice, once per Kibbo.
@@ -46,6 +48,7 @@ public:
             FakeWindow& w = h->desk.Window(chat);
             w.windowClass = control.windowClass;
             w.wrapWidth = control.wrapWidth;
+            w.richEndRow = control.richEndRow;
             h->desk.PlaceAt(kChatPoint, chat);
             h->desk.pointer = kChatPoint;
             h->Start();

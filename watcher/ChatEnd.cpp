@@ -38,6 +38,10 @@ struct ReadLine {
 
 // The lines first..count-1 of a RichEdit: each comes with its CR, which the
 // text holds as CR LF; only the last line of the chat may come without one.
+// Wine's RichEdit closes its document with a CR that its text does not hold:
+// after lines appended to it, a last line of that CR alone follows the
+// chat's final line end. A last line whose CR makes the lines two characters
+// longer than the text ends in that closing CR.
 std::optional<std::vector<ReadLine>> ReadRichLines(Platform& platform, WindowHandle hWnd,
                                                    std::int32_t first, std::int32_t count,
                                                    std::int32_t textChars) {
@@ -52,6 +56,11 @@ std::optional<std::vector<ReadLine>> ReadRichLines(Platform& platform, WindowHan
         if (!line.text.empty() && line.text.back() == u'\r') line.text.push_back(u'\n');
         total += static_cast<std::int64_t>(line.text.size());
         lines.push_back(std::move(line));
+    }
+    if (total == textChars + 2 && !lines.empty() && lines.back().text.ends_with(u"\r\n") &&
+        first + static_cast<std::int32_t>(lines.size()) == count) {
+        lines.back().text.resize(lines.back().text.size() - 2);
+        total -= 2;
     }
     if (total != textChars) return std::nullopt;
     return lines;

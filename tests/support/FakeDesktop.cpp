@@ -283,7 +283,8 @@ std::optional<std::int32_t> FakeDesktop::EditLineCount(WindowHandle hWnd) {
     bool rich = false;
     FakeWindow* w = EditAnswering(hWnd, &rich);
     if (w == nullptr) return std::nullopt;
-    const auto n = static_cast<std::int32_t>(EditLinesOf(w->text, rich, w->wrapWidth).size());
+    const auto n =
+        static_cast<std::int32_t>(EditLinesOf(w->text, rich, w->wrapWidth, w->richEndRow).size());
     AfterLineMessage(*w);
     return n;
 }
@@ -294,7 +295,7 @@ std::optional<std::int32_t> FakeDesktop::EditLineIndex(WindowHandle hWnd, std::i
     bool rich = false;
     FakeWindow* w = EditAnswering(hWnd, &rich);
     if (w == nullptr) return std::nullopt;
-    const std::vector<EditRow> lines = EditLinesOf(w->text, rich, w->wrapWidth);
+    const std::vector<EditRow> lines = EditLinesOf(w->text, rich, w->wrapWidth, w->richEndRow);
     const std::int32_t start =
         line >= 0 && static_cast<std::size_t>(line) < lines.size() ? lines[line].start : -1;
     AfterLineMessage(*w);
@@ -307,7 +308,7 @@ std::optional<std::int32_t> FakeDesktop::EditLineFromChar(WindowHandle hWnd, std
     bool rich = false;
     FakeWindow* w = EditAnswering(hWnd, &rich);
     if (w == nullptr) return std::nullopt;
-    const std::vector<EditRow> lines = EditLinesOf(w->text, rich, w->wrapWidth);
+    const std::vector<EditRow> lines = EditLinesOf(w->text, rich, w->wrapWidth, w->richEndRow);
     std::int32_t line = 0;
     while (static_cast<std::size_t>(line) + 1 < lines.size() && lines[line + 1].start <= pos)
         ++line;
@@ -322,7 +323,7 @@ std::optional<std::u16string> FakeDesktop::EditLine(WindowHandle hWnd, std::int3
     bool rich = false;
     FakeWindow* w = EditAnswering(hWnd, &rich);
     if (w == nullptr || !w->answersGetLine) return std::nullopt;
-    const std::vector<EditRow> lines = EditLinesOf(w->text, rich, w->wrapWidth);
+    const std::vector<EditRow> lines = EditLinesOf(w->text, rich, w->wrapWidth, w->richEndRow);
     std::u16string text;
     if (line >= 0 && static_cast<std::size_t>(line) < lines.size() && maxChars > 0)
         text = lines[line].text.substr(0, static_cast<std::size_t>(maxChars));

@@ -93,6 +93,7 @@ struct FakeWindow {
     // as those controls do (see FakeEditLines); any other class does not.
     std::u16string windowClass = u"Static";
     int wrapWidth = 0;           // its lines wrap on screen every this many characters; 0: never
+    bool richEndRow = false;     // a RichEdit's line after its final line end (FakeEditLines.h)
     bool answersGetLine = true;  // EM_GETLINE is answered
     // Runs after each line message answered: the client changes its chat
     // between two of them.

@@ -2,7 +2,8 @@
 
 namespace kibbo::test {
 
-std::vector<EditRow> EditLinesOf(std::u16string_view text, bool richEdit, int wrapWidth) {
+std::vector<EditRow> EditLinesOf(std::u16string_view text, bool richEdit, int wrapWidth,
+                                 bool richEndRow) {
     std::vector<EditRow> lines;
     std::int32_t position = 0;  // in the control's positions
     std::size_t i = 0;
@@ -27,8 +28,12 @@ std::vector<EditRow> EditLinesOf(std::u16string_view text, bool richEdit, int wr
         } while (at < line.size());
         if (end == std::u16string_view::npos) break;
         i = end + 2;
-        // A RichEdit starts no line after its final line end.
-        if (richEdit && i == text.size()) break;
+        // A RichEdit starts no line after its final line end, or one that
+        // holds only the document's closing CR.
+        if (richEdit && i == text.size()) {
+            if (richEndRow) lines.push_back(EditRow{position, u"\r"});
+            break;
+        }
     }
     return lines;
 }

@@ -22,6 +22,10 @@ struct EditRow {
     std::u16string text;     // as EM_GETLINE copies it
 };
 
-std::vector<EditRow> EditLinesOf(std::u16string_view text, bool richEdit, int wrapWidth);
+// richEndRow: the RichEdit shows, after a final line end, one more line that
+// holds only the CR that closes its document (as Wine's RichEdit does once
+// lines were appended with EM_REPLACESEL); that CR is not in its text.
+std::vector<EditRow> EditLinesOf(std::u16string_view text, bool richEdit, int wrapWidth,
+                                 bool richEndRow = false);
 
 }  // namespace kibbo::test
