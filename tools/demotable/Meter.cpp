@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 
@@ -168,8 +169,26 @@ LRESULT MeteredChat(WNDPROC proc, int kind, HWND hwnd, UINT msg, WPARAM wp, LPAR
         return CallWindowProcW(proc, hwnd, msg, wp, lp);
     ++g_depth;
     const LONGLONG t0 = Now();
+    const WORD word = msg == EM_GETLINE ? *reinterpret_cast<WORD*>(lp) : 0;
     const LRESULT r = CallWindowProcW(proc, hwnd, msg, wp, lp);
     const LONGLONG took = Now() - t0;
+    // KIBBO_METER_TRACE=1: every message to FILE.trace, with its answer.
+    if (getenv("KIBBO_METER_TRACE")) {
+        const std::wstring path = g.opt.meter + L".trace";
+        if (FILE* f = _wfopen(path.c_str(), L"a")) {
+            std::string line;
+            if (msg == EM_GETLINE && r > 0) {
+                for (LRESULT i = 0; i < std::min<LRESULT>(r, 60); ++i) {
+                    const wchar_t c = reinterpret_cast<const wchar_t*>(lp)[i];
+                    line += c == L'\r' ? '^' : c < 128 ? static_cast<char>(c) : '?';
+                }
+            }
+            std::fprintf(f, "%.1f ms: %x wp %llu size %u -> %lld in %.2f ms %s\n",
+                         Ms(t0 - g_spanStart), msg, static_cast<unsigned long long>(wp),
+                         unsigned(word), static_cast<long long>(r), Ms(took), line.c_str());
+            std::fclose(f);
+        }
+    }
     Inside& in = g_inside[kind];
     in.ticks += took;
     --g_depth;

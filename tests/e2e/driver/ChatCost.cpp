@@ -30,6 +30,7 @@
 #include "Programs.h"
 #include "RankingScenarios.h"
 #include "Soak.h"
+#include "TablesScenarios.h"
 
 namespace e2e {
 namespace {
@@ -185,24 +186,6 @@ int ChatReads(HWND window) {
     const std::wstring title = Caption(window);
     const size_t at = title.find(L"reads=");
     return at == std::wstring::npos ? -1 : _wtoi(title.c_str() + at + 6);
-}
-
-// "Watch another table" from Kibbo's menu, as twelve-tables chooses it: a
-// right-click of the real pointer, then a click on the second item from the
-// bottom (13 items, 2 of them separators).
-bool ChooseWatchAnother(const Kibbo& k) {
-    if (!Check(RightClickKibbo(k) && WaitMenu(k.proc.Pid()), "a right-click on Kibbo opens a menu"))
-        return false;
-    const HWND menu = FindTop(k.proc.Pid(), L"#32768", nullptr);
-    RECT r{};
-    if (!Setup(menu != nullptr && GetWindowRect(menu, &r) && r.bottom - r.top > 100,
-               "the menu's place on the screen is read"))
-        return false;
-    const int itemHeight = (r.bottom - r.top - 22) / 13;
-    const int x = r.left + 40, y = r.bottom - 3 - itemHeight - itemHeight / 2;
-    XdoTool("mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1");
-    return Check(MenuGone(k.proc.Pid()),
-                 "the menu closes after a click on \"Watch another table\"");
 }
 
 // One table measured: the table as started with `args` (it already holds
@@ -492,10 +475,73 @@ bool ScenarioChatCost(const Paths& paths) {
     return g_failures == 0;
 }
 
+// line-probe: which line messages a long chat's control survives under Wine.
+// The demo table holds KIBBO_LINE_PROBE_MB million characters (default 20)
+// and deals nothing; the driver sends each kind of line message 20 times to
+// lines near the start, the middle and the end, and checks after each batch
+// that the table still answers.
+bool ScenarioLineProbe(const Paths& paths) {
+    wchar_t mb[16] = L"20";
+    GetEnvironmentVariableW(L"KIBBO_LINE_PROBE_MB", mb, 16);
+    DemoTable table;
+    if (!table.Start(paths, L"--wait --prefill " + std::wstring(mb), {}, 240000)) return false;
+    DWORD_PTR r = 0;
+    const bool answering = WaitFor(240000, [&] {
+        return SendMessageTimeoutW(table.hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &r);
+    });
+    if (!Setup(answering, "the table answers once its chat is filled")) return false;
+    DWORD_PTR count = 0, length = 0;
+    SendMessageTimeoutW(table.chat, EM_GETLINECOUNT, 0, 0, SMTO_NORMAL, 10000, &count);
+    SendMessageTimeoutW(table.chat, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 10000, &length);
+    Log("  the chat: %llu characters, %llu lines", static_cast<unsigned long long>(length),
+        static_cast<unsigned long long>(count));
+    struct Kind {
+        const char* name;
+        UINT msg;
+    };
+    const Kind kinds[] = {{"EM_LINEINDEX", EM_LINEINDEX},
+                          {"EM_LINELENGTH (by the line's start)", EM_LINELENGTH},
+                          {"EM_GETLINE", EM_GETLINE}};
+    const WPARAM lines[] = {10, count / 2, count > 2 ? count - 2 : 0};
+    for (const Kind& k : kinds) {
+        for (WPARAM line : lines) {
+            const auto t0 = Clock::now();
+            int answered = 0;
+            DWORD_PTR last = 0;
+            for (int i = 0; i < 20; ++i) {
+                wchar_t buffer[1100] = {};
+                buffer[0] = 1024;
+                WPARAM wp = line;
+                LPARAM lp = 0;
+                if (k.msg == EM_LINELENGTH) {
+                    DWORD_PTR start = 0;
+                    SendMessageTimeoutW(table.chat, EM_LINEINDEX, line, 0, SMTO_NORMAL, 5000,
+                                        &start);
+                    wp = start;
+                } else if (k.msg == EM_GETLINE) {
+                    lp = reinterpret_cast<LPARAM>(buffer);
+                }
+                answered +=
+                    SendMessageTimeoutW(table.chat, k.msg, wp, lp, SMTO_NORMAL, 5000, &last) != 0;
+            }
+            const long long ms = MsSince(t0);
+            const bool alive =
+                SendMessageTimeoutW(table.hwnd, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &r) != 0;
+            Log("  %s at line %llu: %d of 20 answered, %.2f ms each, last answer %lld; the table "
+                "%s",
+                k.name, static_cast<unsigned long long>(line), answered, ms / 20.0,
+                static_cast<long long>(last), alive ? "answers" : "does NOT answer");
+            if (!Check(alive, std::string("the table answers after ") + k.name)) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void AddChatCostScenarios(std::map<std::wstring, Scenario>& all) {
     all[L"chat-cost"] = ScenarioChatCost;
+    all[L"line-probe"] = ScenarioLineProbe;
 }
 
 }  // namespace e2e

@@ -36,25 +36,6 @@ bool ReadLogs(const std::wstring& log, TableLog* one, TableLog* two) {
                  "the two tables' logs are read");
 }
 
-// "Watch another table" from the menu: a right-click of the real pointer,
-// then its access key W through the X server. While notes windows are open,
-// the key must still reach the menu: inside it Kibbo brings none of them to
-// the front. With `watched` given, the menu stays open until Kibbo has read
-// that table's chat twice, so that ticks run inside it before W is pressed.
-// That W chose the item shows in two-tables, where table 2 is counted after it.
-bool ChooseWatchAnother(const Kibbo& k, const DemoTable* watched = nullptr) {
-    if (!Check(RightClickKibbo(k) && WaitMenu(k.proc.Pid()), "a right-click on Kibbo opens a menu"))
-        return false;
-    if (watched) {
-        const int reads = watched->Get(L"reads");
-        if (!Setup(WaitFor(5000, [&] { return watched->Get(L"reads") >= reads + 2; }),
-                   "Kibbo reads the chat twice while its menu is open"))
-            return false;
-    }
-    XdoTool("key w");
-    return Check(MenuGone(k.proc.Pid()), "W closes the menu, choosing \"Watch another table\"");
-}
-
 // Two tables (demotable --tables 2) that wait for deal commands, with notes
 // windows of table 1; Kibbo locks on table 1's chat, then "Watch another
 // table" and the pointer resting on table 2's chat add table 2.
@@ -376,6 +357,25 @@ bool ScenarioTwelveTables(const Paths& paths) {
 }
 
 }  // namespace
+
+// "Watch another table" from the menu: a right-click of the real pointer,
+// then its access key W through the X server. While notes windows are open,
+// the key must still reach the menu: inside it Kibbo brings none of them to
+// the front. With `watched` given, the menu stays open until Kibbo has read
+// that table's chat twice, so that ticks run inside it before W is pressed.
+// That W chose the item shows in two-tables, where table 2 is counted after it.
+bool ChooseWatchAnother(const Kibbo& k, const DemoTable* watched) {
+    if (!Check(RightClickKibbo(k) && WaitMenu(k.proc.Pid()), "a right-click on Kibbo opens a menu"))
+        return false;
+    if (watched) {
+        const int reads = watched->Get(L"reads");
+        if (!Setup(WaitFor(5000, [&] { return watched->Get(L"reads") >= reads + 2; }),
+                   "Kibbo reads the chat twice while its menu is open"))
+            return false;
+    }
+    XdoTool("key w");
+    return Check(MenuGone(k.proc.Pid()), "W closes the menu, choosing \"Watch another table\"");
+}
 
 void AddTablesScenarios(std::map<std::wstring, Scenario>& all) {
     all[L"two-tables"] = ScenarioTwoTables;
