@@ -483,8 +483,14 @@ bool ScenarioChatCost(const Paths& paths) {
 bool ScenarioLineProbe(const Paths& paths) {
     wchar_t mb[16] = L"20";
     GetEnvironmentVariableW(L"KIBBO_LINE_PROBE_MB", mb, 16);
+    // KIBBO_LINE_PROBE_DEAL=1: the table deals five lines a second meanwhile,
+    // and each kind of message is sent for 15 s to the chat's last lines.
+    const bool deal = GetEnvironmentVariableW(L"KIBBO_LINE_PROBE_DEAL", nullptr, 0) > 0;
     DemoTable table;
-    if (!table.Start(paths, L"--wait --prefill " + std::wstring(mb), {}, 240000)) return false;
+    if (!table.Start(paths,
+                     L"--wait --catch-up --pace 200 --seed 4302 --prefill " + std::wstring(mb), {},
+                     240000))
+        return false;
     DWORD_PTR r = 0;
     const bool answering = WaitFor(240000, [&] {
         return SendMessageTimeoutW(table.hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &r);
@@ -501,7 +507,41 @@ bool ScenarioLineProbe(const Paths& paths) {
     };
     const Kind kinds[] = {{"EM_LINEINDEX", EM_LINEINDEX},
                           {"EM_LINELENGTH (by the line's start)", EM_LINELENGTH},
-                          {"EM_GETLINE", EM_GETLINE}};
+                          {"EM_GETLINE", EM_GETLINE},
+                          {"EM_LINEFROMCHAR (near the end)", EM_LINEFROMCHAR},
+                          {"WM_GETTEXT (1,025 characters)", WM_GETTEXT}};
+    if (deal) {
+        table.Deal(0);
+        for (const Kind& k : kinds) {
+            const auto t0 = Clock::now();
+            int sent = 0, answered = 0;
+            bool alive = true;
+            while (alive && MsSince(t0) < 15000) {
+                DWORD_PTR n = 0;
+                SendMessageTimeoutW(table.chat, EM_GETLINECOUNT, 0, 0, SMTO_NORMAL, 5000, &n);
+                wchar_t buffer[1100] = {};
+                buffer[0] = 1024;
+                DWORD_PTR chars = 0;
+                SendMessageTimeoutW(table.chat, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 5000, &chars);
+                WPARAM wp = n > 2 ? n - 2 : 0;
+                LPARAM lp = k.msg == EM_GETLINE || k.msg == WM_GETTEXT
+                                ? reinterpret_cast<LPARAM>(buffer)
+                                : 0;
+                if (k.msg == EM_LINEFROMCHAR) wp = chars > 1000 ? chars - 1000 : 0;
+                if (k.msg == WM_GETTEXT) wp = 1025;
+                DWORD_PTR last = 0;
+                ++sent;
+                answered +=
+                    SendMessageTimeoutW(table.chat, k.msg, wp, lp, SMTO_NORMAL, 5000, &last) != 0;
+                alive = SendMessageTimeoutW(table.hwnd, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &r) != 0;
+            }
+            Log("  while dealing, %s to the last lines: %d sent, %d answered in %lld ms; the table "
+                "%s",
+                k.name, sent, answered, MsSince(t0), alive ? "answers" : "does NOT answer");
+            if (!Check(alive, std::string("the table answers after ") + k.name)) return false;
+        }
+        return true;
+    }
     const WPARAM lines[] = {10, count / 2, count > 2 ? count - 2 : 0};
     for (const Kind& k : kinds) {
         for (WPARAM line : lines) {
