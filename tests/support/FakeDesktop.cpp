@@ -240,7 +240,7 @@ std::optional<std::int32_t> FakeDesktop::WindowTextLength(WindowHandle hWnd) {
     FakeWindow* w = Find(hWnd);
     if (w == nullptr) return 0;
     if (w->hung) return std::nullopt;
-    const auto length = static_cast<std::int32_t>(w->text.size());
+    const auto length = static_cast<std::int32_t>(w->text.size()) + w->lengthOffBy;
     if (w->textAfterLengthQuery) {
         w->text = *w->textAfterLengthQuery;
         w->textAfterLengthQuery.reset();
@@ -295,8 +295,9 @@ std::optional<std::int32_t> FakeDesktop::EditLineIndex(WindowHandle hWnd, std::i
     FakeWindow* w = EditAnswering(hWnd, &rich);
     if (w == nullptr) return std::nullopt;
     const std::vector<EditRow> lines = EditLinesOf(w->text, rich, w->wrapWidth);
-    const std::int32_t start =
+    std::int32_t start =
         line >= 0 && static_cast<std::size_t>(line) < lines.size() ? lines[line].start : -1;
+    if (line > 0 && start >= 0) start += w->lineIndexOffBy;
     AfterLineMessage(*w);
     return start;
 }

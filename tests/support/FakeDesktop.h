@@ -94,6 +94,12 @@ struct FakeWindow {
     std::u16string windowClass = u"Static";
     int wrapWidth = 0;           // its lines wrap on screen every this many characters; 0: never
     bool answersGetLine = true;  // EM_GETLINE is answered
+    // Answers that disagree with its text: WM_GETTEXTLENGTH this many
+    // characters more than the text holds (the system allows a length above
+    // the text's), and EM_LINEINDEX this many positions off for every line
+    // after the first.
+    int lengthOffBy = 0;
+    int lineIndexOffBy = 0;
     // Runs after each line message answered: the client changes its chat
     // between two of them.
     std::function<void(FakeWindow&)> afterLineMessage;
