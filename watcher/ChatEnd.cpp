@@ -147,6 +147,9 @@ std::optional<ChatEnd> ReadChatEnd(Platform& platform, WindowHandle hWnd, ChatCo
     const std::optional<std::int32_t> lengthNow = platform.WindowTextLength(hWnd);
     if (!startNow || *startNow != lineStart || countNow != count || lengthNow != length)
         return std::nullopt;
+    // Nor did its front: a client that drops its oldest line and appends one
+    // as long keeps the length, the line count and the line starts.
+    if (platform.WindowText(hWnd, front + 1) != end.front) return std::nullopt;
 
     end.textStart = textStart;
     std::int32_t lineText = textStart;
