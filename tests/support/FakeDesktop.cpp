@@ -1,6 +1,7 @@
 #include "support/FakeDesktop.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "support/FakeEditLines.h"
 #include "text/Error.h"
@@ -273,6 +274,23 @@ FakeWindow* FakeDesktop::EditAnswering(WindowHandle hWnd, bool* rich) {
     return w;
 }
 
+const std::vector<EditRow>& FakeDesktop::RowsOf(WindowHandle hWnd, const FakeWindow& w, bool rich) {
+    Rows& r = rows_[hWnd];
+    // Compared as bytes: memcmp is much faster than a comparison character
+    // by character on texts that are mostly unchanged.
+    const bool same =
+        r.valid && r.rich == rich && r.wrapWidth == w.wrapWidth && r.text.size() == w.text.size() &&
+        std::memcmp(r.text.data(), w.text.data(), w.text.size() * sizeof(char16_t)) == 0;
+    if (!same) {
+        r.rows = EditLinesOf(w.text, rich, w.wrapWidth);
+        r.text = w.text;
+        r.rich = rich;
+        r.wrapWidth = w.wrapWidth;
+        r.valid = true;
+    }
+    return r.rows;
+}
+
 void FakeDesktop::AfterLineMessage(FakeWindow& w) {
     if (w.afterLineMessage) w.afterLineMessage(w);
 }
@@ -283,7 +301,7 @@ std::optional<std::int32_t> FakeDesktop::EditLineCount(WindowHandle hWnd) {
     bool rich = false;
     FakeWindow* w = EditAnswering(hWnd, &rich);
     if (w == nullptr) return std::nullopt;
-    const auto n = static_cast<std::int32_t>(EditLinesOf(w->text, rich, w->wrapWidth).size());
+    const auto n = static_cast<std::int32_t>(RowsOf(hWnd, *w, rich).size());
     AfterLineMessage(*w);
     return n;
 }
@@ -294,7 +312,7 @@ std::optional<std::int32_t> FakeDesktop::EditLineIndex(WindowHandle hWnd, std::i
     bool rich = false;
     FakeWindow* w = EditAnswering(hWnd, &rich);
     if (w == nullptr) return std::nullopt;
-    const std::vector<EditRow> lines = EditLinesOf(w->text, rich, w->wrapWidth);
+    const std::vector<EditRow>& lines = RowsOf(hWnd, *w, rich);
     std::int32_t start =
         line >= 0 && static_cast<std::size_t>(line) < lines.size() ? lines[line].start : -1;
     if (line > 0 && start >= 0) start += w->lineIndexOffBy;
@@ -308,7 +326,7 @@ std::optional<std::int32_t> FakeDesktop::EditLineFromChar(WindowHandle hWnd, std
     bool rich = false;
     FakeWindow* w = EditAnswering(hWnd, &rich);
     if (w == nullptr) return std::nullopt;
-    const std::vector<EditRow> lines = EditLinesOf(w->text, rich, w->wrapWidth);
+    const std::vector<EditRow>& lines = RowsOf(hWnd, *w, rich);
     std::int32_t line = 0;
     while (static_cast<std::size_t>(line) + 1 < lines.size() && lines[line + 1].start <= pos)
         ++line;
@@ -323,7 +341,7 @@ std::optional<std::u16string> FakeDesktop::EditLine(WindowHandle hWnd, std::int3
     bool rich = false;
     FakeWindow* w = EditAnswering(hWnd, &rich);
     if (w == nullptr || !w->answersGetLine) return std::nullopt;
-    const std::vector<EditRow> lines = EditLinesOf(w->text, rich, w->wrapWidth);
+    const std::vector<EditRow>& lines = RowsOf(hWnd, *w, rich);
     std::u16string text;
     if (line >= 0 && static_cast<std::size_t>(line) < lines.size() && maxChars > 0)
         text = lines[line].text.substr(0, static_cast<std::size_t>(maxChars));

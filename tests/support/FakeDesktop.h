@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "support/FakeEditLines.h"
 #include "typing/TypingWay.h"
 
 namespace kibbo::test {
@@ -250,6 +251,17 @@ private:
     // The window, when it answers the line messages now (a RichEdit: rich).
     FakeWindow* EditAnswering(WindowHandle hWnd, bool* rich);
     void AfterLineMessage(FakeWindow& w);
+    // Its lines as its line messages answer them, worked out again only when
+    // its text or its layout changed (a look at a chat's end asks for many).
+    const std::vector<EditRow>& RowsOf(WindowHandle hWnd, const FakeWindow& w, bool rich);
+    struct Rows {
+        bool valid = false;
+        std::u16string text;
+        bool rich = false;
+        int wrapWidth = 0;
+        std::vector<EditRow> rows;
+    };
+    std::map<WindowHandle, Rows> rows_;
     // The window when it answers the selection messages now (rich: a RichEdit).
     FakeWindow* SelectionAnswering(WindowHandle hWnd, bool* rich);
     void ReplaceSelection(FakeWindow& w, bool rich, std::u16string_view text);
