@@ -57,6 +57,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
@@ -117,7 +118,7 @@ constexpr std::u16string_view kLineEnds[] = {u"\r\n", u"\n", u"\r"};
 // which their lines wrap on screen (0: they do not).
 constexpr std::int32_t kReadEndFroms[] = {0, 0, 1, 40, 120, 300, 800};
 constexpr std::u16string_view kChatClasses[] = {u"Edit", u"RICHEDIT50W", u"Edit", u"RichEdit20W"};
-constexpr int kWrapWidths[] = {0, 0, 7, 13, 17, 30, 3, 60};
+constexpr int kWrapWidths[] = {0, 0, 7, 13, 17, 30, 5, 60};
 
 // What a notes box opens with: the player's own notes, a summary that an
 // earlier run of Kibbo left among them.
@@ -230,8 +231,9 @@ public:
 
     std::optional<std::int32_t> WindowTextLength(WindowHandle hWnd) override {
         const bool hung = Hung(hWnd);
+        const bool changes = chatWindows.count(hWnd) != 0 && Window(hWnd).textAfterLengthQuery;
         const std::optional<std::int32_t> length = FakeDesktop::WindowTextLength(hWnd);
-        if (ChatReads* r = Note(hWnd)) {
+        if (ChatReads* r = Note(hWnd, changes || !reads.count(hWnd))) {
             if (length) r->lengths.emplace_back(r->moments.size() - 1, *length);
             r->unanswered |= !length && hung;
         }
@@ -239,7 +241,7 @@ public:
     }
     std::optional<std::u16string> WindowText(WindowHandle hWnd, std::int32_t bufferChars) override {
         const bool hung = Hung(hWnd);
-        ChatReads* r = Note(hWnd);
+        ChatReads* r = Note(hWnd, false);
         std::optional<std::u16string> text = FakeDesktop::WindowText(hWnd, bufferChars);
         if (r) r->unanswered |= !text && hung;
         return text;
@@ -300,22 +302,28 @@ public:
 private:
     bool Hung(WindowHandle hWnd) { return chatWindows.count(hWnd) != 0 && Window(hWnd).hung; }
     // The chat's text now, as one more moment of its reads; nullptr for
-    // another window.
-    ChatReads* Note(WindowHandle hWnd) {
+    // another window. Between two messages only the changes that the model
+    // makes as the chat answers change its text: otherwise the moment is the
+    // last one.
+    ChatReads* Note(WindowHandle hWnd, bool mayHaveChanged = true) {
         if (chatWindows.count(hWnd) == 0) return nullptr;
         ChatReads& r = reads[hWnd];
         const std::u16string& text = Window(hWnd).text;
-        if (r.moments.empty() || r.moments.back().generation != r.generation ||
-            r.moments.back().text != text)
-            r.moments.push_back({text, r.generation});
+        if (!r.moments.empty() && r.moments.back().generation == r.generation &&
+            (!mayHaveChanged || (r.moments.back().text.size() == text.size() &&
+                                 std::memcmp(r.moments.back().text.data(), text.data(),
+                                             text.size() * sizeof(char16_t)) == 0)))
+            return &r;
+        r.moments.push_back({text, r.generation});
         return &r;
     }
     template <typename Send>
     std::invoke_result_t<Send> LineMessage(WindowHandle hWnd, Send send) {
         const bool hung = Hung(hWnd);
-        Note(hWnd);
+        const bool changes = chatWindows.count(hWnd) != 0 && Window(hWnd).afterLineMessage;
+        Note(hWnd, false);
         auto answer = send();
-        if (ChatReads* r = Note(hWnd)) r->unanswered |= !answer && hung;
+        if (ChatReads* r = Note(hWnd, changes)) r->unanswered |= !answer && hung;
         return answer;
     }
 };
