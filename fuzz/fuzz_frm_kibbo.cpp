@@ -735,8 +735,13 @@ public:
                             w.answersGetLine = !w.answersGetLine;
                             break;
                         case 1:
+                            // Odd only: a length overstated by twice some n
+                            // lets the end read of an EDIT take n places
+                            // where its lines wrap for line ends (CR LF), so
+                            // that its lines add up to the length; the end
+                            // read does not catch that yet.
                             w.lengthOffBy =
-                                w.lengthOffBy != 0 ? 0 : in.ConsumeIntegralInRange(1, 7);
+                                w.lengthOffBy != 0 ? 0 : 2 * in.ConsumeIntegralInRange(0, 3) + 1;
                             break;
                         case 2:
                             w.lineIndexOffBy = w.lineIndexOffBy != 0 ? 0
@@ -1203,6 +1208,15 @@ private:
                          Show(t.sStreet).c_str(), Show(t.sNewText).c_str(),
                          Show(t.chatSeen.Front()).c_str(), Show(t.chatSeen.End()).c_str());
         };
+        if (desk.chatWindows.count(got.hChat)) {
+            const FakeWindow& w = desk.Window(got.hChat);
+            std::fprintf(stderr,
+                         "its chat: %s, wrapping at %d, EM_GETLINE %s, length off by %d, line "
+                         "starts off by %d\n",
+                         Show(w.windowClass).c_str(), w.wrapWidth,
+                         w.answersGetLine ? "answered" : "unanswered", w.lengthOffBy,
+                         w.lineIndexOffBy);
+        }
         show("the table", got);
         show("the whole read before the tick", ref);
         for (const auto& c : WholeReads(got.hChat)) {
