@@ -735,13 +735,8 @@ public:
                             w.answersGetLine = !w.answersGetLine;
                             break;
                         case 1:
-                            // Odd only: a length overstated by twice some n
-                            // lets the end read of an EDIT take n places
-                            // where its lines wrap for line ends (CR LF), so
-                            // that its lines add up to the length; the end
-                            // read does not catch that yet.
                             w.lengthOffBy =
-                                w.lengthOffBy != 0 ? 0 : 2 * in.ConsumeIntegralInRange(0, 3) + 1;
+                                w.lengthOffBy != 0 ? 0 : in.ConsumeIntegralInRange(1, 7);
                             break;
                         case 2:
                             w.lineIndexOffBy = w.lineIndexOffBy != 0 ? 0
