@@ -56,6 +56,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
@@ -63,6 +65,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -72,7 +75,9 @@
 #include "app/frmKibbo.h"
 #include "support/FakeDesktop.h"
 #include "support/KibboHarness.h"
+#include "watcher/ChatEnd.h"
 #include "watcher/ChatSlice.h"
+#include "watcher/TableWatch.h"
 
 namespace kibbo::fuzz {
 namespace {
@@ -108,6 +113,12 @@ constexpr std::u16string_view kAnnouncements[] = {u"** Dealing down cards **",
                                                   u"** Dealing Flop **", u"** Dealing River **",
                                                   u"** Dealing Turn **"};
 constexpr std::u16string_view kLineEnds[] = {u"\r\n", u"\n", u"\r"};
+// Where the chats are read by their end: the length from which they are
+// (the fuzz chats are short), the chat controls' classes, and the widths at
+// which their lines wrap on screen (0: they do not).
+constexpr std::int32_t kReadEndFroms[] = {0, 0, 1, 40, 120, 300, 800};
+constexpr std::u16string_view kChatClasses[] = {u"Edit", u"RICHEDIT50W", u"Edit", u"RichEdit20W"};
+constexpr int kWrapWidths[] = {0, 0, 7, 13, 17, 30, 5, 60};
 
 // What a notes box opens with: the player's own notes, a summary that an
 // earlier run of Kibbo left among them.
@@ -201,6 +212,54 @@ public:
         return number < 0 ? u"" : SummaryOf(CountsOf(players->Record(number)));
     }
 
+    // What each chat held while it was read in this tick: its text as each
+    // message found it and as it left it, in order (the client may change
+    // it between two messages), the lengths it answered with the text they
+    // were answered at, and whether it failed to answer any message.
+    struct Moment {
+        std::u16string text;
+        int generation;  // changes that the client made between line messages before it
+    };
+    struct ChatReads {
+        std::vector<Moment> moments;
+        std::vector<std::pair<std::size_t, std::int32_t>> lengths;  // moment, length
+        bool unanswered = false;
+        int generation = 0;
+    };
+    std::set<WindowHandle> chatWindows;
+    std::map<WindowHandle, ChatReads> reads;
+
+    std::optional<std::int32_t> WindowTextLength(WindowHandle hWnd) override {
+        const bool hung = Hung(hWnd);
+        const bool changes = chatWindows.count(hWnd) != 0 && Window(hWnd).textAfterLengthQuery;
+        const std::optional<std::int32_t> length = FakeDesktop::WindowTextLength(hWnd);
+        if (ChatReads* r = Note(hWnd, changes || !reads.count(hWnd))) {
+            if (length) r->lengths.emplace_back(r->moments.size() - 1, *length);
+            r->unanswered |= !length && hung;
+        }
+        return length;
+    }
+    std::optional<std::u16string> WindowText(WindowHandle hWnd, std::int32_t bufferChars) override {
+        const bool hung = Hung(hWnd);
+        ChatReads* r = Note(hWnd, false);
+        std::optional<std::u16string> text = FakeDesktop::WindowText(hWnd, bufferChars);
+        if (r) r->unanswered |= !text && hung;
+        return text;
+    }
+    std::optional<std::int32_t> EditLineCount(WindowHandle hWnd) override {
+        return LineMessage(hWnd, [&] { return FakeDesktop::EditLineCount(hWnd); });
+    }
+    std::optional<std::int32_t> EditLineIndex(WindowHandle hWnd, std::int32_t line) override {
+        return LineMessage(hWnd, [&] { return FakeDesktop::EditLineIndex(hWnd, line); });
+    }
+    std::optional<std::int32_t> EditLineFromChar(WindowHandle hWnd, std::int32_t pos) override {
+        return LineMessage(hWnd, [&] { return FakeDesktop::EditLineFromChar(hWnd, pos); });
+    }
+    std::optional<std::u16string> EditLine(WindowHandle hWnd, std::int32_t line,
+                                           std::int32_t maxChars) override {
+        return LineMessage(hWnd, [&] { return FakeDesktop::EditLine(hWnd, line, maxChars); });
+    }
+
     bool ActivateWindow(WindowHandle hWnd) override {
         FUZZ_CHECK(!quietTick, "a window was activated while notes are filled quietly");
         return FakeDesktop::ActivateWindow(hWnd);
@@ -239,6 +298,34 @@ public:
                    "a notes window was sent something else than its summary");
         return delivered;
     }
+
+private:
+    bool Hung(WindowHandle hWnd) { return chatWindows.count(hWnd) != 0 && Window(hWnd).hung; }
+    // The chat's text now, as one more moment of its reads; nullptr for
+    // another window. Between two messages only the changes that the model
+    // makes as the chat answers change its text: otherwise the moment is the
+    // last one.
+    ChatReads* Note(WindowHandle hWnd, bool mayHaveChanged = true) {
+        if (chatWindows.count(hWnd) == 0) return nullptr;
+        ChatReads& r = reads[hWnd];
+        const std::u16string& text = Window(hWnd).text;
+        if (!r.moments.empty() && r.moments.back().generation == r.generation &&
+            (!mayHaveChanged || (r.moments.back().text.size() == text.size() &&
+                                 std::memcmp(r.moments.back().text.data(), text.data(),
+                                             text.size() * sizeof(char16_t)) == 0)))
+            return &r;
+        r.moments.push_back({text, r.generation});
+        return &r;
+    }
+    template <typename Send>
+    std::invoke_result_t<Send> LineMessage(WindowHandle hWnd, Send send) {
+        const bool hung = Hung(hWnd);
+        const bool changes = chatWindows.count(hWnd) != 0 && Window(hWnd).afterLineMessage;
+        Note(hWnd, false);
+        auto answer = send();
+        if (ChatReads* r = Note(hWnd, changes)) r->unanswered |= !answer && hung;
+        return answer;
+    }
 };
 
 // What the logs of all chats say may and must be counted.
@@ -253,6 +340,9 @@ struct Logs {
     ChatModel bound;
     std::u16string boundStreet = u"preflop";
     bool exact = true;
+    // A line longer than the capture keeps of the seen text was shown: as
+    // with a short keep, the ends may be found in the wrong place.
+    bool longLine = false;
 
     // A line that may count from now on, once.
     void Bound(const std::u16string& line) {
@@ -271,21 +361,38 @@ public:
     // "Dealer: ** Dealing down cards ** #36000" and its line end.
     static constexpr std::size_t kLongestLine = 41;
 
-    ClientChat(Logs& logs, FakeWindow& window, std::size_t kept, std::u16string_view lineEnd)
-        : logs_(logs), window_(window), kept_(kept), lineEnd_(lineEnd) {}
+    ClientChat(Logs& logs, FakeWindow& window, std::size_t kept, std::u16string_view lineEnd,
+               bool longLines)
+        : logs_(logs), window_(window), kept_(kept), lineEnd_(lineEnd), longLines_(longLines) {}
+
+    // What the client does to its chat at once: lines appended, its oldest
+    // lines dropped (0: all of them), one before the other.
+    struct Change {
+        std::vector<std::u16string> appended;
+        int drop = -1;  // -1: none
+        bool dropFirst = false;
+    };
 
     // The client appends one to six lines, dropping its oldest when full:
     // the dealer's actions and announcements, and what players say.
     void Append(FuzzedDataProvider& in) {
+        AddLines(NewLines(in));
+        Show();
+    }
+    // One to six new lines, not yet shown. Where the chats are read by their
+    // end, a player may also write a line of about a thousand characters,
+    // around the size of the first buffer that a line is read into.
+    std::vector<std::u16string> NewLines(FuzzedDataProvider& in) {
         // Words as clients write them: an action that a full stop ends, a
         // word in upper case that is no action.
         constexpr std::u16string_view kPlayers[] = {u"Ann", u"Bob", u"Cy", u"Dee"};
         constexpr std::u16string_view kWords[] = {u"folds", u"checks", u"calls",  u"raises",
                                                   u"bets",  u"posts",  u"calls.", u"Folds"};
         const int count = in.ConsumeIntegralInRange(1, 6);
+        std::vector<std::u16string> lines;
         for (int i = 0; i < count; ++i) {
             std::u16string line;
-            switch (in.ConsumeIntegralInRange(0, 7)) {
+            switch (in.ConsumeIntegralInRange(0, longLines_ ? 8 : 7)) {
                 case 0:
                     line = u"Dealer: " + std::u16string(Pick(in, kAnnouncements)) + u" #";
                     break;
@@ -299,6 +406,12 @@ public:
                     line += u" #";
                     break;
                 }
+                case 8:  // two words, none an action
+                    line = u"Cy: ";
+                    line += std::u16string(1010 + in.ConsumeIntegralInRange(0, 15), u'.');
+                    line += u" #";
+                    logs_.longLine = true;
+                    break;
                 default:
                     line = u"Dealer: ";
                     line += Pick(in, kPlayers);
@@ -309,19 +422,40 @@ public:
             }
             line += Widen(std::to_string(++logs_.serial));
             line += lineEnd_;
-            pending_.push_back(line);
-            lines_.push_back(std::move(line));
-            if (lines_.size() > kept_) PopFront();
+            lines.push_back(std::move(line));
         }
-        Show();
+        return lines;
     }
     // The client drops one to four lines at its front with nothing new, or
     // clears its chat.
     void DropFront(FuzzedDataProvider& in) {
-        int n = in.ConsumeIntegralInRange(0, 4);
-        if (n == 0) n = static_cast<int>(lines_.size());
-        for (; n > 0 && !lines_.empty(); --n) PopFront();
+        Drop(in.ConsumeIntegralInRange(0, 4));
         Show();
+    }
+    void Apply(const Change& c) {
+        if (c.dropFirst) Drop(c.drop);
+        AddLines(c.appended);
+        if (!c.dropFirst) Drop(c.drop);
+        Show();
+    }
+    // The chat's text once the change is made.
+    std::u16string TextAfter(const Change& c) const {
+        std::deque<std::u16string> lines = lines_;
+        auto drop = [&] {
+            if (c.drop < 0) return;
+            const std::size_t n = c.drop == 0 ? lines.size() : static_cast<std::size_t>(c.drop);
+            lines.erase(lines.begin(),
+                        lines.begin() + static_cast<std::ptrdiff_t>(std::min(n, lines.size())));
+        };
+        if (c.dropFirst) drop();
+        for (const std::u16string& line : c.appended) {
+            lines.push_back(line);
+            if (lines.size() > kept_) lines.pop_front();
+        }
+        if (!c.dropFirst) drop();
+        std::u16string text;
+        for (const std::u16string& l : lines) text += l;
+        return text;
     }
     // Lines dropped at the front, and maybe new ones appended, between
     // Kibbo's length query and its copy: the window answers the query with
@@ -390,6 +524,18 @@ public:
     }
 
 private:
+    void AddLines(const std::vector<std::u16string>& lines) {
+        for (const std::u16string& line : lines) {
+            pending_.push_back(line);
+            lines_.push_back(line);
+            if (lines_.size() > kept_) PopFront();
+        }
+    }
+    // n lines at the front; 0: all of them; below 0: none.
+    void Drop(int n) {
+        if (n == 0) n = static_cast<int>(lines_.size());
+        for (; n > 0 && !lines_.empty(); --n) PopFront();
+    }
     void PopFront() {
         if (lines_.size() <= pending_.size()) pending_.erase(pending_.begin());
         lines_.pop_front();
@@ -404,6 +550,7 @@ private:
     FakeWindow& window_;
     std::size_t kept_;
     std::u16string_view lineEnd_;
+    bool longLines_;
     std::deque<std::u16string> lines_;
     std::size_t seenLeft_ = 0;  // lines of the chat as the table last saw it, still in it
     // The lines shown that the table watching the chat has not read yet (the
@@ -419,6 +566,11 @@ public:
         lineEnd = kLineEnds[(options >> 2) % std::size(kLineEnds)];
         quiet = (options & 0x80) != 0;
         if (quiet) desk.arguments = {u"--quiet-notes"};
+        if (const int end = (options >> 4) & 7; end != 0) {
+            endRead = true;
+            endReadFrom_ = kReadEndFroms[end - 1];
+            form.SetReadEndFrom(endReadFrom_);
+        }
         desk.players = &form.Players;
         desk.beforeReplace = [this](WindowHandle box, std::u16string_view text) {
             BeforeReplace(box, text);
@@ -436,6 +588,7 @@ public:
             chats[k] = desk.AddChild(other, u"");
             Place(kTablePoints[k - 1], chats[k]);
         }
+        desk.chatWindows.insert(chats.begin(), chats.end());
         txtPair.onChange = [this] { form.txtPair_Change(); };
         txtPair.onGotFocus = [this] { form.txtPair_GotFocus(); };
         form.Form_Load();
@@ -452,15 +605,25 @@ public:
             seenKept = kept - 124u;
             form.SetSeenKeptForTesting(seenKept);
         }
+        shadow.assign(1, FreshTable());
         // How many lines each chat keeps, 1 to 24, and what it holds at first.
         for (std::size_t k = 0; k < kChats; ++k) {
             const std::size_t kept = in.ConsumeIntegralInRange<std::size_t>(1, 24);
-            clients.emplace_back(logs, desk.Window(chats[k]), kept, lineEnd);
+            clients.emplace_back(logs, desk.Window(chats[k]), kept, lineEnd, endRead);
+        }
+        if (endRead) {
+            // Each chat an EDIT or a RichEdit, whose lines wrap at a width or not.
+            for (WindowHandle h : chats) {
+                const auto b = in.ConsumeIntegral<std::uint8_t>();
+                FakeWindow& w = desk.Window(h);
+                w.windowClass = std::u16string(kChatClasses[b & 3]);
+                w.wrapWidth = kWrapWidths[(b >> 2) & 7];
+            }
         }
         for (ClientChat& c : clients) c.Append(in);
         desk.pointer = kChatPoint;
         for (int events = 0; events < kMaxEvents && in.remaining_bytes() > 0; ++events) {
-            switch (in.ConsumeIntegralInRange(0, 18)) {
+            switch (in.ConsumeIntegralInRange(0, endRead ? 20 : 18)) {
                 case 0:
                 case 1:
                 case 2:  // a tick, often just after a client wrote to its chat
@@ -558,6 +721,32 @@ public:
                     const Point points[] = {kChatPoint, kTablePoints[0], kTablePoints[1],
                                             kTablePoints[2], kChatElsewhere};
                     Place(Pick(in, points), Pick(in, windows));
+                    break;
+                }
+                case 19:
+                    ChangeBetweenLineMessages(in);
+                    break;
+                case 20: {  // a chat's control answers otherwise than its text says, or as
+                            // it should again; or its window is resized and its lines wrap
+                            // elsewhere
+                    FakeWindow& w = desk.Window(chats[PickChat(in)]);
+                    switch (in.ConsumeIntegralInRange(0, 3)) {
+                        case 0:
+                            w.answersGetLine = !w.answersGetLine;
+                            break;
+                        case 1:
+                            w.lengthOffBy =
+                                w.lengthOffBy != 0 ? 0 : in.ConsumeIntegralInRange(1, 7);
+                            break;
+                        case 2:
+                            w.lineIndexOffBy = w.lineIndexOffBy != 0 ? 0
+                                               : in.ConsumeBool()    ? 1
+                                                                     : -2;
+                            break;
+                        default:
+                            w.wrapWidth = Pick(in, kWrapWidths);
+                            break;
+                    }
                     break;
                 }
                 default:
@@ -734,7 +923,7 @@ private:
         if (hWnd == 0) return u"";
         const FakeWindow& w = const_cast<CheckedDesktop&>(desk).Window(hWnd);
         if (w.hung || w.hangsAfterLengthQuery) return std::nullopt;
-        const std::size_t length = w.text.size();
+        const std::size_t length = w.text.size() + static_cast<std::size_t>(w.lengthOffBy);
         return (w.textAfterLengthQuery ? *w.textAfterLengthQuery : w.text).substr(0, length);
     }
 
@@ -742,7 +931,8 @@ private:
     bool Followed(WindowHandle hWnd) {
         std::vector<Table> after = tables;
         if (!locked && desk.pointerReadable) after[0].watch = desk.pointer;
-        for (const Read& r : PlanTick(after)) {
+        for (const Read& r :
+             PlanTick(after, [this](std::size_t, WindowHandle h) { return ExpectedRead(h); })) {
             if (r.window == hWnd) return !r.firstSighting;
         }
         return false;
@@ -754,7 +944,9 @@ private:
     // watched: each table reads the chat it found for as long as that window
     // is there, wherever it lies, and looks at its point only when it is
     // gone, to find there a chat that no other table reads.
-    std::vector<Read> PlanTick(std::vector<Table>& next) {
+    // copyOf(i, h): what table i copies of window h; nullopt: no answer.
+    using CopyOf = std::function<std::optional<std::u16string>(std::size_t, WindowHandle)>;
+    std::vector<Read> PlanTick(std::vector<Table>& next, const CopyOf& copyOf) {
         std::vector<Read> reads;
         const bool several = next.size() > 1;
         auto readByAnother = [&](std::size_t i, WindowHandle h) {
@@ -776,7 +968,7 @@ private:
                 t.tracking = false;
                 continue;
             }
-            const std::optional<std::u16string> copy = ExpectedRead(h);
+            const std::optional<std::u16string> copy = copyOf(i, h);
             if (!copy) continue;  // no answer: the table keeps its state
             if (copy->find(u"Dealer:") == std::u16string::npos) {
                 t.tracking = false;
@@ -791,42 +983,292 @@ private:
         return reads;
     }
 
+    // The client changes a chat, or stops answering, right after the n-th
+    // line message of the next look: it is trimmed at its front, cleared,
+    // cleared and filled again, has lines dropped at its front and new ones
+    // appended (another text of about its length), or gets new lines. The
+    // tick follows. A look that sends fewer line messages finds the chat
+    // unchanged, and the change is made after it.
+    void ChangeBetweenLineMessages(FuzzedDataProvider& in) {
+        const std::size_t k = PickChat(in);
+        Staged staged{k, {}, false};
+        const int after = in.ConsumeIntegralInRange(1, 10);
+        ClientChat::Change& c = staged.change;
+        switch (in.ConsumeIntegralInRange(0, 5)) {
+            case 0:
+                c.drop = in.ConsumeIntegralInRange(1, 4);
+                break;
+            case 1:
+                c.drop = 0;
+                break;
+            case 2:
+                c.drop = 0;
+                c.dropFirst = true;
+                c.appended = clients[k].NewLines(in);
+                break;
+            case 3:
+                c.drop = in.ConsumeIntegralInRange(1, 4);
+                c.dropFirst = in.ConsumeBool();
+                c.appended = clients[k].NewLines(in);
+                break;
+            case 4:
+                c.appended = clients[k].NewLines(in);
+                break;
+            default:
+                staged.hang = true;
+                break;
+        }
+        const WindowHandle h = chats[k];
+        auto left = std::make_shared<int>(after);
+        desk.Window(h).afterLineMessage = [this, h, left, hang = staged.hang,
+                                           text = clients[k].TextAfter(c)](FakeWindow& w) {
+            if (--*left != 0) return;
+            if (hang) {
+                w.hung = true;
+            } else {
+                w.text = text;
+            }
+            ++desk.reads[h].generation;
+        };
+        staged_ = std::move(staged);
+        Tick();
+        staged_.reset();
+    }
+
+    static std::optional<std::u16string> Expected(
+        const std::map<WindowHandle, std::optional<std::u16string>>& expected, WindowHandle h,
+        const Scenario& s) {
+        auto it = expected.find(h);
+        return it != expected.end() ? it->second : s.ExpectedRead(h);
+    }
+
+    // The look for one more table: a chat under the pointer that no table reads.
+    std::optional<Read> PlanAdded(const CopyOf& copyOf) {
+        if (!looking || tables.size() >= kMaxTables) return std::nullopt;
+        const WindowHandle h = WindowAt(lookAt);
+        const bool read = std::any_of(tables.begin(), tables.end(),
+                                      [&](const Table& t) { return t.window == h; });
+        if (h == 0 || read) return std::nullopt;
+        std::optional<std::u16string> copy = copyOf(tables.size(), h);
+        if (!copy || copy->find(u"Dealer:") == std::u16string::npos) return std::nullopt;
+        return Read{tables.size(), h, true, std::move(*copy)};
+    }
+
     void Tick() {
         if (!locked && desk.pointerReadable) tables[0].watch = desk.pointer;
         if (looking && desk.pointerReadable) lookAt = desk.pointer;
-        const std::vector<Read> reads = PlanTick(tables);
-        // The look for one more table: a chat under the pointer that no table reads.
-        std::optional<Read> added;
-        if (looking && tables.size() < kMaxTables) {
-            const WindowHandle h = WindowAt(lookAt);
-            const bool read = std::any_of(tables.begin(), tables.end(),
-                                          [&](const Table& t) { return t.window == h; });
-            if (h != 0 && !read) {
-                if (std::optional<std::u16string> copy = ExpectedRead(h);
-                    copy && copy->find(u"Dealer:") != std::u16string::npos) {
-                    added = Read{tables.size(), h, true, std::move(*copy)};
-                }
-            }
+        // What a whole read of each chat copies, worked out before the tick;
+        // and the chats that a look at their end may find changed while it
+        // reads them, where the table's capture may be that of another text
+        // that the chat held during the look.
+        std::map<WindowHandle, std::optional<std::u16string>> expected;
+        std::set<WindowHandle> disturbed;
+        for (std::size_t k = 0; k < kChats; ++k) {
+            expected[chats[k]] = ExpectedRead(chats[k]);
+            if (endRead &&
+                (desk.Window(chats[k]).textAfterLengthQuery || (staged_ && staged_->chat == k)))
+                disturbed.insert(chats[k]);
         }
+        const CopyOf planned = [&](std::size_t, WindowHandle h) {
+            return Expected(expected, h, *this);
+        };
+        const std::vector<Table> before = tables;
+        std::vector<Read> reads = PlanTick(tables, planned);
+        std::optional<Read> added = PlanAdded(planned);
 
+        shadow.resize(std::min(shadow.size(), form.TableCount()));
+        desk.reads.clear();
         BeginQuietTick();
         form.Timer1_Timer();
         EndQuietTick();
+        if (staged_) desk.Window(chats[staged_->chat]).afterLineMessage = nullptr;
 
+        // Every table's capture against the whole read's.
+        std::vector<Observed> observed;
+        for (std::size_t i = 0; i < form.TableCount(); ++i) {
+            if (i >= shadow.size()) shadow.push_back(FreshTable());
+            observed.push_back(CheckCapture(i));
+        }
+        CheckSamePlayers();
+
+        if (!disturbed.empty()) {
+            // The rules once more, with what each table's look took of a
+            // chat that changed while it was read.
+            tables = before;
+            const CopyOf taken = [&](std::size_t i,
+                                     WindowHandle h) -> std::optional<std::u16string> {
+                if (!disturbed.count(h) || i >= observed.size())
+                    return Expected(expected, h, *this);
+                const Observed& o = observed[i];
+                if (o.kind == Observed::kKept) return std::nullopt;
+                if (o.kind == Observed::kIdle) return u"";
+                return o.window == h ? std::optional<std::u16string>(o.copy)
+                                     : Expected(expected, h, *this);
+            };
+            reads = PlanTick(tables, taken);
+            added = PlanAdded(taken);
+        }
+
+        // The chat that changed between line messages: its log takes the
+        // change before or after the look, as the text that the look took.
+        bool changeMade = !staged_;
+        auto look = [&](WindowHandle h, bool first, const std::u16string& copy,
+                        std::u16string& street, int generation) {
+            ClientChat* c = ClientOf(h);
+            if (c == nullptr) return;
+            const bool changed = !changeMade && chats[staged_->chat] == h;
+            if (changed && generation > 0) {
+                c->Apply(staged_->change);
+                changeMade = true;
+            }
+            c->Look(first, copy, street);
+            if (changed && !changeMade) {
+                c->Apply(staged_->change);
+                changeMade = true;
+            }
+        };
         for (const Read& r : reads) {
             if (r.table == 0) locked = true;
-            if (ClientChat* c = ClientOf(r.window)) {
-                c->Look(r.firstSighting, r.copy, tables[r.table].street);
-            }
+            const int generation = r.table < observed.size() && disturbed.count(r.window)
+                                       ? observed[r.table].generation
+                                       : 0;
+            look(r.window, r.firstSighting, r.copy, tables[r.table].street, generation);
         }
         if (added) {
             tables.push_back(Table{lookAt, added->window, true, {}});
-            if (ClientChat* c = ClientOf(added->window))
-                c->Look(true, added->copy, tables.back().street);
+            look(added->window, true, added->copy, tables.back().street, 0);
             looking = false;
         }
+        if (!changeMade) clients[staged_->chat].Apply(staged_->change);
         CheckTables();
         CheckCounts();
+    }
+
+    // ------------------------------------------------ the end read's differential
+
+    // One table's capture in a tick, as the whole read explains it.
+    struct Observed {
+        enum Kind { kKept, kIdle, kRead } kind = kKept;
+        WindowHandle window = 0;
+        std::u16string copy;  // what the whole read copied
+        int generation = 0;   // of the chat's changes between line messages
+    };
+
+    TableWatch FreshTable() const {
+        TableWatch t;
+        t.chatSeen = SeenChat(seenKept);
+        return t;
+    }
+
+    static bool SameCapture(const TableWatch& a, const TableWatch& b) {
+        return a.hChat == b.hChat && a.lLastLen == b.lLastLen && a.sNewText == b.sNewText &&
+               a.sStreet == b.sStreet && a.chatSeen.Front() == b.chatSeen.Front() &&
+               a.chatSeen.End() == b.chatSeen.End();
+    }
+
+    // The copies that a whole read of hWnd could have made in this tick's
+    // look: each text that the chat held, whole or cut at a length that it
+    // answered before, as a length query and a copy of one moment or of two.
+    std::vector<CheckedDesktop::Moment> WholeReads(WindowHandle hWnd) const {
+        std::vector<CheckedDesktop::Moment> copies;
+        auto it = desk.reads.find(hWnd);
+        if (it == desk.reads.end()) return copies;
+        const CheckedDesktop::ChatReads& r = it->second;
+        auto add = [&](std::u16string text, int generation) {
+            for (const auto& c : copies) {
+                if (c.text == text) return;
+            }
+            copies.push_back({std::move(text), generation});
+        };
+        for (std::size_t j = 0; j < r.moments.size(); ++j) {
+            const CheckedDesktop::Moment& m = r.moments[j];
+            add(m.text, m.generation);
+            for (const auto& [at, length] : r.lengths) {
+                if (at <= j && length >= 0 && static_cast<std::size_t>(length) < m.text.size())
+                    add(m.text.substr(0, static_cast<std::size_t>(length)), m.generation);
+            }
+        }
+        return copies;
+    }
+
+    [[noreturn]] void CaptureDiffers(std::size_t i, const TableWatch& got, const char* what) {
+        const TableWatch& ref = shadow[i];
+        std::fprintf(stderr, "table %zu, end read on from %d\n", i,
+                     static_cast<int>(readEndFrom()));
+        auto show = [](const char* who, const TableWatch& t) {
+            std::fprintf(stderr,
+                         "%s: chat %llx lLastLen %d street '%s'\n  slice '%s'\n  front '%s'\n"
+                         "  end '%s'\n",
+                         who, static_cast<unsigned long long>(t.hChat), t.lLastLen,
+                         Show(t.sStreet).c_str(), Show(t.sNewText).c_str(),
+                         Show(t.chatSeen.Front()).c_str(), Show(t.chatSeen.End()).c_str());
+        };
+        if (desk.chatWindows.count(got.hChat)) {
+            const FakeWindow& w = desk.Window(got.hChat);
+            std::fprintf(stderr,
+                         "its chat: %s, wrapping at %d, EM_GETLINE %s, length off by %d, line "
+                         "starts off by %d\n",
+                         Show(w.windowClass).c_str(), w.wrapWidth,
+                         w.answersGetLine ? "answered" : "unanswered", w.lengthOffBy,
+                         w.lineIndexOffBy);
+        }
+        show("the table", got);
+        show("the whole read before the tick", ref);
+        for (const auto& c : WholeReads(got.hChat)) {
+            std::fprintf(stderr, "  a whole read (generation %d): '%s'\n", c.generation,
+                         Show(c.text).c_str());
+        }
+        Broken(what, __FILE__, __LINE__);
+    }
+    std::int32_t readEndFrom() const { return endReadFrom_; }
+
+    // Table i of the form against the whole read: its capture must be the
+    // one that a whole read of one of the texts its chat held in this tick
+    // makes from the state before; or, where the chat did not answer, the
+    // state before. The whole read then takes that text.
+    Observed CheckCapture(std::size_t i) {
+        const TableWatch& got = form.Table(i);
+        TableWatch& ref = shadow[i];
+        Observed o;
+        if (got.lLastLen == 0) {
+            // Only a whole text without "Dealer:" leaves a table idle.
+            ref.Idle();
+            o.kind = Observed::kIdle;
+            if (!SameCapture(ref, got))
+                CaptureDiffers(i, got, "an idle table differs from the whole read's");
+            return o;
+        }
+        for (CheckedDesktop::Moment& copy : WholeReads(got.hChat)) {
+            TableWatch whole = ref;
+            Players scratch;
+            if (whole.Capture(got.hChat, copy.text, scratch) && SameCapture(whole, got)) {
+                ref.Capture(got.hChat, copy.text, shadowPlayers);
+                o.kind = Observed::kRead;
+                o.window = got.hChat;
+                o.copy = std::move(copy.text);
+                o.generation = copy.generation;
+                return o;
+            }
+        }
+        bool unanswered = false;
+        for (const auto& [h, r] : desk.reads) unanswered |= r.unanswered;
+        if (!unanswered || !SameCapture(ref, got))
+            CaptureDiffers(i, got,
+                           "a table's capture differs from the whole read's of every text its "
+                           "chat held in the tick");
+        return o;
+    }
+
+    // The player table against the whole read's.
+    void CheckSamePlayers() const {
+        FUZZ_CHECK(form.Players.UpperBound() == shadowPlayers.UpperBound(),
+                   "the player table holds other players than the whole read's");
+        for (int n = 1; n <= form.Players.UpperBound(); ++n) {
+            const PlayerStats& a = form.Players.Record(n);
+            const PlayerStats& b = shadowPlayers.Record(n);
+            FUZZ_CHECK(a.Name == b.Name && CountsOf(a) == CountsOf(b),
+                       "a player's counts differ from the whole read's");
+        }
     }
 
     // The player table against the logs.
@@ -843,7 +1285,7 @@ private:
         }
         // Where the capture keeps less of the seen text than a line, its ends
         // may be found in the wrong place: the counts may fall short there.
-        if (!logs.exact || seenKept < ClientChat::kLongestLine) return;
+        if (!logs.exact || logs.longLine || seenKept < ClientChat::kLongestLine) return;
         CheckTable(form.Players, logs.counted);
         for (std::size_t i = 0; i < tables.size(); ++i) {
             FUZZ_CHECK(form.Table(i).sStreet == tables[i].street,
@@ -1337,6 +1779,19 @@ private:
     frmKibbo form{desk, txtPair, txtSuited, txtUnSuited};
     std::size_t seenKept = kSeenKept;
     std::u16string_view lineEnd;
+    // The chats are read by their end from endReadFrom_ characters on.
+    bool endRead = false;
+    std::int32_t endReadFrom_ = kReadEndOff;
+    // The tables as the whole read leaves them, and its player table.
+    std::vector<TableWatch> shadow;
+    Players shadowPlayers;
+    // A change that the client makes between line messages in this tick.
+    struct Staged {
+        std::size_t chat;
+        ClientChat::Change change;
+        bool hang;
+    };
+    std::optional<Staged> staged_;
     Logs logs;
     std::vector<ClientChat> clients;
     std::vector<Table> tables = std::vector<Table>(1);  // the first table first

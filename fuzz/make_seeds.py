@@ -145,8 +145,15 @@ class KibboInput(Input):
                      "** Dealing Turn **"]
     PLAYERS = ["Ann", "Bob", "Cy", "Dee"]
     WORDS = ["folds", "checks", "calls", "raises", "bets", "posts", "calls.", "Folds"]
-    TICK, APPEND, DROP, EDIT_WHILE_READ, POINTER, NOTES, CHANGE, TABLES, PLACE = \
-        0, 3, 5, 6, 8, 9, 11, 15, 17
+    TICK, APPEND, DROP, EDIT_WHILE_READ, HANG, POINTER, NOTES, CHANGE, TABLES, PLACE = \
+        0, 3, 5, 6, 7, 8, 9, 11, 15, 17
+    # Events only where the chats are read by their end: a change between
+    # two line messages of the next look (the target's
+    # ChangeBetweenLineMessages: trimmed, cleared, refilled, replaced,
+    # appended, hung) and a control that answers otherwise.
+    LINE_CHANGE, CONTROL = 19, 20
+    TRIM, CLEAR, REFILL, REPLACE, GROW, HANG_BETWEEN = range(6)
+    NO_GETLINE, LENGTH_OFF, LINE_INDEX_OFF, WRAP = range(4)
     QUIET = 0x80  # an option: Kibbo starts with --quiet-notes
     # A notes window's controls (the target's AddNotesControls) and the
     # player's own notes in its box (kOwnNotes).
@@ -158,21 +165,56 @@ class KibboInput(Input):
     AT_END, AT_START, INSIDE_SUMMARY, AFTER_SUMMARY = range(4)
 
     # seen_kept: what the capture keeps of the seen text's front and end, 4
-    # to 131 characters; None for its default 1,024.
-    def __init__(self, options, kept_lines, seen_kept=None):
+    # to 131 characters; None for its default 1,024. end_read: None, or the
+    # chats read by their end from kReadEndFroms[end_read - 1] characters on,
+    # each chat's control (kChatClasses, kWrapWidths) an index pair in
+    # controls.
+    def __init__(self, options, kept_lines, seen_kept=None, end_read=None, controls=None):
         super().__init__()
         self.serial = 0
+        if end_read is not None:
+            options |= end_read << 4
         self.end = ["\r\n", "\n", "\r"][(options >> 2) % 3]
         self.chats = [[] for _ in kept_lines]
         self.kept = kept_lines
         self.byte(options).byte(0 if seen_kept is None else seen_kept + 124)
         for kept in kept_lines:
             self.pick(kept - 1)
+        if end_read is not None:
+            for cls, wrap in controls:
+                self.byte(cls | wrap << 2)
+
+    # The options byte for a line end (0 CR LF, 1 LF, 2 CR) with the chats
+    # read by their end (end_read) and other option bits.
+    @staticmethod
+    def options_for(line_end, end_read, bits=0):
+        for b in range(4):
+            options = bits | b << 2 | end_read << 4
+            if (options >> 2) % 3 == line_end:
+                return bits | b << 2
+        raise ValueError("no such options")
+
+    def line_change(self, chat, after, what, *picks):
+        self.pick(self.LINE_CHANGE).pick(chat).pick(after - 1).pick(what)
+        for p in picks:
+            self.pick(p)
+        return self
+
+    def control(self, chat, what, *picks):
+        self.pick(self.CONTROL).pick(chat).pick(what)
+        for p in picks:
+            self.pick(p)
+        return self
 
     # lines: ("deal", announcement), ("act", player, word), ("say", player, player, word)
     def append(self, chat, lines, event=True):
         if event:
             self.pick(self.APPEND).pick(chat)
+        self.lines(chat, lines)
+        return self
+
+    # The lines themselves, as the target's NewLines takes them.
+    def lines(self, chat, lines):
         self.pick(len(lines) - 1)
         for line in lines:
             self.serial += 1
@@ -353,6 +395,40 @@ def frm_kibbo():
     assert copy.endswith("Dealer: Bob posts #8")
     seed.tick()
     write("frm_kibbo", "regress-cut-line-taken-early-by-short-ends", seed.data())
+
+    # The chats read by their end from their first character on. EDITs that
+    # do not wrap: lines appended, dropped, changed during the read, the chat
+    # trimmed between two line messages, the client hung between two.
+    seed = K(K.options_for(0, 1), [6, 2, 2, 2], end_read=1, controls=[(0, 0)] * 4)
+    for chat in range(4):
+        seed.append(chat, [("deal", 0), ("act", chat, 2)], event=False)
+    seed.tick().append(0, [("act", 1, 3)]).tick().append(0, [("act", 2, 0)] * 2).tick()
+    seed.drop(0, 1).tick()
+    seed.line_change(0, 3, K.TRIM, 0)
+    seed.append(0, [("act", 3, 4)]).line_change(0, 2, K.HANG_BETWEEN).pick(K.HANG).pick(0).pick(0)
+    seed.tick().append(0, [("deal", 1), ("act", 0, 1)]).tick()
+    write("frm_kibbo", "end-read-edit", seed.data())
+    # RichEdits whose lines wrap at 13: the chat cleared and filled again
+    # between line messages, and a control that does not answer EM_GETLINE.
+    seed = K(K.options_for(0, 1), [8, 1, 1, 1], end_read=1, controls=[(1, 3), (3, 0), (1, 0), (0, 2)])
+    for chat in range(4):
+        seed.append(chat, [("deal", 0)], event=False)
+    seed.tick().append(0, [("act", 0, 2), ("act", 1, 3)]).tick()
+    seed.pick(K.LINE_CHANGE).pick(0).pick(1).pick(K.REFILL)
+    seed.lines(0, [("deal", 0), ("act", 2, 2)])
+    seed.append(0, [("act", 3, 0)]).tick()
+    seed.control(0, K.NO_GETLINE).append(0, [("act", 1, 1)]).tick()
+    seed.control(0, K.NO_GETLINE).append(0, [("act", 2, 4)]).tick()
+    write("frm_kibbo", "end-read-richedit-wrapped", seed.data())
+    # LF line ends: to an EDIT and a RichEdit a chat of one line, with no
+    # line end of theirs; lines wrapped at 7 on screen, and a control whose
+    # line starts are off, read from 40 characters on.
+    seed = K(K.options_for(1, 4), [5, 1, 1, 1], end_read=4, controls=[(0, 2), (1, 2), (0, 0), (1, 0)])
+    for chat in range(4):
+        seed.append(chat, [("deal", 0), ("act", chat, 0)], event=False)
+    seed.tick().append(0, [("act", 1, 2)]).tick().control(0, K.LINE_INDEX_OFF, 0)
+    seed.append(0, [("act", 2, 3)]).tick().control(0, K.WRAP, 0).append(0, [("act", 0, 3)]).tick()
+    write("frm_kibbo", "end-read-one-line", seed.data())
 
 
 if __name__ == "__main__":

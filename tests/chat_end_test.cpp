@@ -282,6 +282,55 @@ TEST(ChatEnd, ControlsThatDisagreeOrChangeWhileReadFallBackToTheWholeRead) {
     }
 }
 
+// A client that drops its oldest line and appends one of the same length
+// right after the look has read the chat's front: the length, the line count
+// and where each line starts are as they were, and only the front tells the
+// chat apart from the one whose front was read. Both the line of the look
+// before and the new one are handed over, as the whole read of the chat then
+// hands them over; and a chat found by its end remembers the front and the
+// end of one text.
+TEST(ChatEnd, AChatThatChangesItsFrontAfterTheFrontWasReadIsReadWhole) {
+    // Lines of one length, as a client that numbers them writes them.
+    auto line = [](std::size_t n) { return u"Dealer: Bob calls " + Num(100 + n) + u"\r\n"; };
+    for (const Control& control : kControls) {
+        for (bool found : {false, true}) {
+            // A RichEdit just found is read whole.
+            if (found && control.windowClass != u"Edit") continue;
+            SCOPED_TRACE(std::string(control.what) + (found ? ", the chat just found" : ""));
+            std::u16string text;
+            for (std::size_t n = 0; n < 60; ++n) text += line(n);
+            TwoKibbos k(control, text, 40);
+            std::size_t next = 60;
+            if (!found) {
+                k.Tick();
+                k.Change([&](std::u16string& t) { t += line(next); });
+                ++next;
+                k.Tick();  // marks a RichEdit's line
+                ASSERT_TRUE(k.end.form.bLocked) << "setup failed";
+                k.Change([&](std::u16string& t) { t += line(next); });
+                ++next;
+            }
+            // One line off the front and one more at the end, for the end
+            // read after its first line message, for the whole read before.
+            const std::u16string added = line(next);
+            k.Chat(k.end).afterLineMessage = [&, done = false](FakeWindow& c) mutable {
+                if (done) return;
+                done = true;
+                DropLines(c.text, 1);
+                c.text += added;
+            };
+            DropLines(k.Chat(k.whole).text, 1);
+            k.Chat(k.whole).text += added;
+            k.Tick();
+            k.Chat(k.end).afterLineMessage = nullptr;
+            k.ExpectSame("the look that met it");
+            k.Change([&](std::u16string& t) { t += line(next + 1); });
+            k.Tick();
+            k.ExpectSame("the look after");
+        }
+    }
+}
+
 // A client that hangs between two line messages: that look is skipped, as a
 // whole read that gets no answer is, and the next one takes what came.
 // A chat of one line, and a line longer than any line buffer, read whole.

@@ -213,10 +213,10 @@ std::optional<ChatEnd> ReadChatEnd(Platform& platform, WindowHandle hWnd, ChatCo
     if (control == ChatControl::RichEdit) {
         const std::optional<std::int32_t> startNow = platform.EditLineIndex(hWnd, first);
         if (!startNow || *startNow != lineStart) return std::nullopt;
-    } else {
-        const std::optional<std::u16string> frontNow = platform.WindowText(hWnd, front + 1);
-        if (!frontNow || *frontNow != end.front) return std::nullopt;
     }
+    // Nor did its front: a client that drops its oldest line and appends one
+    // as long keeps the length, the line count and the line starts.
+    if (platform.WindowText(hWnd, front + 1) != end.front) return std::nullopt;
 
     end.textStart = textStart;
     std::int32_t lineText = textStart;

@@ -1,6 +1,7 @@
 #include "support/FakeDesktop.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "support/FakeEditLines.h"
 #include "text/Error.h"
@@ -240,7 +241,7 @@ std::optional<std::int32_t> FakeDesktop::WindowTextLength(WindowHandle hWnd) {
     FakeWindow* w = Find(hWnd);
     if (w == nullptr) return 0;
     if (w->hung) return std::nullopt;
-    const auto length = static_cast<std::int32_t>(w->text.size());
+    const auto length = static_cast<std::int32_t>(w->text.size()) + w->lengthOffBy;
     if (w->textAfterLengthQuery) {
         w->text = *w->textAfterLengthQuery;
         w->textAfterLengthQuery.reset();
@@ -273,6 +274,25 @@ FakeWindow* FakeDesktop::EditAnswering(WindowHandle hWnd, bool* rich) {
     return w;
 }
 
+const std::vector<EditRow>& FakeDesktop::RowsOf(WindowHandle hWnd, const FakeWindow& w, bool rich) {
+    Rows& r = rows_[hWnd];
+    // Compared as bytes: memcmp is much faster than a comparison character
+    // by character on texts that are mostly unchanged.
+    const bool same =
+        r.valid && r.rich == rich && r.wrapWidth == w.wrapWidth && r.endRow == w.richEndRow &&
+        r.text.size() == w.text.size() &&
+        std::memcmp(r.text.data(), w.text.data(), w.text.size() * sizeof(char16_t)) == 0;
+    if (!same) {
+        r.rows = EditLinesOf(w.text, rich, w.wrapWidth, w.richEndRow);
+        r.text = w.text;
+        r.rich = rich;
+        r.wrapWidth = w.wrapWidth;
+        r.endRow = w.richEndRow;
+        r.valid = true;
+    }
+    return r.rows;
+}
+
 void FakeDesktop::AfterLineMessage(FakeWindow& w) {
     if (w.afterLineMessage) w.afterLineMessage(w);
 }
@@ -283,8 +303,7 @@ std::optional<std::int32_t> FakeDesktop::EditLineCount(WindowHandle hWnd) {
     bool rich = false;
     FakeWindow* w = EditAnswering(hWnd, &rich);
     if (w == nullptr) return std::nullopt;
-    const auto n =
-        static_cast<std::int32_t>(EditLinesOf(w->text, rich, w->wrapWidth, w->richEndRow).size());
+    const auto n = static_cast<std::int32_t>(RowsOf(hWnd, *w, rich).size());
     AfterLineMessage(*w);
     return n;
 }
@@ -295,9 +314,10 @@ std::optional<std::int32_t> FakeDesktop::EditLineIndex(WindowHandle hWnd, std::i
     bool rich = false;
     FakeWindow* w = EditAnswering(hWnd, &rich);
     if (w == nullptr) return std::nullopt;
-    const std::vector<EditRow> lines = EditLinesOf(w->text, rich, w->wrapWidth, w->richEndRow);
-    const std::int32_t start =
+    const std::vector<EditRow>& lines = RowsOf(hWnd, *w, rich);
+    std::int32_t start =
         line >= 0 && static_cast<std::size_t>(line) < lines.size() ? lines[line].start : -1;
+    if (line > 0 && start >= 0) start += w->lineIndexOffBy;
     AfterLineMessage(*w);
     return start;
 }
@@ -308,7 +328,7 @@ std::optional<std::int32_t> FakeDesktop::EditLineFromChar(WindowHandle hWnd, std
     bool rich = false;
     FakeWindow* w = EditAnswering(hWnd, &rich);
     if (w == nullptr) return std::nullopt;
-    const std::vector<EditRow> lines = EditLinesOf(w->text, rich, w->wrapWidth, w->richEndRow);
+    const std::vector<EditRow>& lines = RowsOf(hWnd, *w, rich);
     std::int32_t line = 0;
     while (static_cast<std::size_t>(line) + 1 < lines.size() && lines[line + 1].start <= pos)
         ++line;
@@ -323,7 +343,7 @@ std::optional<std::u16string> FakeDesktop::EditLine(WindowHandle hWnd, std::int3
     bool rich = false;
     FakeWindow* w = EditAnswering(hWnd, &rich);
     if (w == nullptr || !w->answersGetLine) return std::nullopt;
-    const std::vector<EditRow> lines = EditLinesOf(w->text, rich, w->wrapWidth, w->richEndRow);
+    const std::vector<EditRow>& lines = RowsOf(hWnd, *w, rich);
     std::u16string text;
     if (line >= 0 && static_cast<std::size_t>(line) < lines.size() && maxChars > 0)
         text = lines[line].text.substr(0, static_cast<std::size_t>(maxChars));

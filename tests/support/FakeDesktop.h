@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "support/FakeEditLines.h"
 #include "typing/TypingWay.h"
 
 namespace kibbo::test {
@@ -95,6 +96,12 @@ struct FakeWindow {
     int wrapWidth = 0;           // its lines wrap on screen every this many characters; 0: never
     bool richEndRow = false;     // a RichEdit's line after its final line end (FakeEditLines.h)
     bool answersGetLine = true;  // EM_GETLINE is answered
+    // Answers that disagree with its text: WM_GETTEXTLENGTH this many
+    // characters more than the text holds (the system allows a length above
+    // the text's), and EM_LINEINDEX this many positions off for every line
+    // after the first.
+    int lengthOffBy = 0;
+    int lineIndexOffBy = 0;
     // Runs after each line message answered: the client changes its chat
     // between two of them.
     std::function<void(FakeWindow&)> afterLineMessage;
@@ -245,6 +252,18 @@ private:
     // The window, when it answers the line messages now (a RichEdit: rich).
     FakeWindow* EditAnswering(WindowHandle hWnd, bool* rich);
     void AfterLineMessage(FakeWindow& w);
+    // Its lines as its line messages answer them, worked out again only when
+    // its text or its layout changed (a look at a chat's end asks for many).
+    const std::vector<EditRow>& RowsOf(WindowHandle hWnd, const FakeWindow& w, bool rich);
+    struct Rows {
+        bool valid = false;
+        std::u16string text;
+        bool rich = false;
+        int wrapWidth = 0;
+        bool endRow = false;
+        std::vector<EditRow> rows;
+    };
+    std::map<WindowHandle, Rows> rows_;
     // The window when it answers the selection messages now (rich: a RichEdit).
     FakeWindow* SelectionAnswering(WindowHandle hWnd, bool* rich);
     void ReplaceSelection(FakeWindow& w, bool rich, std::u16string_view text);
