@@ -365,6 +365,9 @@ public:
                bool longLines)
         : logs_(logs), window_(window), kept_(kept), lineEnd_(lineEnd), longLines_(longLines) {}
 
+    // A RichEdit's text gives every line end as CR LF, whatever ended it.
+    void EndLinesWith(std::u16string_view lineEnd) { lineEnd_ = lineEnd; }
+
     // What the client does to its chat at once: lines appended, its oldest
     // lines dropped (0: all of them), one before the other.
     struct Change {
@@ -613,11 +616,15 @@ public:
         }
         if (endRead) {
             // Each chat an EDIT or a RichEdit, whose lines wrap at a width or not.
-            for (WindowHandle h : chats) {
+            // A RichEdit shows a line of its closing CR after its final line
+            // end, as Wine's does, or not.
+            for (std::size_t k = 0; k < kChats; ++k) {
                 const auto b = in.ConsumeIntegral<std::uint8_t>();
-                FakeWindow& w = desk.Window(h);
+                FakeWindow& w = desk.Window(chats[k]);
                 w.windowClass = std::u16string(kChatClasses[b & 3]);
                 w.wrapWidth = kWrapWidths[(b >> 2) & 7];
+                w.richEndRow = (b & 0x20) != 0;
+                if (IsRichClass(w.windowClass)) clients[k].EndLinesWith(u"\r\n");
             }
         }
         for (ClientChat& c : clients) c.Append(in);
