@@ -736,6 +736,10 @@ public:
                 case 20: {  // a chat's control answers otherwise than its text says, or as
                             // it should again; or its window is resized and its lines wrap
                             // elsewhere
+                    // A control that both overstates its length and answers its
+                    // line starts off by as much describes, in every line message,
+                    // one text and holds another: only its whole text tells, so
+                    // it does either, not both.
                     FakeWindow& w = desk.Window(chats[PickChat(in)]);
                     switch (in.ConsumeIntegralInRange(0, 3)) {
                         case 0:
@@ -744,11 +748,13 @@ public:
                         case 1:
                             w.lengthOffBy =
                                 w.lengthOffBy != 0 ? 0 : in.ConsumeIntegralInRange(1, 7);
+                            w.lineIndexOffBy = 0;
                             break;
                         case 2:
                             w.lineIndexOffBy = w.lineIndexOffBy != 0 ? 0
                                                : in.ConsumeBool()    ? 1
                                                                      : -2;
+                            w.lengthOffBy = 0;
                             break;
                         default:
                             w.wrapWidth = Pick(in, kWrapWidths);

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Builds the native configuration and runs every benchmark; each prints its
-# ratios. Then measures under Wine what Kibbo's looks at a long chat cost the
-# poker client (tools/chat_cost.sh).
+# ratios.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/deps.sh
@@ -11,4 +10,3 @@ cmake --build --preset native -j "$(nproc)"
 for b in build/native/bench/*_bench; do
   [ -x "$b" ] && "$b"
 done
-bash tools/chat_cost.sh

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# What Kibbo's looks at a long chat cost the poker client, under Wine (part of
-# `make bench`): the driver's chat-cost scenario on a private Xvfb display
+# What Kibbo's looks at a long chat cost the poker client, under Wine (`make
+# chat-cost`): the driver's chat-cost scenario on a private Xvfb display
 # with openbox and a Wine prefix of its own. Prints the figures and their
 # ratios against the bounds; exits non-zero when a bound fails. The figures
 # also go to build/chat-cost/summary.txt.

@@ -24,20 +24,18 @@
 namespace kibbo {
 
 // A chat at least this long, in an EDIT or a RichEdit, can be read by its
-// end. Up to about 300,000 characters a whole copy costs both sides less:
-// under Wine, at 300,000 characters of an EDIT, 3.5 ms for the reader and
-// 0.4 ms inside the control, against 6.9 ms and 0.7 ms for 20 EM_GETLINE
-// (each message a round trip of some 0.3 ms); past it the reader's time and
-// memory favour the end (at 20 million: 293 ms and a 40 MB copy, against
-// 61 ms for 20 lines). Inside the client's own thread the end wins only by
-// sending few line messages: Wine's EDIT and RichEdit find a line by walking
-// their lines from the first, so each costs in proportion to the chat's
-// length (an EM_GETLINE at 20 million characters about 3 ms, a whole copy's
-// own work about 28 ms).
+// end: up to about 300,000 characters a whole copy costs both sides less
+// (under Wine each line message is a round trip of some 0.3 ms for the
+// reader, and 20 of them cost more than a copy of 300,000 characters).
 inline constexpr std::int32_t kReadEndFrom = 300'000;
-// Until what a look at the end costs the client is settled by the
-// measurement beside the demo table, every chat is read whole, as before;
-// KIBBO_TAIL_READ_FROM (platform/win32) turns the end read on for it.
+// Every chat is read whole, at every length: under Wine 8.0 the client's
+// window thread died in every session of a minute with the end read at a
+// dealing chat of 1,000,000 or 20,000,000 characters, inside an exchange of
+// EM_GETLINE ("wine client error: partial write"), and where it lived the
+// end read of an EDIT still cost its control 0.29 of a whole read's time:
+// Wine's EDIT and RichEdit walk their lines from the first for every line
+// message. KIBBO_TAIL_READ_FROM (platform/win32) turns the end read on, for
+// measuring.
 inline constexpr std::int32_t kReadEndOff = INT32_MAX;
 
 // How many characters of the seen text's end each look at the end reads

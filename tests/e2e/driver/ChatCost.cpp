@@ -7,13 +7,15 @@
 //   no Kibbo     the table plays on alone
 //   whole read   Kibbo copies the whole chat at every look
 //                (KIBBO_TAIL_READ_FROM=2147483647, as version 1.2.0 did)
-//   end read     Kibbo as it comes, reading a long chat by its end
+//   end read     Kibbo reading chats of 300,000 characters or more by their
+//                end (KIBBO_TAIL_READ_FROM=300000)
 // each Kibbo phase with a Kibbo process of its own, started with the pointer
 // on the chat. Tables: one whose chat holds 2,000,000 characters, one of
 // 20,000,000 (where key pairs posted to Kibbo's pair box must show within
 // 0.5 s, and Kibbo's peak memory is compared), and twelve chats of 2,000,000
 // each (the table and eleven chat windows, watched with "Watch another
-// table"). The figures are compared with the bounds below; a bound that
+// table"), and a RichEdit chat of 2,000,000. The figures are compared with
+// the bounds below; a bound that
 // fails fails the scenario. KIBBO_CHAT_COST_SECONDS sets a phase's length
 // (default 25).
 #include "ChatCost.h"
@@ -207,8 +209,14 @@ struct Bench {
         meter.path = std::wstring(tmp) + meterFile;
         DeleteFileW(meter.path.c_str());
         const auto opened = Clock::now();
-        if (!table.Start(paths, args + L" --meter \"" + meter.path + L"\"", {}, 240000))
-            return false;
+        // KIBBO_TABLE_WINEDEBUG: Wine's debug channels for the table's process only.
+        wchar_t channels[200] = {};
+        const bool traced = GetEnvironmentVariableW(L"KIBBO_TABLE_WINEDEBUG", channels, 200) > 0;
+        if (traced) SetEnvironmentVariableW(L"WINEDEBUG", channels);
+        const bool started =
+            table.Start(paths, args + L" --meter \"" + meter.path + L"\"", {}, 240000);
+        if (traced) SetEnvironmentVariableW(L"WINEDEBUG", L"-all");
+        if (!started) return false;
         DWORD_PTR length = 0;
         const bool answering = WaitFor(240000, [&] {
             return SendMessageTimeoutW(table.hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &length);
@@ -324,7 +332,9 @@ struct Bench {
         phases.push_back(none);
         const std::pair<const char*, const wchar_t*> ways[] = {{"whole read", kWholeRead},
                                                                {"end read", L"300000"}};
+        const bool endOnly = GetEnvironmentVariableW(L"KIBBO_CHAT_COST_END_ONLY", nullptr, 0) > 0;
         for (const auto& [name, way] : ways) {
+            if (endOnly && way == kWholeRead) continue;
             Phase ph{name};
             Kibbo k;
             if (!Watch(k, way)) return false;
@@ -512,6 +522,56 @@ bool ScenarioLineProbe(const Paths& paths) {
                           {"WM_GETTEXT (1,025 characters)", WM_GETTEXT}};
     if (deal) {
         table.Deal(0);
+        // KIBBO_LINE_PROBE_LOOKS=1: a look at the chat's end as Kibbo takes
+        // it, once a second for 30 s, each message bounded to
+        // KIBBO_LINE_PROBE_MS (default 250).
+        if (GetEnvironmentVariableW(L"KIBBO_LINE_PROBE_LOOKS", nullptr, 0) > 0) {
+            wchar_t ms[16] = L"250";
+            GetEnvironmentVariableW(L"KIBBO_LINE_PROBE_MS", ms, 16);
+            const UINT limit = static_cast<UINT>(_wtoi(ms));
+            auto send = [&](UINT msg, WPARAM wp, LPARAM lp, DWORD_PTR* out) {
+                return SendMessageTimeoutW(table.chat, msg, wp, lp, SMTO_ABORTIFHUNG | SMTO_NORMAL,
+                                           limit, out) != 0;
+            };
+            // KIBBO_LINE_PROBE_WHOLE=1: each look starts with a whole copy.
+            const bool whole = GetEnvironmentVariableW(L"KIBBO_LINE_PROBE_WHOLE", nullptr, 0) > 0;
+            const auto t0 = Clock::now();
+            int looks = 0, getlines = 0, timeouts = 0;
+            bool alive = true;
+            while (alive && MsSince(t0) < 30000) {
+                DWORD_PTR length = 0, count = 0, line = 0, v = 0;
+                std::vector<wchar_t> front(1025, L'\0');
+                timeouts += !send(WM_GETTEXTLENGTH, 0, 0, &length);
+                if (whole) {
+                    std::vector<wchar_t> all(length + 1, L'\0');
+                    SendMessageTimeoutW(table.chat, WM_GETTEXT, length + 1,
+                                        reinterpret_cast<LPARAM>(all.data()), SMTO_NORMAL, 30000,
+                                        &v);
+                }
+                timeouts += !send(WM_GETTEXT, 1025, reinterpret_cast<LPARAM>(front.data()), &v);
+                timeouts += !send(EM_GETLINECOUNT, 0, 0, &count);
+                timeouts += !send(EM_LINEFROMCHAR, length > 1024 ? length - 1024 : 0, 0, &line);
+                timeouts += !send(EM_LINEINDEX, line, 0, &v);
+                for (DWORD_PTR i = line; i + 1 < count && i < line + 40; ++i) {
+                    std::vector<wchar_t> buffer(1025, L'\0');
+                    buffer[0] = 1024;
+                    timeouts += !send(EM_GETLINE, i, reinterpret_cast<LPARAM>(buffer.data()), &v);
+                    ++getlines;
+                }
+                timeouts += !send(EM_LINEINDEX, count ? count - 1 : 0, 0, &v);
+                timeouts += !send(EM_GETLINECOUNT, 0, 0, &v);
+                timeouts += !send(WM_GETTEXTLENGTH, 0, 0, &v);
+                timeouts += !send(WM_GETTEXT, 1025, reinterpret_cast<LPARAM>(front.data()), &v);
+                ++looks;
+                alive = SendMessageTimeoutW(table.hwnd, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &r) != 0;
+                if (alive) Sleep(1000);
+            }
+            Log("  while dealing, %d looks at the end as Kibbo takes them (%d EM_GETLINE, %d not "
+                "answered within %u ms) in %lld ms; the table %s",
+                looks, getlines, timeouts, limit, MsSince(t0),
+                alive ? "answers" : "does NOT answer");
+            return Check(alive, "the table answers after the looks");
+        }
         for (const Kind& k : kinds) {
             const auto t0 = Clock::now();
             int sent = 0, answered = 0;
