@@ -745,9 +745,12 @@ public:
                         case 0:
                             w.answersGetLine = !w.answersGetLine;
                             break;
-                        case 1:
-                            w.lengthOffBy =
-                                w.lengthOffBy != 0 ? 0 : in.ConsumeIntegralInRange(1, 7);
+                        case 1:  // an EDIT's: a RichEdit's length for a wide-character
+                                 // sender is taken as exact (its last line's CR tells
+                                 // a line end from its closing CR by the length)
+                            w.lengthOffBy = w.lengthOffBy != 0 || IsRichClass(w.windowClass)
+                                                ? 0
+                                                : in.ConsumeIntegralInRange(1, 7);
                             w.lineIndexOffBy = 0;
                             break;
                         case 2:
