@@ -107,13 +107,16 @@ void QuietNotes::Visit(WindowHandle hWnd, Platform& platform,
         // A handle that another notes window now has (its title says so) is
         // a window of its own.
         Known& known = windows_[hWnd];
-        if (known.title != title) known = Known{title, {}, {}, false};
+        if (known.title != title) known = Known{title, {}, 0, {}, false};
         known.seen = true;
-        if (known.held == text) return;  // nothing to send
 
+        // The box is chosen again at every look (no message goes to it for
+        // that): the one written into last may have become read-only,
+        // hidden or smaller, and another one then takes the summary.
         NotesBox kind = NotesBox::None;
         const WindowHandle box = FindNotesBox(platform, hWnd, &kind);
         if (box == 0) return;  // no box that takes text without the keyboard
+        if (known.held == text && known.box == box) return;  // nothing to send
         platform.WhileAnswering([&] { Write(platform, box, kind, known, name, text); });
     } catch (const std::exception&) {
         // This window is left as it is for this tick; the others go on.
@@ -146,6 +149,7 @@ bool QuietNotes::Write(Platform& platform, WindowHandle box, NotesBox kind, Know
         if (at == std::u16string::npos) continue;
         if (*was == summary) {  // it stands there already
             known.held = summary;
+            known.box = box;
             known.pending.clear();
             written_[forPlayer] = summary;
             return true;
@@ -172,6 +176,7 @@ bool QuietNotes::Write(Platform& platform, WindowHandle box, NotesBox kind, Know
     platform.EditSetSelection(box, {ShiftedPosition(selection->start, from, to, written),
                                     ShiftedPosition(selection->end, from, to, written)});
     known.held = summary;
+    known.box = box;
     known.pending.clear();
     written_[forPlayer] = summary;
     return true;

@@ -69,6 +69,7 @@ private:
     struct Known {
         std::u16string title;    // the title string it had
         std::u16string held;     // what Kibbo wrote into it last; empty: nothing known
+        WindowHandle box = 0;    // the box that holds it
         std::u16string pending;  // a write whose outcome is not known (no answer in time)
         bool seen = false;       // visited in this tick
     };

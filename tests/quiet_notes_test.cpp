@@ -272,6 +272,29 @@ TEST(QuietNotes, AnUnchangedSummaryCostsNoMessage) {
     q.ExpectQuiet();
 }
 
+// The box is chosen at every look: while the big box is read-only the
+// summary goes into the small one; writable again, the big one is the notes
+// box, and gets the summary too, although the counts did not change.
+TEST(QuietNotes, ASummaryGoesIntoTheBoxChosenNowEvenWhenItIsUnchanged) {
+    Quiet q;
+    WindowHandle window = 0;
+    const WindowHandle small = q.Notes(u"Ann", u"", u"Edit", &window);
+    q.h.desk.Window(small).area = 100;
+    const WindowHandle big = q.h.desk.AddEdit(window, u"mine", u"RICHEDIT50W");
+    q.h.desk.Window(big).area = 10000;
+    q.h.desk.Window(big).readOnly = true;
+    q.h.Tick();
+    ASSERT_EQ(q.Text(small), q.Summary(u"Ann")) << "setup failed: the small box is not chosen";
+    ASSERT_EQ(q.Text(big), u"mine") << "setup failed";
+    q.h.desk.Window(big).readOnly = false;
+    q.h.Tick();
+    EXPECT_EQ(q.Text(big), u"mine\r\n" + q.Summary(u"Ann"));
+    const int bigMessages = q.h.desk.MessagesTo(big);
+    q.h.Tick();
+    EXPECT_EQ(q.h.desk.MessagesTo(big), bigMessages) << "an unchanged summary cost a message";
+    q.ExpectQuiet();
+}
+
 // Windows that close, open again, hang or change hands between ticks.
 TEST(QuietNotes, WindowsThatComeGoHangOrChangeHands) {
     {
