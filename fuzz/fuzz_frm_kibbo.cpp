@@ -1314,11 +1314,13 @@ private:
     // A notes window as the model knows it: its controls in the order they
     // were made (children before the controls made after them), the times it
     // was given to another player, and the summary that Kibbo last wrote into
-    // it quietly (box form), forgotten when notes are typed or it changes hands.
+    // it quietly (box form) and into which box, forgotten when notes are typed or
+    // it changes hands.
     struct NotesModel {
         std::vector<WindowHandle> controls;
         int epoch = 0;
         std::optional<std::u16string> held;
+        WindowHandle heldBox = 0;  // the box it went into
     };
     // One of Kibbo's writes into a box: the summary, for whom and where.
     struct Write {
@@ -1679,7 +1681,10 @@ private:
         NotesModel& m = notesModel[r.window];
         writes.push_back({r.window, m.epoch, r.summary});
         writtenFor[*desk.notes[r.window]].insert(r.summary);
-        if (desk.answersLate.count(box) == 0) m.held = r.summary;
+        if (desk.answersLate.count(box) == 0) {
+            m.held = r.summary;
+            m.heldBox = box;
+        }
         // The line end that Kibbo put before its summary stays as the player's.
         std::vector<int>& t = tags[box];
         const std::size_t lead = r.text.size() - r.summary.size();
@@ -1704,7 +1709,8 @@ private:
             b.box = ExpectedBox(window);
             const std::optional<std::u16string>& player = desk.notes[window];
             if (player && b.box != 0) b.summary = BoxForm(desk.SummaryFor(*player));
-            b.heldCurrent = !b.summary.empty() && m.held == b.summary;
+            // Held in another box than the one chosen now, it goes into this one.
+            b.heldCurrent = !b.summary.empty() && m.held == b.summary && m.heldBox == b.box;
             b.windowMessages = desk.MessagesTo(window);
             for (WindowHandle c : m.controls) {
                 b.otherMessages.push_back(c == b.box ? 0 : desk.MessagesTo(c));
@@ -1761,12 +1767,22 @@ private:
             });
             FUZZ_CHECK(current <= 1, "a notes box holds the current summary twice from Kibbo");
             const FakeWindow& box = desk.Window(b.box);
+            // A box that answers its writes late but its reads in time: Kibbo
+            // read it without writing, and found the summary that its late
+            // write put there standing in it; it holds it from then on.
+            if (!b.clean && desk.answersLate.count(b.box) != 0 && messages > 0 &&
+                replaced.count(b.box) == 0 && !b.summary.empty() && !box.hung &&
+                desk.Window(b.window).open && box.text.find(b.summary) != std::u16string::npos) {
+                m.held = b.summary;
+                m.heldBox = b.box;
+            }
             if (!b.clean || box.hung || !desk.Window(b.window).open) continue;
             // Read undisturbed: the box holds the current summary (or held it
             // when Kibbo wrote it, and the player has since changed it).
             FUZZ_CHECK(b.heldCurrent || box.text.find(b.summary) != std::u16string::npos,
                        "after a tick the notes box does not hold the current summary");
             m.held = b.summary;
+            m.heldBox = b.box;
             // The player's selection: where it was, moved by the change in
             // length where it lies after the span that Kibbo replaced. Which
             // end of it holds the caret no message tells another program:
