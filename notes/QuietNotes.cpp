@@ -135,10 +135,11 @@ bool QuietNotes::Write(Platform& platform, WindowHandle box, NotesBox kind, Know
     if (!boxText || boxText->size() != reported) return false;  // changed meanwhile
     const std::u16string& text = *boxText;
 
-    // Kibbo's summary in the box: the last place of what it wrote into this
-    // window, of a write that may have landed, or of what it last wrote for
-    // this player (a window opened again).
-    std::vector<const std::u16string*> wanted = {&known.held, &known.pending};
+    // Kibbo's summary in the box: the last place of a write that may have
+    // landed (newer than the one before it, a copy of which the player may
+    // have pasted below it), of what it wrote into this window, or of what it
+    // last wrote for this player (a window opened again).
+    std::vector<const std::u16string*> wanted = {&known.pending, &known.held};
     if (auto it = written_.find(forPlayer); it != written_.end()) wanted.push_back(&it->second);
     std::size_t start = text.size();
     std::size_t end = text.size();

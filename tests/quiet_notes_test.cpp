@@ -295,6 +295,30 @@ TEST(QuietNotes, ASummaryGoesIntoTheBoxChosenNowEvenWhenItIsUnchanged) {
     q.ExpectQuiet();
 }
 
+// A write whose answer came too late may have landed: the next look finds
+// it first, before the summary written earlier, so that a copy of that one
+// which the player pasted below it is not taken for Kibbo's.
+TEST(QuietNotes, AWriteAnsweredLateIsLookedForBeforeTheOneBefore) {
+    Quiet q;
+    const WindowHandle box = q.Notes(u"Ann", u"mine");
+    q.h.Tick();
+    const std::u16string first = q.Summary(u"Ann");
+    ASSERT_EQ(q.Text(box), u"mine\r\n" + first) << "setup failed";
+    q.Text(box) += u"pasted:\r\n" + first;  // the player copies it below
+    q.h.desk.Window(box).writesAnswerLate = true;
+    q.Act(u"Ann", u"calls");
+    q.h.Tick();
+    const std::u16string second = q.Summary(u"Ann");
+    q.h.desk.Window(box).writesAnswerLate = false;
+    q.h.Tick();
+    const std::u16string& text = q.Text(box);
+    const std::size_t at = text.find(second);
+    ASSERT_NE(at, std::u16string::npos) << "the new summary is not in the box";
+    EXPECT_EQ(text.find(second, at + 1), std::u16string::npos)
+        << "the new summary stands twice: " << U16ToUtf8(text);
+    q.ExpectQuiet();
+}
+
 // Windows that close, open again, hang or change hands between ticks.
 TEST(QuietNotes, WindowsThatComeGoHangOrChangeHands) {
     {

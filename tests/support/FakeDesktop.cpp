@@ -586,7 +586,7 @@ bool FakeDesktop::EditReplaceSelection(WindowHandle hWnd, std::u16string_view te
     ReplaceSelection(*w, rich, text);
     ++replacements;
     if (w->afterSelectionMessage) w->afterSelectionMessage(*w);
-    return true;
+    return !w->writesAnswerLate;
 }
 
 }  // namespace kibbo::test

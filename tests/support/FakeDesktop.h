@@ -102,6 +102,9 @@ struct FakeWindow {
     // after the first.
     int lengthOffBy = 0;
     int lineIndexOffBy = 0;
+    // As a notes box: EM_REPLACESEL replaces the selection, but its answer
+    // comes too late for the sender.
+    bool writesAnswerLate = false;
     // Runs after each line message answered: the client changes its chat
     // between two of them.
     std::function<void(FakeWindow&)> afterLineMessage;
