@@ -367,15 +367,6 @@ struct Bench {
     }
 };
 
-std::string Format(const char* fmt, ...) {
-    char buf[600];
-    va_list ap;
-    va_start(ap, fmt);
-    std::vsnprintf(buf, sizeof buf, fmt, ap);
-    va_end(ap);
-    return buf;
-}
-
 std::string Rows(const char* what, const Bench& b) {
     std::string s;
     for (const Phase& p : b.phases) {

@@ -11,6 +11,15 @@
 
 namespace e2e {
 
+std::string Format(const char* fmt, ...) {
+    char buf[600];
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    return buf;
+}
+
 SoakOptions g_soak;
 
 namespace {
@@ -142,15 +151,6 @@ void WriteTextFile(const std::wstring& path, const std::string& text) {
     DWORD put = 0;
     WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &put, nullptr);
     CloseHandle(f);
-}
-
-std::string Format(const char* fmt, ...) {
-    char buf[512];
-    va_list ap;
-    va_start(ap, fmt);
-    std::vsnprintf(buf, sizeof buf, fmt, ap);
-    va_end(ap);
-    return buf;
 }
 
 }  // namespace

@@ -27,4 +27,7 @@ bool ScenarioSoak(const Paths& paths);
 // arguments (this driver, run with --kibbo PATH).
 std::wstring ProcStatusOfKibbo();
 
+// printf into a string, of up to 599 characters.
+std::string Format(const char* fmt, ...);
+
 }  // namespace e2e
