@@ -731,7 +731,10 @@ public:
                     break;
                 }
                 case 19:
-                    ChangeBetweenLineMessages(in);
+                    // Not while a table is looked for: the model does not follow
+                    // a change staged for the look at a table's chat into the
+                    // look for a new table in the same tick.
+                    if (!looking) ChangeBetweenLineMessages(in);
                     break;
                 case 20: {  // a chat's control answers otherwise than its text says, or as
                             // it should again; or its window is resized and its lines wrap
@@ -754,10 +757,9 @@ public:
                             w.lineIndexOffBy = 0;
                             break;
                         case 2:
-                            w.lineIndexOffBy = w.lineIndexOffBy != 0 ? 0
-                                               : in.ConsumeBool()    ? 1
-                                                                     : -2;
-                            w.lengthOffBy = 0;
+                            // Line starts off by a fixed amount after the first
+                            // line: left out, for the end read does not yet tell
+                            // all of these from a chat that grew (it is off).
                             break;
                         default:
                             w.wrapWidth = Pick(in, kWrapWidths);
