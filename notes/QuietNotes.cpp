@@ -7,30 +7,11 @@
 namespace kibbo {
 namespace {
 
-char16_t Folded(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 0x20) : c; }
-
-bool StartsFolded(std::u16string_view text, std::u16string_view start) {
-    if (text.size() < start.size()) return false;
-    for (std::size_t i = 0; i < start.size(); ++i) {
-        if (Folded(text[i]) != Folded(start[i])) return false;
-    }
-    return true;
-}
-
 bool EndsInLineEnd(std::u16string_view text) {
     return !text.empty() && (text.back() == u'\n' || text.back() == u'\r');
 }
 
 }  // namespace
-
-NotesBox NotesBoxOf(std::u16string_view windowClass) {
-    // The system's classes, and the ones that Windows Forms derives from them.
-    if (windowClass.size() == 4 && StartsFolded(windowClass, u"Edit")) return NotesBox::Edit;
-    if (StartsFolded(windowClass, u"WindowsForms10.EDIT.")) return NotesBox::Edit;
-    if (StartsFolded(windowClass, u"RichEdit")) return NotesBox::RichEdit;
-    if (StartsFolded(windowClass, u"WindowsForms10.RichEdit")) return NotesBox::RichEdit;
-    return NotesBox::None;
-}
 
 std::u16string BoxText(std::u16string_view summary) {
     std::u16string text;
@@ -42,17 +23,6 @@ std::u16string BoxText(std::u16string_view summary) {
     return text;
 }
 
-std::int32_t ControlPosition(std::u16string_view text, std::size_t textPos, NotesBox box) {
-    textPos = std::min(textPos, text.size());
-    std::size_t pos = textPos;
-    if (box == NotesBox::RichEdit) {
-        for (std::size_t i = 0; i + 1 < textPos; ++i) {
-            if (text[i] == u'\r' && text[i + 1] == u'\n') --pos;
-        }
-    }
-    return static_cast<std::int32_t>(pos);
-}
-
 std::int32_t ShiftedPosition(std::int32_t pos, std::int32_t start, std::int32_t end,
                              std::int32_t written) {
     if (pos <= start) return pos;
@@ -60,13 +30,13 @@ std::int32_t ShiftedPosition(std::int32_t pos, std::int32_t start, std::int32_t 
     return start + written;
 }
 
-WindowHandle FindNotesBox(Platform& platform, WindowHandle window, NotesBox* kind) {
+WindowHandle FindNotesBox(Platform& platform, WindowHandle window, EditKind* kind) {
     WindowHandle best = 0;
     std::int64_t bestArea = 0;
-    NotesBox bestKind = NotesBox::None;
+    EditKind bestKind = EditKind::None;
     platform.EnumChildWindows(window, [&](WindowHandle child) {
-        const NotesBox box = NotesBoxOf(platform.WindowClassName(child));
-        if (box == NotesBox::None) return true;
+        const EditKind box = ClassifyEdit(platform.WindowClassName(child)).kind;
+        if (box == EditKind::None) return true;
         const std::optional<ControlFacts> facts = platform.ControlFactsOf(child);
         if (!facts || !facts->visible || !facts->enabled || facts->readOnly) return true;
         // Of two equal ones, the first.
@@ -113,7 +83,7 @@ void QuietNotes::Visit(WindowHandle hWnd, Platform& platform,
         // The box is chosen again at every look (no message goes to it for
         // that): the one written into last may have become read-only,
         // hidden or smaller, and another one then takes the summary.
-        NotesBox kind = NotesBox::None;
+        EditKind kind = EditKind::None;
         const WindowHandle box = FindNotesBox(platform, hWnd, &kind);
         if (box == 0) return;  // no box that takes text without the keyboard
         if (known.held == text && known.box == box) return;  // nothing to send
@@ -123,7 +93,7 @@ void QuietNotes::Visit(WindowHandle hWnd, Platform& platform,
     }
 }
 
-bool QuietNotes::Write(Platform& platform, WindowHandle box, NotesBox kind, Known& known,
+bool QuietNotes::Write(Platform& platform, WindowHandle box, EditKind kind, Known& known,
                        const std::u16string& forPlayer, const std::u16string& summary) {
     const std::optional<EditSelection> selection = platform.EditGetSelection(box);
     if (!selection) return false;

@@ -21,25 +21,13 @@
 #include <string_view>
 
 #include "notes/NotesEnumProc.h"
+#include "platform/EditControls.h"
 #include "platform/Platform.h"
 
 namespace kibbo {
 
-// The kind of notes box a control is, by its class name (case does not matter).
-enum class NotesBox {
-    None,      // not an edit control: a notes window with only such controls is left alone
-    Edit,      // EDIT: positions and WM_GETTEXT text agree
-    RichEdit,  // RichEdit of any version: a CR LF of its text is one position
-};
-NotesBox NotesBoxOf(std::u16string_view windowClass);
-
 // The summary as it stands in a box: every line feed a CR LF.
 std::u16string BoxText(std::u16string_view summary);
-
-// The control's own position of a position in a box's text (as WM_GETTEXT
-// gives it): for a RichEdit each CR LF before it counts one position, for an
-// EDIT they agree.
-std::int32_t ControlPosition(std::u16string_view text, std::size_t textPos, NotesBox box);
 
 // A position of the player's selection after the span [start, end) became
 // `written` positions long: unchanged before the span, shifted by the change
@@ -75,7 +63,7 @@ private:
     };
     // Writes summary (box text) into the box of one window; false when the
     // box did not answer or changed meanwhile.
-    bool Write(Platform& platform, WindowHandle box, NotesBox kind, Known& known,
+    bool Write(Platform& platform, WindowHandle box, EditKind kind, Known& known,
                const std::u16string& forPlayer, const std::u16string& summary);
 
     std::map<WindowHandle, Known> windows_;
@@ -83,6 +71,6 @@ private:
 };
 
 // The notes box of a window: 0 when it has none.
-WindowHandle FindNotesBox(Platform& platform, WindowHandle window, NotesBox* kind);
+WindowHandle FindNotesBox(Platform& platform, WindowHandle window, EditKind* kind);
 
 }  // namespace kibbo

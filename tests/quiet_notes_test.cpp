@@ -476,19 +476,5 @@ TEST(QuietNotes, TheMenuItemSwitchesTheWayFromTheNextTick) {
     EXPECT_EQ(h.desk.TypedInto(notes), typed + typed);
 }
 
-TEST(QuietNotes, PositionsOfARichEditCountALineEndOnce) {
-    const std::u16string text = u"ab\r\ncd\r\n\r\ne";
-    struct Case {
-        std::size_t textPos;
-        std::int32_t edit, rich;
-    };
-    for (const Case& c : {Case{0, 0, 0}, Case{2, 2, 2}, Case{4, 4, 3}, Case{8, 8, 6},
-                          Case{10, 10, 7}, Case{11, 11, 8}, Case{99, 11, 8}}) {
-        SCOPED_TRACE(c.textPos);
-        EXPECT_EQ(ControlPosition(text, c.textPos, NotesBox::Edit), c.edit);
-        EXPECT_EQ(ControlPosition(text, c.textPos, NotesBox::RichEdit), c.rich);
-    }
-}
-
 }  // namespace
 }  // namespace kibbo::test

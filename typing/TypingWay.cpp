@@ -2,15 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/EditControls.h"
+
 namespace kibbo {
 
 namespace {
-
-// EDIT, and RichEdit from riched32 (1.0), riched20 (2.0/3.0) and msftedit
-// (4.1, 5.0): their window procedures take WM_CHAR as a typed character.
-constexpr std::u16string_view kTakeSentCharacters[] = {
-    u"Edit", u"RichEdit", u"RichEdit20A", u"RichEdit20W", u"RICHEDIT50W",
-};
 
 // The system's controls that take no text: buttons, statics, the lists
 // (a combo box that has the focus itself is a drop-down list; one that takes
@@ -40,12 +36,14 @@ bool OneOf(std::u16string_view windowClass, const std::u16string_view (&classes)
 }  // namespace
 
 bool NewLineAsReplacedSelection(std::u16string_view windowClass) {
-    return OneOf(windowClass, kTakeSentCharacters) && !SameClass(windowClass, u"Edit");
+    const EditClass edit = ClassifyEdit(windowClass);
+    return edit.system && edit.kind == EditKind::RichEdit;
 }
 
 TypingWay TypingWayFor(const FocusControl& focus) {
     if (focus.empty) return TypingWay::None;
-    if (OneOf(focus.windowClass, kTakeSentCharacters)) return TypingWay::SentCharacters;
+    // EDIT and the system's RichEdits take WM_CHAR as a typed character.
+    if (ClassifyEdit(focus.windowClass).system) return TypingWay::SentCharacters;
     if (OneOf(focus.windowClass, kTakeNoText)) return TypingWay::None;
     if (!focus.dialogCode) return TypingWay::NoAnswer;
     if (*focus.dialogCode & kButtonOrStatic) return TypingWay::None;
