@@ -1,4 +1,4 @@
-.PHONY: test run bench chat-cost dist format fuzz soak soak-busy e2e-repeat
+.PHONY: test run bench dist format fuzz soak soak-busy e2e-repeat
 test:
 	bash tools/test.sh
 run:
@@ -7,8 +7,6 @@ dist:
 	bash tools/dist.sh
 bench:
 	bash tools/bench.sh
-chat-cost:
-	bash tools/chat_cost.sh
 soak:
 	bash tools/soak.sh
 soak-busy:

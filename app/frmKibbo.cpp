@@ -301,54 +301,14 @@ void frmKibbo::CaptureTables() {
         // answer. The other tables are read all the same.
         if (!length) continue;
         // 5.-10. Without "Dealer:" nothing is tracked; with it, the new text
-        // is parsed under this table's street. A long chat is read by its end
-        // where that settles what its whole text would give.
-        const std::optional<bool> atEnd = CaptureEnd(table, hWnd, *length);
-        bool chat = atEnd.value_or(false);
-        if (!chat) {
-            // After a look at the end that did not settle it, the chat is
-            // read afresh: it may have changed meanwhile.
-            std::int32_t reported = *length;
-            const std::optional<std::u16string> text =
-                atEnd ? ReadText(hWnd, &reported) : CopyText(hWnd, *length);
-            if (!text) continue;
-            chat = table.Capture(hWnd, *text, Players);
-            if (chat && reported >= readEndFrom_) {
-                table.mark =
-                    MarkInText(platform_, hWnd, ChatControlOf(platform_.WindowClassName(hWnd)),
-                               *text, table.NextEndReadFrom(table.lLastLen, endRecheck_));
-            }
-        }
+        // is parsed under this table's street.
+        const std::optional<std::u16string> text = CopyText(hWnd, *length);
+        if (!text) continue;
+        const bool chat = table.Capture(hWnd, *text, Players);
         // 6. From now on the first table's watch point stays.
         if (chat && i == 0) bLocked = true;
     }
     if (bLooking && !unloaded_) LookForTable();
-}
-
-std::optional<bool> frmKibbo::CaptureEnd(TableWatch& table, WindowHandle hWnd,
-                                         std::int32_t length) {
-    if (length < readEndFrom_ || hWnd == 0) return std::nullopt;
-    const ChatControl control = ChatControlOf(platform_.WindowClassName(hWnd));
-    if (control == ChatControl::Other) return std::nullopt;
-    // A client that appends while its end is read makes the lines not add up
-    // to the length asked for first: one more try, with the length as it is
-    // then, before the whole read. The whole look runs at one hand-over.
-    std::optional<ChatEnd> end;
-    platform_.WhileAnswering([&] {
-        for (int attempt = 0; attempt < 2 && !end; ++attempt) {
-            if (attempt > 0) {
-                const std::optional<std::int32_t> now = platform_.WindowTextLength(hWnd);
-                if (!now || *now < readEndFrom_) return;
-                length = *now;
-            }
-            end = ReadChatEnd(
-                platform_, hWnd, control, length, table.EndReadFrom(hWnd, length, endRecheck_),
-                table.NextEndReadFrom(length, endRecheck_), table.chatSeen.Kept(), table.mark);
-        }
-    });
-    const bool taken = end && table.CaptureEnd(hWnd, *end, length, Players);
-    ++(taken ? table.looksAtEnd : table.wholeReads);
-    return taken;
 }
 
 // One table reads the window at its point, whatever lies there. Several

@@ -75,12 +75,6 @@ public:
     std::size_t TableCount() const { return nTables_; }
     const TableWatch& Table(std::size_t i) const { return tables_.at(i); }
     TableWatch& Table(std::size_t i) { return tables_.at(i); }
-    // From which length a chat in an EDIT or a RichEdit is read by its end
-    // (kReadEndOff, the default: always whole; kReadEndFrom where that pays), and how much of the
-    // seen end each look reads again and checks (kEndRecheck). For tests and for measuring both
-    // ways against each other.
-    void SetReadEndFrom(std::int32_t chars) { readEndFrom_ = chars; }
-    void SetEndRecheck(std::int32_t chars) { endRecheck_ = chars; }
     // Test seam: every table keeps `kept` characters of its chat's front and
     // end instead of kSeenKept (SeenChat::WithKeptForTesting).
     void SetSeenKeptForTesting(std::size_t kept);
@@ -127,10 +121,6 @@ private:
     std::optional<std::u16string> ReadText(WindowHandle hWnd, std::int32_t* reported = nullptr);
     // The copy alone, of a text whose length was reported as `reported`.
     std::optional<std::u16string> CopyText(WindowHandle hWnd, std::int32_t reported);
-    // A tick's capture of a long chat by its end: true when taken, false when
-    // tried and the chat must be read whole, nullopt when not tried (a short
-    // chat, or not an edit control).
-    std::optional<bool> CaptureEnd(TableWatch& table, WindowHandle hWnd, std::int32_t length);
     // The one way the program ends itself: the window goes, with this exit code.
     void EndProgram(int exitCode);
     // The program's own menu and message boxes. Ticks run inside them; while
@@ -145,8 +135,6 @@ private:
     std::array<TableWatch, kMaxTables> tables_{};
     std::size_t nTables_ = 1;
     std::size_t seenKept_ = kSeenKept;
-    std::int32_t readEndFrom_ = kReadEndOff;
-    std::int32_t endRecheck_ = kEndRecheck;
 
     Platform& platform_;
     TextBox& txtPair_;

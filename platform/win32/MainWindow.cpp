@@ -86,20 +86,6 @@ int MainWindow::Run(int showCommand) {
                          CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance_, this))
         return 1;
 
-    // For measuring the two ways of reading a chat against each other: from
-    // which length a chat is read by its end (2147483647: always whole).
-    wchar_t readEndFrom[16] = {};
-    const DWORD chars = GetEnvironmentVariableW(L"KIBBO_TAIL_READ_FROM", readEndFrom, 16);
-    if (chars > 0 && chars < 16) {
-        std::int64_t n = 0;
-        bool digits = true;
-        for (DWORD i = 0; i < chars; ++i) {
-            digits = digits && readEndFrom[i] >= L'0' && readEndFrom[i] <= L'9';
-            if (digits) n = std::min<std::int64_t>(n * 10 + (readEndFrom[i] - L'0'), INT32_MAX);
-        }
-        if (digits) form_.SetReadEndFrom(static_cast<std::int32_t>(n));
-    }
-
     Guarded([&] { form_.Form_Load(); });
     if (form_.IsUnloaded() || !hwnd_) {
         if (hwnd_) DestroyWindow(hwnd_);

@@ -118,42 +118,6 @@ std::optional<LRESULT> Win32Platform::SendEditMessage(HWND h, UINT msg, WPARAM w
     return static_cast<LRESULT>(result);
 }
 
-std::optional<std::int32_t> Win32Platform::EditLineCount(WindowHandle hWnd) {
-    const std::optional<LRESULT> n = SendEditMessage(ToHwnd(hWnd), EM_GETLINECOUNT, 0, 0);
-    if (!n) return std::nullopt;
-    return static_cast<std::int32_t>(*n);
-}
-
-std::optional<std::int32_t> Win32Platform::EditLineIndex(WindowHandle hWnd, std::int32_t line) {
-    const std::optional<LRESULT> start =
-        SendEditMessage(ToHwnd(hWnd), EM_LINEINDEX, static_cast<WPARAM>(line), 0);
-    if (!start) return std::nullopt;
-    return static_cast<std::int32_t>(*start);
-}
-
-std::optional<std::int32_t> Win32Platform::EditLineFromChar(WindowHandle hWnd, std::int32_t pos) {
-    const std::optional<LRESULT> line =
-        SendEditMessage(ToHwnd(hWnd), EM_LINEFROMCHAR, static_cast<WPARAM>(pos), 0);
-    if (!line) return std::nullopt;
-    return static_cast<std::int32_t>(*line);
-}
-
-std::optional<std::u16string> Win32Platform::EditLine(WindowHandle hWnd, std::int32_t line,
-                                                      std::int32_t maxChars) {
-    if (maxChars <= 0) return std::u16string();
-    // The buffer's first word holds its size, in characters.
-    const auto size = static_cast<std::size_t>(std::min<std::int32_t>(maxChars, 0xFFFF));
-    std::vector<wchar_t> buffer(std::max<std::size_t>(size, 1) + 1, L'\0');
-    buffer[0] = static_cast<wchar_t>(size);
-    const std::optional<LRESULT> copied =
-        SendEditMessage(ToHwnd(hWnd), EM_GETLINE, static_cast<WPARAM>(line),
-                        reinterpret_cast<LPARAM>(buffer.data()));
-    if (!copied) return std::nullopt;
-    const std::size_t n =
-        std::min<std::size_t>(static_cast<std::size_t>(std::max<LRESULT>(*copied, 0)), size);
-    return FromWide(buffer.data(), n);
-}
-
 void Win32Platform::EnumTopLevelWindows(const std::function<bool(WindowHandle)>& visit) {
     // Take the list first, then visit: the visitor activates windows and types
     // into them, and its errors must not unwind through the system's callback.

@@ -65,11 +65,6 @@ public:
     std::optional<std::u16string> WindowText(WindowHandle hWnd, std::int32_t bufferChars) override;
     void WhileAnswering(const std::function<void()>& job) override;
     std::u16string WindowClassName(WindowHandle hWnd) override;
-    std::optional<std::int32_t> EditLineCount(WindowHandle hWnd) override;
-    std::optional<std::int32_t> EditLineIndex(WindowHandle hWnd, std::int32_t line) override;
-    std::optional<std::int32_t> EditLineFromChar(WindowHandle hWnd, std::int32_t pos) override;
-    std::optional<std::u16string> EditLine(WindowHandle hWnd, std::int32_t line,
-                                           std::int32_t maxChars) override;
     void EnumTopLevelWindows(const std::function<bool(WindowHandle)>& visit) override;
     std::u16string WindowTitle(WindowHandle hWnd, std::int32_t maxChars) override;
     bool ActivateWindow(WindowHandle hWnd) override;

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "support/FakeEditLines.h"
+#include "platform/EditControls.h"
 #include "text/Error.h"
 #include "typing/KeystrokeTyping.h"
 #include "typing/TypingWay.h"
-#include "watcher/ChatEnd.h"
 
 namespace kibbo::test {
 
@@ -85,12 +84,8 @@ WindowHandle FakeDesktop::AddEdit(WindowHandle parent, std::u16string text,
     w.parent = parent;
     w.windowClass = std::move(windowClass);
     w.text = std::move(text);
-    const bool rich = ChatControlOf(w.windowClass) == ChatControl::RichEdit;
-    std::int32_t length = 0;
-    for (std::size_t i = 0; i < w.text.size(); ++i, ++length) {
-        if (rich && w.text[i] == u'\r' && i + 1 < w.text.size() && w.text[i + 1] == u'\n') ++i;
-    }
-    w.selStart = w.selEnd = length;
+    w.selStart = w.selEnd =
+        ControlPosition(w.text, w.text.size(), ClassifyEdit(w.windowClass).kind);
     return Add(std::move(w));
 }
 
@@ -104,7 +99,7 @@ void FakeDesktop::PlayerTypes(WindowHandle edit, std::u16string_view text) {
             typed.push_back(c);
         }
     }
-    ReplaceSelection(w, ChatControlOf(w.windowClass) == ChatControl::RichEdit, typed);
+    ReplaceSelection(w, ClassifyEdit(w.windowClass).kind == EditKind::RichEdit, typed);
 }
 
 FakeWindow* FakeDesktop::Find(WindowHandle hWnd) {
@@ -265,92 +260,6 @@ std::u16string FakeDesktop::WindowClassName(WindowHandle hWnd) {
     return w == nullptr ? std::u16string() : w->windowClass;
 }
 
-FakeWindow* FakeDesktop::EditAnswering(WindowHandle hWnd, bool* rich) {
-    FakeWindow* w = Find(hWnd);
-    if (w == nullptr || w->hung) return nullptr;
-    const ChatControl control = ChatControlOf(w->windowClass);
-    if (control == ChatControl::Other) return nullptr;
-    *rich = control == ChatControl::RichEdit;
-    return w;
-}
-
-const std::vector<EditRow>& FakeDesktop::RowsOf(WindowHandle hWnd, const FakeWindow& w, bool rich) {
-    Rows& r = rows_[hWnd];
-    // Compared as bytes: memcmp is much faster than a comparison character
-    // by character on texts that are mostly unchanged.
-    const bool same =
-        r.valid && r.rich == rich && r.wrapWidth == w.wrapWidth && r.endRow == w.richEndRow &&
-        r.text.size() == w.text.size() &&
-        std::memcmp(r.text.data(), w.text.data(), w.text.size() * sizeof(char16_t)) == 0;
-    if (!same) {
-        r.rows = EditLinesOf(w.text, rich, w.wrapWidth, w.richEndRow);
-        r.text = w.text;
-        r.rich = rich;
-        r.wrapWidth = w.wrapWidth;
-        r.endRow = w.richEndRow;
-        r.valid = true;
-    }
-    return r.rows;
-}
-
-void FakeDesktop::AfterLineMessage(FakeWindow& w) {
-    if (w.afterLineMessage) w.afterLineMessage(w);
-}
-
-std::optional<std::int32_t> FakeDesktop::EditLineCount(WindowHandle hWnd) {
-    calls.push_back("EditLineCount");
-    ++messagesTo[hWnd];
-    bool rich = false;
-    FakeWindow* w = EditAnswering(hWnd, &rich);
-    if (w == nullptr) return std::nullopt;
-    const auto n = static_cast<std::int32_t>(RowsOf(hWnd, *w, rich).size());
-    AfterLineMessage(*w);
-    return n;
-}
-
-std::optional<std::int32_t> FakeDesktop::EditLineIndex(WindowHandle hWnd, std::int32_t line) {
-    calls.push_back("EditLineIndex");
-    ++messagesTo[hWnd];
-    bool rich = false;
-    FakeWindow* w = EditAnswering(hWnd, &rich);
-    if (w == nullptr) return std::nullopt;
-    const std::vector<EditRow>& lines = RowsOf(hWnd, *w, rich);
-    std::int32_t start =
-        line >= 0 && static_cast<std::size_t>(line) < lines.size() ? lines[line].start : -1;
-    if (line > 0 && start >= 0) start += w->lineIndexOffBy;
-    AfterLineMessage(*w);
-    return start;
-}
-
-std::optional<std::int32_t> FakeDesktop::EditLineFromChar(WindowHandle hWnd, std::int32_t pos) {
-    calls.push_back("EditLineFromChar");
-    ++messagesTo[hWnd];
-    bool rich = false;
-    FakeWindow* w = EditAnswering(hWnd, &rich);
-    if (w == nullptr) return std::nullopt;
-    const std::vector<EditRow>& lines = RowsOf(hWnd, *w, rich);
-    std::int32_t line = 0;
-    while (static_cast<std::size_t>(line) + 1 < lines.size() && lines[line + 1].start <= pos)
-        ++line;
-    AfterLineMessage(*w);
-    return line;
-}
-
-std::optional<std::u16string> FakeDesktop::EditLine(WindowHandle hWnd, std::int32_t line,
-                                                    std::int32_t maxChars) {
-    calls.push_back("EditLine");
-    ++messagesTo[hWnd];
-    bool rich = false;
-    FakeWindow* w = EditAnswering(hWnd, &rich);
-    if (w == nullptr || !w->answersGetLine) return std::nullopt;
-    const std::vector<EditRow>& lines = RowsOf(hWnd, *w, rich);
-    std::u16string text;
-    if (line >= 0 && static_cast<std::size_t>(line) < lines.size() && maxChars > 0)
-        text = lines[line].text.substr(0, static_cast<std::size_t>(maxChars));
-    AfterLineMessage(*w);
-    return text;
-}
-
 void FakeDesktop::EnumTopLevelWindows(const std::function<bool(WindowHandle)>& visit) {
     calls.push_back("EnumTopLevelWindows");
     std::vector<WindowHandle> topLevel;
@@ -500,35 +409,15 @@ std::optional<ControlFacts> FakeDesktop::ControlFactsOf(WindowHandle hWnd) {
 FakeWindow* FakeDesktop::SelectionAnswering(WindowHandle hWnd, bool* rich) {
     FakeWindow* w = Find(hWnd);
     if (w == nullptr || w->hung) return nullptr;
-    const ChatControl control = ChatControlOf(w->windowClass);
-    if (control == ChatControl::Other) return nullptr;
-    *rich = control == ChatControl::RichEdit;
+    const EditKind kind = ClassifyEdit(w->windowClass).kind;
+    if (kind == EditKind::None) return nullptr;
+    *rich = kind == EditKind::RichEdit;
     return w;
 }
 
-namespace {
-
-// The control's positions against the text's: a RichEdit counts CR LF as one.
-std::int32_t ControlLength(const std::u16string& text, bool rich) {
-    std::int32_t n = 0;
-    for (std::size_t i = 0; i < text.size(); ++i, ++n) {
-        if (rich && text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-    }
-    return n;
-}
-
-std::size_t TextIndex(const std::u16string& text, std::int32_t pos, bool rich) {
-    std::size_t i = 0;
-    for (std::int32_t n = 0; n < pos && i < text.size(); ++n) {
-        i += (rich && text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
-    }
-    return i;
-}
-
-}  // namespace
-
 void FakeDesktop::ReplaceSelection(FakeWindow& w, bool rich, std::u16string_view text) {
-    const std::int32_t length = ControlLength(w.text, rich);
+    const EditKind kind = rich ? EditKind::RichEdit : EditKind::Edit;
+    const std::int32_t length = ControlPosition(w.text, w.text.size(), kind);
     const std::int32_t from = std::clamp(std::min(w.selStart, w.selEnd), 0, length);
     const std::int32_t to = std::clamp(std::max(w.selStart, w.selEnd), 0, length);
     std::u16string inserted(text);
@@ -546,10 +435,10 @@ void FakeDesktop::ReplaceSelection(FakeWindow& w, bool rich, std::u16string_view
         }
         inserted = std::move(ends);
     }
-    const std::size_t a = TextIndex(w.text, from, rich);
-    const std::size_t b = TextIndex(w.text, to, rich);
+    const std::size_t a = TextPosition(w.text, from, kind);
+    const std::size_t b = TextPosition(w.text, to, kind);
     w.text.replace(a, b - a, inserted);
-    w.selStart = w.selEnd = from + ControlLength(inserted, rich);
+    w.selStart = w.selEnd = from + ControlPosition(inserted, inserted.size(), kind);
 }
 
 std::optional<EditSelection> FakeDesktop::EditGetSelection(WindowHandle hWnd) {
@@ -570,7 +459,8 @@ bool FakeDesktop::EditSetSelection(WindowHandle hWnd, EditSelection selection) {
     bool rich = false;
     FakeWindow* w = SelectionAnswering(hWnd, &rich);
     if (w == nullptr) return false;
-    const std::int32_t length = ControlLength(w->text, rich);
+    const std::int32_t length =
+        ControlPosition(w->text, w->text.size(), rich ? EditKind::RichEdit : EditKind::Edit);
     w->selStart = std::clamp(selection.start, 0, length);
     w->selEnd = selection.end < 0 ? length : std::clamp(selection.end, 0, length);
     if (w->afterSelectionMessage) w->afterSelectionMessage(*w);

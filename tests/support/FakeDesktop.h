@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/Platform.h"
-#include "support/FakeEditLines.h"
 #include "typing/TypingWay.h"
 
 namespace kibbo::test {
@@ -90,24 +89,16 @@ struct FakeWindow {
     bool closesAfterTitleRead = false;
     // Its own focus control; unset: the desktop's `focus`.
     std::optional<FakeFocus> focus;
-    // Its class. An "Edit" and a RichEdit class answer the line messages
-    // as those controls do (see FakeEditLines); any other class does not.
+    // Its class. An "Edit" and a RichEdit class answer the selection
+    // messages as those controls do; any other class does not.
     std::u16string windowClass = u"Static";
-    int wrapWidth = 0;           // its lines wrap on screen every this many characters; 0: never
-    bool richEndRow = false;     // a RichEdit's line after its final line end (FakeEditLines.h)
-    bool answersGetLine = true;  // EM_GETLINE is answered
-    // Answers that disagree with its text: WM_GETTEXTLENGTH this many
+    // An answer that disagrees with its text: WM_GETTEXTLENGTH this many
     // characters more than the text holds (the system allows a length above
-    // the text's), and EM_LINEINDEX this many positions off for every line
-    // after the first.
+    // the text's).
     int lengthOffBy = 0;
-    int lineIndexOffBy = 0;
     // As a notes box: EM_REPLACESEL replaces the selection, but its answer
     // comes too late for the sender.
     bool writesAnswerLate = false;
-    // Runs after each line message answered: the client changes its chat
-    // between two of them.
-    std::function<void(FakeWindow&)> afterLineMessage;
 
     // As a notes box, for writing without the keyboard. Shown and enabled
     // count its parents too.
@@ -230,11 +221,6 @@ public:
     std::optional<std::int32_t> WindowTextLength(WindowHandle hWnd) override;
     std::optional<std::u16string> WindowText(WindowHandle hWnd, std::int32_t bufferChars) override;
     std::u16string WindowClassName(WindowHandle hWnd) override;
-    std::optional<std::int32_t> EditLineCount(WindowHandle hWnd) override;
-    std::optional<std::int32_t> EditLineIndex(WindowHandle hWnd, std::int32_t line) override;
-    std::optional<std::int32_t> EditLineFromChar(WindowHandle hWnd, std::int32_t pos) override;
-    std::optional<std::u16string> EditLine(WindowHandle hWnd, std::int32_t line,
-                                           std::int32_t maxChars) override;
     void EnumTopLevelWindows(const std::function<bool(WindowHandle)>& visit) override;
     std::u16string WindowTitle(WindowHandle hWnd, std::int32_t maxChars) override;
     bool ActivateWindow(WindowHandle hWnd) override;
@@ -252,21 +238,6 @@ private:
         return (static_cast<std::int64_t>(pt.x) << 32) | static_cast<std::uint32_t>(pt.y);
     }
     FakeWindow* Find(WindowHandle hWnd);
-    // The window, when it answers the line messages now (a RichEdit: rich).
-    FakeWindow* EditAnswering(WindowHandle hWnd, bool* rich);
-    void AfterLineMessage(FakeWindow& w);
-    // Its lines as its line messages answer them, worked out again only when
-    // its text or its layout changed (a look at a chat's end asks for many).
-    const std::vector<EditRow>& RowsOf(WindowHandle hWnd, const FakeWindow& w, bool rich);
-    struct Rows {
-        bool valid = false;
-        std::u16string text;
-        bool rich = false;
-        int wrapWidth = 0;
-        bool endRow = false;
-        std::vector<EditRow> rows;
-    };
-    std::map<WindowHandle, Rows> rows_;
     // The window when it answers the selection messages now (rich: a RichEdit).
     FakeWindow* SelectionAnswering(WindowHandle hWnd, bool* rich);
     void ReplaceSelection(FakeWindow& w, bool rich, std::u16string_view text);

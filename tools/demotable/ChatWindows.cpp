@@ -1,8 +1,7 @@
 // Chat-only windows (--chat-windows N): small windows "Demo chat K", each with
 // a chat that holds dealer lines and gains one every second, so that Kibbo can
 // be pointed at many chats at once. Their title counts the reads of the chat:
-// "Demo chat K reads=N". With --chat-windows-prefill MB each chat opens with
-// about MB million characters of earlier play.
+// "Demo chat K reads=N".
 #include <windows.h>
 
 #include <string>
@@ -50,7 +49,7 @@ LRESULT CALLBACK ChatEditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         ++c->reads;
         ShowReads(*c);
     }
-    return MeteredChat(c->chatProc, 1, hwnd, msg, wp, lp);
+    return CallWindowProcW(c->chatProc, hwnd, msg, wp, lp);
 }
 
 LRESULT CALLBACK ChatWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -89,15 +88,6 @@ void OpenChatWindows(HINSTANCE inst) {
             0, L"EDIT", L"",
             WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY, 0, 0,
             r.right, r.bottom, c.hwnd, nullptr, inst, nullptr);
-        if (g.opt.chatWindowsPrefillMb > 0) {
-            // A long earlier session, as the table's --prefill gives its chat.
-            SendMessageW(c.chat, EM_SETLIMITTEXT, 0, 0);
-            int lines = 0;
-            SetWindowTextW(c.chat,
-                           EarlierPlay(static_cast<size_t>(g.opt.chatWindowsPrefillMb) * 1000000,
-                                       g.opt.seed + 100 + static_cast<std::uint32_t>(i), &lines)
-                               .c_str());
-        }
         c.chatProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(c.chat, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ChatEditProc)));
         Append(c.chat, L"Dealer: Welcome to chat " + std::to_wstring(c.number));

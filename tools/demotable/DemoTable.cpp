@@ -41,7 +41,6 @@
 //   WM_APP + 2  hang: stop pumping messages for wParam seconds
 //   WM_APP + 5  stop: deal no further line, open every notes window that the
 //               cycle has closed and stop the cycle
-//   WM_APP + 7  with --meter: write the figures; wParam 1: and start anew
 // Posted to a notes window:
 //   WM_APP + 3  clear its text and counters
 //   WM_APP + 7  add its editor's selection and text length, as the editor
@@ -148,17 +147,6 @@
 //                    "KibboDemoChat", below the table, each with a read-only
 //                    EDIT chat of dealer lines that gains "Dealer: Kofi folds"
 //                    every second; R counts the WM_GETTEXT of that chat
-//   --chat-windows-prefill MB  each chat window's chat already holds about MB
-//                    megabytes (million characters) of earlier generated play
-//   --meter FILE     measure what other programs' looks at the chats cost the
-//                    table's thread (Meter.cpp): the time its chat controls'
-//                    window procedures spend on messages sent by other threads
-//                    or processes (QueryPerformanceCounter), how long the
-//                    thread takes to answer a message that a thread of the
-//                    table's own sends it every 50 ms, and the thread's CPU
-//                    time (GetThreadTimes); written to FILE (UTF-8 lines
-//                    "name=value") at exit and when WM_APP + 7 is posted to
-//                    the table (wParam 1: and the figures start anew)
 #include <windows.h>
 
 #include "HandGenerator.h"
@@ -258,7 +246,6 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int show) {
     OpenOtherTables();
     OpenChatWindows(inst);
     StartBusyTable();
-    StartMeter();
 
     MSG m;
     for (;;) {
@@ -275,6 +262,5 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int show) {
         TranslateMessage(&m);
         DispatchMessageW(&m);
     }
-    EndMeter();
     return 0;
 }

@@ -147,10 +147,6 @@ bool ParseOptions(Options& o, std::wstring& error) {
             } else {
                 (a == L"--tables" ? o.tables : o.tableNumber) = n;
             }
-        } else if (a == L"--meter" && value(v)) {
-            o.meter = v;
-        } else if (a == L"--chat-windows-prefill" && value(v)) {
-            o.chatWindowsPrefillMb = std::max(0, _wtoi(v.c_str()));
         } else if (a == L"--chat-windows" && value(v)) {
             const int n = _wtoi(v.c_str());
             if (n < 0 || n > kMaxChatWindows || v != std::to_wstring(n)) {

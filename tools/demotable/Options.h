@@ -43,8 +43,6 @@ struct Options {
     int tables = 1;
     int tableNumber = 1;
     int chatWindows = 0;           // small chat-only windows beside the table (ChatWindows.cpp)
-    int chatWindowsPrefillMb = 0;  // what each of them holds of earlier play when it opens
-    std::wstring meter;            // the meter's file (Meter.cpp); empty: no meter
 };
 
 constexpr int kMaxChatWindows = 11;

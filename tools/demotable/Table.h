@@ -163,22 +163,6 @@ void OpenChatWindows(HINSTANCE inst);
 // line ending in CR LF, until the text holds at least `chars` characters.
 std::wstring EarlierPlay(size_t chars, std::uint32_t seed, int* lines);
 
-// The meter (Meter.cpp), with --meter FILE.
-// Posted to the table: write the meter's figures to FILE; wParam 1: and start
-// a new span of measuring.
-constexpr UINT kMsgMeter = WM_APP + 7;
-constexpr UINT kMsgMeterPing = WM_APP + 8;  // sent by the meter's own thread
-// Starts the first span and the thread that asks the table every 50 ms.
-void StartMeter();
-// Runs a chat control's message through proc; with the meter, times what a
-// message sent by another thread or process takes, for the table's chat
-// (kind 0) or the chat windows' (kind 1).
-LRESULT MeteredChat(WNDPROC proc, int kind, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-// Takes the meter's messages to the table; false for every other message.
-bool MeterMessage(UINT msg, WPARAM wp);
-// Writes the figures of the span at exit.
-void EndMeter();
-
 // Awkward windows (OddWindows.cpp).
 constexpr int kNotesButtonId = 202;
 constexpr UINT kMsgQuiet = WM_APP + 6;  // posted to the busy program: it stops being busy

@@ -13,7 +13,7 @@ namespace demotable {
 LRESULT CALLBACK ChatProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_GETTEXT) {
         const ULONGLONG start = GetTickCount64();
-        LRESULT r = MeteredChat(g.chatProc, 0, hwnd, msg, wp, lp);
+        LRESULT r = CallWindowProcW(g.chatProc, hwnd, msg, wp, lp);
         g.readMs = static_cast<int>(GetTickCount64() - start);
         ++g.reads;
         if (g.log) {
@@ -24,7 +24,7 @@ LRESULT CALLBACK ChatProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         UpdateTableStatus();
         return r;
     }
-    return MeteredChat(g.chatProc, 0, hwnd, msg, wp, lp);
+    return CallWindowProcW(g.chatProc, hwnd, msg, wp, lp);
 }
 
 LRESULT CALLBACK BetProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -86,7 +86,6 @@ HWND Child(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, in
 }
 
 LRESULT CALLBACK TableProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (MeterMessage(msg, wp)) return 0;
     switch (msg) {
         case WM_CREATE: {
             // A chat that drops its oldest lines does not wrap: each of its

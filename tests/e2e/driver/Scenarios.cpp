@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cwctype>
 
-#include "ChatCost.h"
 #include "ClientScenarios.h"
 #include "Desktop.h"
 #include "EditorScenarios.h"
@@ -390,7 +389,6 @@ const std::map<std::wstring, Scenario>& Scenarios() {
         AddTablesScenarios(table);
         AddClientScenarios(table);
         AddEditorScenarios(table);
-        AddChatCostScenarios(table);
         return table;
     }();
     return all;

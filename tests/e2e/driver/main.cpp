@@ -97,7 +97,7 @@ int wmain(int argc, wchar_t** argv) {
             demoSeconds = _wtoi(argv[++i]);
         else if (a == L"all")  // the scenarios of the test command, not the measurements
             for (auto& [name, fn] : scenarios) {
-                if (name != L"soak" && name != L"chat-cost") run.push_back(name);
+                if (name != L"soak") run.push_back(name);
             }
         else if (scenarios.count(a))
             run.push_back(a);
