@@ -1,18 +1,28 @@
-"""Checks that README.md names exactly what the repository has: the make
-targets, the options of kibbo.exe and of the demo table, and the top-level
-folders that hold code.
+"""Checks that README.md (the player's guide, and a short section for
+developers) and docs/DEVELOPING.md (the developers' guide) name exactly what
+the repository has: the make targets, the options of kibbo.exe and of the
+demo table, and the top-level folders that hold code.
 
 What exists is read from the sources themselves (the Makefile's rules, the
 option strings that the option parsers compare against, the folders of the
 repository's files), never from a list kept here, so that a new target,
-option or folder fails this check until README.md names it. Where README.md
-must name them:
+option or folder fails this check until the guides name it. Where they must
+name them:
 
-  make targets         the commands table (header "| what | command |");
-                       every `make X` anywhere in README.md must be a target
-  kibbo.exe options    the player's guide (between the player-guide markers)
-  demo table options   the table headed "| demo table option | ... |"
-  top-level folders    the table headed "| folder | what it holds |"
+  make targets         docs/DEVELOPING.md's commands table (header
+                       "| what | command |"); every `make X` anywhere in
+                       either file must be a target
+  kibbo.exe options    README.md's player's guide (between the player-guide
+                       markers)
+  demo table options   docs/DEVELOPING.md's table headed
+                       "| demo table option | ... |"
+  top-level folders    docs/DEVELOPING.md's table headed
+                       "| folder | what it holds |"
+
+Besides, every link and picture of either file that is no web address must
+lead to a file of the repository, from the folder of the file that holds it;
+and README.md, after its player's guide, must give the two commands of a
+fresh machine, `make run` and `make test`, and link docs/DEVELOPING.md.
 
 Usage: readme_names.py [REPOSITORY]   (default: the checkout holding this file)
 Prints one line per problem, naming the missing or unknown name; exit code 1
@@ -28,10 +38,14 @@ import sys
 CODE_SUFFIXES = (".cpp", ".h", ".py", ".sh", ".cmake")
 GUIDE_BEGIN = "<!-- player-guide:begin -->"
 GUIDE_END = "<!-- player-guide:end -->"
+README = "README.md"
+DEVELOPING = "docs/DEVELOPING.md"
+# What README.md's section for developers must give.
+FRESH_MACHINE = ("make run", "make test")
 
 
 class SetupError(Exception):
-    """The check cannot read what it needs; not a finding about README.md."""
+    """The check cannot read what it needs; not a finding about the guides."""
 
 
 def read(root, path):
@@ -97,7 +111,7 @@ def code_folders(root):
     return folders
 
 
-# ------------------------------------------------------ what README.md names
+# ------------------------------------------------------ what the guides name
 
 def code_spans(markdown):
     """The text of the inline code spans and fenced code blocks."""
@@ -118,8 +132,9 @@ def named_options(markdown):
     return set(re.findall(r"(?<![\w-])(--[A-Za-z0-9][A-Za-z0-9-]*)", markdown))
 
 
-def table(markdown, header):
-    """The rows (lists of cells) of the table whose first header cell is header."""
+def table(markdown, header, path):
+    """The rows (lists of cells) of the table whose first header cell is header,
+    in the file path holds."""
     lines = markdown.splitlines()
     for i, line in enumerate(lines):
         cells = [c.strip() for c in line.strip().strip("|").split("|")]
@@ -130,15 +145,36 @@ def table(markdown, header):
                     break
                 rows.append([c.strip() for c in row.strip().strip("|").split("|")])
             return rows
-    raise SetupError(f"README.md has no table whose first column is headed \"{header}\"")
+    raise SetupError(f"{path} has no table whose first column is headed \"{header}\"")
+
+
+def guide_bounds(markdown):
+    try:
+        start = markdown.index(GUIDE_BEGIN)
+        return start, markdown.index(GUIDE_END, start) + len(GUIDE_END)
+    except ValueError:
+        raise SetupError(f"{README} has no player's guide between {GUIDE_BEGIN} and {GUIDE_END}")
 
 
 def player_guide(markdown):
-    try:
-        start = markdown.index(GUIDE_BEGIN)
-        return markdown[start:markdown.index(GUIDE_END, start)]
-    except ValueError:
-        raise SetupError(f"README.md has no player's guide between {GUIDE_BEGIN} and {GUIDE_END}")
+    start, end = guide_bounds(markdown)
+    return markdown[start:end]
+
+
+def after_guide(markdown):
+    return markdown[guide_bounds(markdown)[1]:]
+
+
+def local_links(markdown):
+    """The targets of the links and pictures, [text](target) and
+    ![text](target), that are no web address, mail address or anchor of the
+    page itself; without their #anchor."""
+    targets = []
+    for target in re.findall(r"\]\(\s*<?([^)\s>]+)>?(?:\s+\"[^\"]*\")?\s*\)", markdown):
+        if re.match(r"[A-Za-z][A-Za-z0-9+.-]*:", target) or target.startswith("#"):
+            continue
+        targets.append(target.split("#", 1)[0])
+    return targets
 
 
 def first_column_folders(rows):
@@ -154,50 +190,86 @@ def first_column_folders(rows):
 # ----------------------------------------------------------------- the check
 
 class Kind:
-    """One row of the check: a kind of name, what of it exists and where, and
-    what README.md names, at the place it must and anywhere."""
+    """One row of the check: a kind of name, what of it exists and where; the
+    file and the place in it where each of them must be named, and what that
+    place names; and per file what the file names anywhere."""
 
-    def __init__(self, kind, source, exists, place, named_there, named_anywhere, real=None):
+    def __init__(self, kind, source, exists, file, place, named_there, named_anywhere,
+                 real=None):
         self.kind, self.source, self.exists = kind, source, exists
-        self.place, self.named_there, self.named_anywhere = place, named_there, named_anywhere
-        # Whether a name that README.md uses is real; by default, that it exists.
+        self.file, self.place, self.named_there = file, place, named_there
+        self.named_anywhere = named_anywhere  # {file: names}
+        # Whether a name that a guide uses is real; by default, that it exists.
         self.real = real or (lambda name: name in exists)
 
 
-def kinds(root, markdown):
-    commands = " ".join(" ".join(row) for row in table(markdown, "what"))
-    guide = player_guide(markdown)
-    demo = named_options(" ".join(row[0] for row in table(markdown, "demo table option")))
-    folders = first_column_folders(table(markdown, "folder"))
+def kinds(root, readme, developing):
+    commands = " ".join(" ".join(row) for row in table(developing, "what", DEVELOPING))
+    guide = player_guide(readme)
+    demo = named_options(" ".join(row[0] for row in
+                                  table(developing, "demo table option", DEVELOPING)))
+    folders = first_column_folders(table(developing, "folder", DEVELOPING))
     return [
         Kind("make target", "the Makefile", {f"make {t}" for t in make_targets(root)},
-             "its commands table", {f"make {t}" for t in named_make_targets(commands)},
-             {f"make {t}" for t in named_make_targets(markdown)}),
+             DEVELOPING, "its commands table",
+             {f"make {t}" for t in named_make_targets(commands)},
+             {path: {f"make {t}" for t in named_make_targets(text)}
+              for path, text in ((README, readme), (DEVELOPING, developing))}),
         Kind("kibbo.exe option", "the strings of app/ and platform/win32/ (app/StartOptions.cpp)",
-             string_options(root, ["app", "platform/win32"]), "the player's guide",
-             named_options(guide), named_options(guide)),
+             string_options(root, ["app", "platform/win32"]), README, "the player's guide",
+             named_options(guide), {README: named_options(guide)}),
         Kind("demo table option", "the strings of tools/demotable/ (Options.cpp)",
              string_options(root, ["tools/demotable"]),
-             'the table "demo table option"', demo, demo),
+             DEVELOPING, 'the table "demo table option"', demo, {DEVELOPING: demo}),
         # A folder without code (rankings/, docs/) may be named too.
         Kind("top-level folder with code",
              "the repository's folders (code: .cpp, .h, .py, .sh, .cmake)",
-             code_folders(root), 'the table "folder"', folders, folders,
+             code_folders(root), DEVELOPING, 'the table "folder"', folders,
+             {DEVELOPING: folders},
              real=lambda name: os.path.isdir(os.path.join(root, name))),
     ]
 
 
-def problems(root):
-    markdown = read(root, "README.md")
+def link_problems(path, markdown, files):
     found = []
-    for k in kinds(root, markdown):
+    folder = os.path.dirname(path)
+    for target in local_links(markdown):
+        resolved = os.path.normpath(os.path.join(folder, target)).replace(os.sep, "/")
+        if resolved not in files:
+            found.append(f"{path} links {target}, not a file of the repository "
+                         f"(looked for {resolved})")
+    return found
+
+
+def fresh_machine_problems(readme):
+    """README.md's section for developers: the two commands and the way on."""
+    found = []
+    section = after_guide(readme)
+    named = {f"make {t}" for t in named_make_targets(section)}
+    for command in FRESH_MACHINE:
+        if command not in named:
+            found.append(f"{README} does not give the command {command} after the player's guide")
+    if DEVELOPING not in local_links(section):
+        found.append(f"{README} does not link {DEVELOPING} after the player's guide")
+    return found
+
+
+def problems(root):
+    readme, developing = read(root, README), read(root, DEVELOPING)
+    found = []
+    for k in kinds(root, readme, developing):
         if not k.exists:
             raise SetupError(f"no {k.kind} found in {k.source}: the check no longer reads it")
         for name in sorted(k.exists - k.named_there):
-            found.append(f"README.md does not name the {k.kind} {name} in {k.place} "
+            found.append(f"{k.file} does not name the {k.kind} {name} in {k.place} "
                          f"(found in {k.source})")
-        for name in sorted(n for n in k.named_anywhere if not k.real(n)):
-            found.append(f"README.md names the {k.kind} {name}, not found in {k.source}")
+        for path, named in k.named_anywhere.items():
+            for name in sorted(n for n in named if not k.real(n)):
+                found.append(f"{path} names the {k.kind} {name}, not found in {k.source}")
+    files = set(repository_files(root))
+    for path, text in ((README, readme), (DEVELOPING, developing)):
+        found += link_problems(path, text, files)
+    found += fresh_machine_problems(readme)
     return found
 
 
@@ -212,8 +284,9 @@ def main(argv):
     for line in found:
         print(line)
     if not found:
-        print("README.md names every make target, option and top-level folder with code, "
-              "and nothing else of them")
+        print(f"{README} and {DEVELOPING} name every make target, option and top-level "
+              "folder with code, and nothing else of them; their links lead to files; "
+              f"{README} gives {' and '.join(FRESH_MACHINE)} and links {DEVELOPING}")
     return 1 if found else 0
 
 

@@ -1,6 +1,7 @@
 """The README check finds what it is for: each break below, made in a scratch
-copy of the files it reads, gives the problem that names the broken name, and
-the unbroken copy gives none.
+copy of the files it reads (README.md, docs/ with DEVELOPING.md and the
+pictures, the Makefile, the option parsers), gives the problem that names the
+broken name, and the unbroken copy gives none.
 
 Usage: readme_names_test.py REPOSITORY
 """
@@ -16,6 +17,8 @@ import readme_names  # noqa: E402
 
 ROOT = None
 SOURCES = ["README.md", "Makefile"]
+# Copied whole: the developers' guide and the pictures that the guides show.
+COPIED_FOLDERS = ["docs"]
 OPTION_FOLDERS = ["app", "platform/win32", "tools/demotable"]
 
 
@@ -28,6 +31,18 @@ def replace(path, old, new):
             raise AssertionError(f"setup failed: {path} no longer holds {old!r}")
         with open(full, "w", encoding="utf-8") as f:
             f.write(text.replace(old, new, 1))
+    return edit
+
+
+def replace_all(path, old, new):
+    def edit(root):
+        full = os.path.join(root, path)
+        with open(full, encoding="utf-8") as f:
+            text = f.read()
+        if old not in text:
+            raise AssertionError(f"setup failed: {path} no longer holds {old!r}")
+        with open(full, "w", encoding="utf-8") as f:
+            f.write(text.replace(old, new))
     return edit
 
 
@@ -51,39 +66,65 @@ def drop_line(path, start):
     return edit
 
 
+DEV = "docs/DEVELOPING.md"
+
 # (what breaks, the edit of the scratch copy, the problems it must give)
 BREAKS = [
     ("a demo table option renamed in its parser",
      replace("tools/demotable/Options.cpp", 'L"--key-delay"', 'L"--key-pause"'),
-     ["README.md does not name the demo table option --key-pause",
-      "README.md names the demo table option --key-delay, not found in"]),
+     [f"{DEV} does not name the demo table option --key-pause",
+      f"{DEV} names the demo table option --key-delay, not found in"]),
     ("a new demo table option",
      replace("tools/demotable/Options.cpp", '} else if (a == L"--wait")',
              '} else if (a == L"--chat-font" && value(v)) {\n'
              '            o.hands = 1;\n        } else if (a == L"--wait")'),
-     ["README.md does not name the demo table option --chat-font"]),
+     [f"{DEV} does not name the demo table option --chat-font"]),
     ("a demo table option that the parser does not have",
-     replace("README.md", "| `--wait` |", "| `--chat-font N` | keeps N lines |\n| `--wait` |"),
-     ["README.md names the demo table option --chat-font, not found in"]),
+     replace(DEV, "| `--wait` |", "| `--chat-font N` | keeps N lines |\n| `--wait` |"),
+     [f"{DEV} names the demo table option --chat-font, not found in"]),
     ("a kibbo.exe option renamed in its parser",
      replace("app/StartOptions.cpp", 'u"--ranking"', 'u"--ranking-file"'),
      ["README.md does not name the kibbo.exe option --ranking-file",
       "README.md names the kibbo.exe option --ranking, not found in"]),
+    ("a kibbo.exe option that README.md no longer names, named in the developers' guide",
+     replace_all("README.md", "--quiet-notes", "--silent-notes"),
+     ["README.md does not name the kibbo.exe option --quiet-notes",
+      "README.md names the kibbo.exe option --silent-notes, not found in"]),
     ("a new make target", replace("Makefile", "test:\n", "lint:\n\ttrue\ntest:\n"),
-     ["README.md does not name the make target make lint"]),
-    ("a make target left out of the commands table", drop_line("README.md", "| format every"),
-     ["README.md does not name the make target make format"]),
+     [f"{DEV} does not name the make target make lint"]),
+    ("a make target left out of the commands table", drop_line(DEV, "| format every"),
+     [f"{DEV} does not name the make target make format"]),
     ("a make target that the Makefile does not have",
-     replace("README.md", "`make soak` (CTest", "`make sweep` (CTest"),
-     ["README.md names the make target make sweep, not found in"]),
+     replace(DEV, "`make soak` (CTest", "`make sweep` (CTest"),
+     [f"{DEV} names the make target make sweep, not found in"]),
+    ("a make target in README.md that the Makefile does not have",
+     replace("README.md", "make test   #", "make tests  #"),
+     ["README.md names the make target make tests, not found in",
+      "README.md does not give the command make test after the player's guide"]),
     ("a new top-level folder with code", add_file("gui/Window.cpp"),
-     ["README.md does not name the top-level folder with code gui"]),
-    ("a folder left out of the folder table", drop_line("README.md", "| `typing/` |"),
-     ["README.md does not name the top-level folder with code typing"]),
+     [f"{DEV} does not name the top-level folder with code gui"]),
+    ("a folder left out of the folder table", drop_line(DEV, "| `typing/` |"),
+     [f"{DEV} does not name the top-level folder with code typing"]),
     ("a folder that is not there",
-     replace("README.md", "| `cmake/` |", "| `widgets/` | the widgets |\n| `cmake/` |"),
-     ["README.md names the top-level folder with code widgets, not found in"]),
+     replace(DEV, "| `cmake/` |", "| `widgets/` | the widgets |\n| `cmake/` |"),
+     [f"{DEV} names the top-level folder with code widgets, not found in"]),
     ("a new folder without code", add_file("data/hands.txt"), []),
+    ("a picture of the developers' guide linked from the top folder",
+     replace(DEV, "](chart169.svg)", "](docs/chart169.svg)"),
+     [f"{DEV} links docs/chart169.svg, not a file of the repository "
+      "(looked for docs/docs/chart169.svg)"]),
+    ("a picture of the player's guide that is not there",
+     replace("README.md", "](docs/kibbo-demo.png)", "](docs/kibbo-table.png)"),
+     ["README.md links docs/kibbo-table.png, not a file of the repository"]),
+    ("README.md's link to the developers' guide from inside docs/",
+     replace("README.md", "](docs/DEVELOPING.md)", "](DEVELOPING.md)"),
+     ["README.md links DEVELOPING.md, not a file of the repository",
+      f"README.md does not link {DEV} after the player's guide"]),
+    ("README.md without the command that runs the program",
+     drop_line("README.md", "make run    #"),
+     ["README.md does not give the command make run after the player's guide"]),
+    ("a web address is no file", replace(DEV, "](chart169.svg)", "](https://example.org/x.svg)"),
+     []),
 ]
 
 
@@ -104,6 +145,8 @@ class ReadmeNamesTest(unittest.TestCase):
         for path in sources:
             os.makedirs(os.path.dirname(os.path.join(scratch, path)), exist_ok=True)
             shutil.copyfile(os.path.join(ROOT, path), os.path.join(scratch, path))
+        for folder in COPIED_FOLDERS:
+            shutil.copytree(os.path.join(ROOT, folder), os.path.join(scratch, folder))
         for folder in self.code_folders:
             add_file(f"{folder}/placeholder.h")(scratch)
         for folder in self.other_folders:
