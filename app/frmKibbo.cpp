@@ -1,91 +1,10 @@
 #include "app/frmKibbo.h"
 
-#include <algorithm>
-#include <array>
 #include <variant>
 
 #include "app/StartOptions.h"
-#include "notes/NotesEnumProc.h"
 
 namespace kibbo {
-namespace {
-
-// Rank character of each button of the Command2 array, by index.
-constexpr std::array<char16_t, 13> kRankOfButton = {u'2', u'3', u'4', u'5', u'6', u'7', u'8',
-                                                    u'9', u'T', u'J', u'Q', u'K', u'A'};
-
-// Upper case for the letters a pair can be typed with and for the Latin-1
-// letters; every other character stays as it is.
-std::u16string UpperCase(std::u16string text) {
-    for (char16_t& c : text) {
-        if ((c >= u'a' && c <= u'z') || (c >= 0x00E0 && c <= 0x00FE && c != 0x00F7)) {
-            c = static_cast<char16_t>(c - 0x20);
-        } else if (c == 0x00FF) {
-            c = 0x0178;
-        }
-    }
-    return text;
-}
-
-}  // namespace
-
-frmKibbo::frmKibbo(Platform& platform, TextBox& txtPair, TextBox& txtSuited, TextBox& txtUnSuited)
-    : platform_(platform), txtPair_(txtPair), txtSuited_(txtSuited), txtUnSuited_(txtUnSuited) {}
-
-// ---------------------------------------------------------------- start-up
-
-void frmKibbo::Form_Load() {
-    // Options that are not understood end the program before anything starts.
-    const std::variant<StartOptions, UsageError> parsed =
-        ParseStartOptions(platform_.CommandLineArguments());
-    if (const UsageError* error = std::get_if<UsageError>(&parsed)) {
-        ShowOwnBox(UsageMessage(*error));
-        EndProgram(kExitUsage);
-        return;
-    }
-    const StartOptions& options = std::get<StartOptions>(parsed);
-    bQuietNotes = options.quietNotes;
-
-    platform_.MakeTopmost();
-    // Bottom edge on the bottom edge of the whole screen (task bar or not),
-    // left edge on the screen's left edge.
-    const std::int32_t top = platform_.ScreenHeightTwips() - platform_.WindowOuterHeightTwips();
-    platform_.MoveWindow(0, top);
-    // On failure the loader has shown its message and unloaded the window;
-    // the load still runs to its end.
-    if (options.opponents > 0) {
-        sRankingPath = OpponentsRankingPath(platform_.ProgramFolder(), options.opponents);
-        LoadHandRanking(colHands, *this, sRankingPath);
-    } else if (!options.rankingFile.empty()) {
-        sRankingPath = platform_.FullPath(options.rankingFile);
-        sOwnRanking = sRankingPath;
-        LoadHandRanking(colHands, *this, sRankingPath);
-    } else {
-        sRankingPath = BesideRankingPath(platform_.ProgramFolder());
-        LoadHandRanking(colHands, *this);
-    }
-    Players = kibbo::Players();
-}
-
-void frmKibbo::Form_Activate() {
-    if (txtPair_.Text().empty()) return;
-    txtPair_.SetFocus();
-    txtPair_.SelectAll();
-}
-
-void frmKibbo::Form_GotFocus() {
-    if (!txtPair_.Text().empty()) txtPair_.SelectAll();
-}
-
-void frmKibbo::Form_Unload() { unloaded_ = true; }
-
-void frmKibbo::EndProgram(int exitCode) {
-    platform_.EndProgram(exitCode);
-    Form_Unload();  // where ending the program did not already unload the window
-}
-
-// ---------------------------------------------------------------- own menu and boxes
-
 namespace {
 
 // Counts one of the program's own menus or boxes open while it is shown.
@@ -102,6 +21,60 @@ private:
 
 }  // namespace
 
+frmKibbo::frmKibbo(Platform& platform, Players& players, TextBox& txtPair, TextBox& txtSuited,
+                   TextBox& txtUnSuited)
+    : platform_(platform), players_(players), pair_(txtPair, txtSuited, txtUnSuited) {}
+
+// ---------------------------------------------------------------- start-up
+
+void frmKibbo::Form_Load() {
+    // Options that are not understood end the program before anything starts.
+    const std::variant<StartOptions, UsageError> parsed =
+        ParseStartOptions(platform_.CommandLineArguments());
+    if (const UsageError* error = std::get_if<UsageError>(&parsed)) {
+        ShowOwnBox(UsageMessage(*error));
+        EndProgram(kExitUsage);
+        return;
+    }
+    const StartOptions& options = std::get<StartOptions>(parsed);
+    notes_.SetQuiet(options.quietNotes);
+
+    platform_.MakeTopmost();
+    // Bottom edge on the bottom edge of the whole screen (task bar or not),
+    // left edge on the screen's left edge.
+    const std::int32_t top = platform_.ScreenHeightTwips() - platform_.WindowOuterHeightTwips();
+    platform_.MoveWindow(0, top);
+    // On failure the loader has shown its message and unloaded the window;
+    // the load still runs to its end.
+    TokenList colHands;
+    if (options.opponents > 0) {
+        menu_.SetRanking(OpponentsRankingPath(platform_.ProgramFolder(), options.opponents));
+        LoadHandRanking(colHands, *this, menu_.RankingPath());
+    } else if (!options.rankingFile.empty()) {
+        const std::u16string path = platform_.FullPath(options.rankingFile);
+        menu_.SetRanking(path, path);
+        LoadHandRanking(colHands, *this, path);
+    } else {
+        menu_.SetRanking(BesideRankingPath(platform_.ProgramFolder()));
+        LoadHandRanking(colHands, *this);
+    }
+    pair_.UseRanking(std::move(colHands));
+    players_ = Players();
+}
+
+void frmKibbo::Form_Activate() { pair_.Activate(); }
+
+void frmKibbo::Form_GotFocus() { pair_.Selected(); }
+
+void frmKibbo::Form_Unload() { unloaded_ = true; }
+
+void frmKibbo::EndProgram(int exitCode) {
+    platform_.EndProgram(exitCode);
+    Form_Unload();  // where ending the program did not already unload the window
+}
+
+// ---------------------------------------------------------------- own menu and boxes
+
 std::optional<std::size_t> frmKibbo::ShowOwnMenu(const std::vector<MenuItem>& items,
                                                  std::optional<Point> at) {
     const OwnModal open(ownModal_);
@@ -113,65 +86,42 @@ void frmKibbo::ShowOwnBox(const std::u16string& text) {
     platform_.MessageBox(text);
 }
 
-// ---------------------------------------------------------------- the ranking menu
+// ---------------------------------------------------------------- the menu
 
 void frmKibbo::Form_ContextMenu(std::optional<Point> ptAt) {
-    mnuRanking =
-        BuildRankingMenu(platform_.ProgramFolder(), sRankingPath, sOwnRanking,
-                         [this](const std::u16string& path) { return platform_.FileExists(path); });
-    mnuTables = BuildTablesMenu(bLocked ? nTables_ : 0, bLooking);
-    mnuNotes = BuildNotesMenu(bQuietNotes);
-    std::vector<MenuItem> items = mnuRanking.items;
-    items.insert(items.end(), mnuTables.items.begin(), mnuTables.items.end());
-    items.insert(items.end(), mnuNotes.items.begin(), mnuNotes.items.end());
+    const std::vector<MenuItem> items = menu_.Build(
+        platform_.ProgramFolder(),
+        [this](const std::u16string& path) { return platform_.FileExists(path); },
+        tables_.FirstLocked() ? tables_.Count() : 0, tables_.Looking(), notes_.Quiet());
     const std::optional<std::size_t> chosen = ShowOwnMenu(items, ptAt);
     if (!chosen) return;
-    if (*chosen < mnuRanking.items.size()) {
-        mnuRanking_Click(static_cast<std::int16_t>(*chosen));
-        return;
-    }
-    const std::size_t tablesItem = *chosen - mnuRanking.items.size();
-    if (tablesItem >= mnuTables.items.size()) {
-        if (tablesItem - mnuTables.items.size() == mnuNotes.quietItem) mnuQuietNotes_Click();
-        return;
-    }
-    if (mnuTables.items[tablesItem].greyed) return;
-    switch (mnuTables.commands[tablesItem]) {
-        case TablesCommand::WatchAnother:
+    const MenuChoice choice = menu_.Choice(*chosen);
+    switch (choice.kind) {
+        case MenuChoice::Kind::Ranking:
+            mnuRanking_Click(choice.rankingIndex);
+            break;
+        case MenuChoice::Kind::WatchAnother:
             mnuWatchAnother_Click();
             break;
-        case TablesCommand::StopOthers:
+        case MenuChoice::Kind::StopOthers:
             mnuStopOthers_Click();
             break;
-        case TablesCommand::None:
+        case MenuChoice::Kind::QuietNotes:
+            mnuQuietNotes_Click();
+            break;
+        case MenuChoice::Kind::None:
             break;
     }
 }
 
-void frmKibbo::mnuWatchAnother_Click() {
-    if (bLooking) {
-        bLooking = false;
-        return;
-    }
-    // Until the first table is found the pointer is followed for it anyway.
-    if (!bLocked || nTables_ >= kMaxTables) return;
-    bLooking = true;
-    Point pt = ptLook;
-    if (platform_.GetCursorPos(pt)) ptLook = pt;
-}
+void frmKibbo::mnuWatchAnother_Click() { tables_.WatchAnother(platform_); }
 
-void frmKibbo::mnuStopOthers_Click() {
-    for (std::size_t i = 1; i < nTables_; ++i) tables_[i] = TableWatch{};
-    // The first table goes back to the window at its point.
-    nTables_ = 1;
-    bLooking = false;
-}
+void frmKibbo::mnuStopOthers_Click() { tables_.StopOthers(); }
 
-void frmKibbo::mnuQuietNotes_Click() { bQuietNotes = !bQuietNotes; }
+void frmKibbo::mnuQuietNotes_Click() { notes_.SetQuiet(!notes_.Quiet()); }
 
 void frmKibbo::mnuRanking_Click(std::int16_t Index) {
-    if (Index < 0 || static_cast<std::size_t>(Index) >= mnuRanking.paths.size()) return;
-    const std::u16string path = mnuRanking.paths[static_cast<std::size_t>(Index)];
+    const std::u16string path = menu_.RankingFileAt(Index);
     if (path.empty()) return;  // the separator
     // Into a list of its own: a file that fails leaves the ranking in use as it
     // was. Ending the program here, as start-up does, would lose the counts.
@@ -181,219 +131,63 @@ void frmKibbo::mnuRanking_Click(std::int16_t Index) {
                    u"\n\nKibbo goes on with the ranking it had.");
         return;
     }
-    colHands = std::move(loaded);
-    sRankingPath = path;
-    ShowLookup();
-}
-
-void frmKibbo::ShowLookup() {
-    const std::u16string text = txtPair_.Text();
-    if (text.size() < 2) return;  // no pair yet: both results are empty
-    auto [unsuited, suited] = LookupHand(colHands, UpperCase(text));
-    txtUnSuited_.SetText(unsuited);
-    txtSuited_.SetText(suited);
+    pair_.UseRanking(std::move(loaded));
+    menu_.UseRanking(path);
+    pair_.ShowLookup();
 }
 
 // ---------------------------------------------------------------- pair entry
 
-void frmKibbo::txtPair_Change() {
-    txtUnSuited_.SetText(u"");
-    txtSuited_.SetText(u"");
-    if (txtPair_.Text().size() < 2) return;
-    txtPair_.SelectAll();
-    // A text that changes here runs this handler once more, nested, on the
-    // upper-case text; setting the same text again runs nothing, which ends it.
-    txtPair_.SetText(UpperCase(txtPair_.Text()));
-    const std::u16string text = txtPair_.Text();
-    auto [unsuited, suited] = LookupHand(colHands, text);
-    txtUnSuited_.SetText(unsuited);
-    txtSuited_.SetText(suited);
-}
+void frmKibbo::txtPair_Change() { pair_.Changed(); }
 
-void frmKibbo::txtPair_GotFocus() {
-    if (!txtPair_.Text().empty()) txtPair_.SelectAll();
-}
+void frmKibbo::txtPair_GotFocus() { pair_.Selected(); }
 
-void frmKibbo::Command2_Click(std::int16_t Index) {
-    if (Index < 0 || Index >= static_cast<std::int16_t>(kRankOfButton.size())) return;
-    const char16_t rank = kRankOfButton[static_cast<std::size_t>(Index)];
-    if (sFirstRank.empty()) {
-        sFirstRank = std::u16string(1, rank);
-        txtPair_.SetText(sFirstRank);
-    } else {
-        sFirstRank.push_back(rank);
-        txtPair_.SetText(sFirstRank);  // the lookup runs inside, before the rank is cleared
-        sFirstRank.clear();
-    }
-}
+void frmKibbo::Command2_Click(std::int16_t Index) { pair_.RankClicked(Index); }
 
 // ---------------------------------------------------------------- the tick
 
 void frmKibbo::Timer1_Timer() {
     // A timer message that came before the window went runs nothing.
     if (unloaded_) return;
-
+    const auto closed = [this] { return unloaded_; };
     // 1. Until a chat window has been found, the watch point follows the
     //    pointer; so does the point of a table looked for.
-    if (!bLocked) {
-        Point& ptWatch = tables_[0].ptWatch;
-        Point pt = ptWatch;
-        if (platform_.GetCursorPos(pt)) ptWatch = pt;
-    }
-    if (bLooking) {
-        Point pt = ptLook;
-        if (platform_.GetCursorPos(pt)) ptLook = pt;
-    }
-
+    tables_.FollowPointer(platform_);
     // 2. The notes filler, on every tick and before the capture, whether or not
     //    a chat window is found.
-    FillNotes();
+    notes_.Fill(
+        platform_, [this](std::u16string& theName) { return GetStatString(theName); },
+        [this] { return ownModal_ != 0; }, closed);
     if (unloaded_) return;
-
     // 3.-10. Every table's chat, then the look for one more table.
-    CaptureTables();
-}
-
-void frmKibbo::FillNotes() {
-    const StatStringSource stats = [this](std::u16string& theName) {
-        return GetStatString(theName);
-    };
-    if (!bQuietNotes) {
-        // What the quiet way knew of the windows goes stale while keys are
-        // typed into them.
-        quiet_.ForgetWindows();
-        // Not while a menu or a box of ours is open, the tick running inside
-        // it: the keys the player presses there are its own, and a notes
-        // window brought to the front would take them. The window may be
-        // closed while a notes window is filled (our window answers
-        // meanwhile): the tick ends there.
-        platform_.EnumTopLevelWindows([&](WindowHandle hWnd) {
-            return ownModal_ == 0 && !unloaded_ && NotesEnumProc(hWnd, platform_, stats) != 0 &&
-                   !unloaded_;
-        });
-        return;
-    }
-    // Quietly, a window that fails holds up none of the others. Not inside a
-    // menu or a box of ours either: the choice made there counts from the
-    // next tick.
-    if (ownModal_ != 0) return;
-    quiet_.BeginTick();
-    bool whole = true;
-    platform_.EnumTopLevelWindows([&](WindowHandle hWnd) {
-        if (unloaded_) return whole = false;
-        quiet_.Visit(hWnd, platform_, stats);
-        return true;
-    });
-    if (unloaded_) whole = false;
-    quiet_.EndTick(platform_, whole);
-}
-
-void frmKibbo::CaptureTables() {
-    for (std::size_t i = 0; i < nTables_; ++i) {
-        if (unloaded_) return;
-        TableWatch& table = tables_[i];
-        // 3.-4. The text of the table's chat window.
-        const WindowHandle hWnd = ChatWindowOf(i);
-        const std::optional<std::int32_t> length = platform_.WindowTextLength(hWnd);
-        // A window that did not answer in time is not a window without
-        // "Dealer:": that table is skipped and keeps its state, so that the
-        // lines appended meanwhile are taken at the next tick that gets an
-        // answer. The other tables are read all the same.
-        if (!length) continue;
-        // 5.-10. Without "Dealer:" nothing is tracked; with it, the new text
-        // is parsed under this table's street.
-        const std::optional<std::u16string> text = CopyText(hWnd, *length);
-        if (!text) continue;
-        const bool chat = table.Capture(hWnd, *text, Players);
-        // 6. From now on the first table's watch point stays.
-        if (chat && i == 0) bLocked = true;
-    }
-    if (bLooking && !unloaded_) LookForTable();
-}
-
-// One table reads the window at its point, whatever lies there. Several
-// tables are cascaded and overlapped by the player, and raised by the client
-// when one must act: each reads the chat it locked on for as long as that
-// window exists, wherever it is and whatever covers it. Only a table whose
-// chat has gone looks at its point again, and a chat that another table
-// reads is not read twice: that table stays idle.
-WindowHandle frmKibbo::ChatWindowOf(std::size_t i) {
-    TableWatch& table = tables_[i];
-    if (nTables_ == 1) return platform_.WindowFromPoint(table.ptWatch);
-    if (table.hChat != 0 && platform_.WindowExists(table.hChat)) return table.hChat;
-    const WindowHandle hWnd = platform_.WindowFromPoint(table.ptWatch);
-    return ReadByAnother(i, hWnd) ? 0 : hWnd;
-}
-
-bool frmKibbo::ReadByAnother(std::size_t i, WindowHandle hWnd) const {
-    if (hWnd == 0) return false;
-    for (std::size_t j = 0; j < nTables_; ++j) {
-        if (j != i && tables_[j].hChat == hWnd) return true;
-    }
-    return false;
-}
-
-void frmKibbo::LookForTable() {
-    if (nTables_ >= kMaxTables) {
-        bLooking = false;
-        return;
-    }
-    // The window under the pointer, unless a table reads it already: a table
-    // pointed at twice is watched once.
-    const WindowHandle hWnd = platform_.WindowFromPoint(ptLook);
-    if (hWnd == 0 || ReadByAnother(nTables_, hWnd)) return;
-    const std::optional<std::u16string> text = ReadText(hWnd);
-    if (!text || !HoldsDealerMarker(*text)) return;
-    // A further table: its point is fixed here, and what its chat holds now
-    // counts as seen.
-    TableWatch& table = tables_[nTables_];
-    table = TableWatch{};
-    table.chatSeen = SeenChat(seenKept_);
-    table.ptWatch = ptLook;
-    table.Capture(hWnd, *text, Players);
-    ++nTables_;
-    bLooking = false;
-}
-
-void frmKibbo::SetSeenKeptForTesting(std::size_t kept) {
-    seenKept_ = kept;
-    for (TableWatch& table : tables_) table.chatSeen = SeenChat(kept);
-}
-
-std::optional<std::u16string> frmKibbo::ReadText(WindowHandle hWnd, std::int32_t* reported) {
-    const std::optional<std::int32_t> asked = platform_.WindowTextLength(hWnd);
-    if (!asked) return std::nullopt;
-    if (reported) *reported = *asked > 0 ? *asked : 0;
-    return CopyText(hWnd, *asked);
-}
-
-std::optional<std::u16string> frmKibbo::CopyText(WindowHandle hWnd, std::int32_t reported) {
-    const std::int32_t length = reported > 0 ? reported : 0;
-    std::optional<std::u16string> copied = platform_.WindowText(hWnd, length + 1);
-    if (copied && copied->size() > static_cast<std::size_t>(length))
-        copied->resize(static_cast<std::size_t>(length));
-    return copied;
+    tables_.Capture(
+        platform_, [this](WindowHandle hWnd) { return fWindowText(hWnd); }, players_, closed);
 }
 
 std::optional<std::u16string> frmKibbo::fWindowText(WindowHandle hWnd) {
-    std::int32_t length = 0;
-    std::optional<std::u16string> text = ReadText(hWnd, &length);
+    const std::optional<std::int32_t> asked = platform_.WindowTextLength(hWnd);
+    if (!asked) return std::nullopt;
+    const std::int32_t length = *asked > 0 ? *asked : 0;
+    std::optional<std::u16string> text = platform_.WindowText(hWnd, length + 1);
+    if (!text) return std::nullopt;
     // A buffer of length + 1 blanks receives what the window copies and the
     // NUL that ends it; the reported length sets the cut, so a text that
     // shrank after the length query comes back as that text, its NUL and
     // blanks.
-    if (text && text->size() < static_cast<std::size_t>(length)) {
+    const auto cut = static_cast<std::size_t>(length);
+    if (text->size() > cut) text->resize(cut);
+    if (text->size() < cut) {
         text->push_back(u'\0');
-        text->resize(static_cast<std::size_t>(length), u' ');
+        text->resize(cut, u' ');
     }
     return text;
 }
 
 std::u16string frmKibbo::GetStatString(std::u16string& theName) {
-    return kibbo::GetStatString(Players, theName);
+    return kibbo::GetStatString(players_, theName);
 }
 
-// ---------------------------------------------------------------- the hosts' side
+// ---------------------------------------------------------------- the ranking loader's side
 
 std::u16string frmKibbo::ProgramFolder() { return platform_.ProgramFolder(); }
 

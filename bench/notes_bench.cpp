@@ -29,7 +29,7 @@ struct NotesTable {
         h.Start();
         const std::u16string own(2000, u'n');
         for (int i = 0; i < kWindows; ++i) {
-            h.form.Players.RecordAction(Name(i), u"calls", u"preflop");
+            h.players.RecordAction(Name(i), u"calls", u"preflop");
             windows.push_back(h.desk.AddTopLevel(u"Notes for " + Name(i)));
             boxes.push_back(h.desk.AddEdit(windows.back(), own));
         }
@@ -57,7 +57,7 @@ void Ticks(benchmark::State& state, bool quiet) {
     for (auto _ : state) {
         for (int i = 0; i < kWindows; ++i) {
             if ((ticks * kWindows + i) % 10 == 0) {
-                t.h.form.Players.RecordAction(Name(i), u"folds", u"preflop");
+                t.h.players.RecordAction(Name(i), u"folds", u"preflop");
                 ++changed;
             }
         }

@@ -60,7 +60,7 @@ struct Tables {
 // Each iteration: every chat gains a line, then one tick.
 void Ticks(benchmark::State& state, std::size_t count) {
     Tables t(count);
-    if (t.h.form.TableCount() != count) {
+    if (t.h.form.Tables().Count() != count) {
         state.SkipWithError("setup failed: not every table is watched");
         return;
     }
@@ -71,8 +71,8 @@ void Ticks(benchmark::State& state, std::size_t count) {
         t.h.desk.calls.clear();
         t.h.Tick();
     }
-    const int n = t.h.form.Players.Find(u"Player0_1");
-    if (n < 0 || t.h.form.Players.Record(n).PreflopCalls == 0)
+    const int n = t.h.players.Find(u"Player0_1");
+    if (n < 0 || t.h.players.Record(n).PreflopCalls == 0)
         state.SkipWithError("the new lines were not counted");
 }
 

@@ -45,8 +45,8 @@ struct ChatScene {
     }
     std::u16string& Chat() { return h.desk.Window(chat).text; }
     int Count(std::u16string_view name, std::int16_t PlayerStats::*counter) const {
-        const int n = h.form.Players.Find(name);
-        return n < 0 ? -1 : h.form.Players.Record(n).*counter;
+        const int n = h.players.Find(name);
+        return n < 0 ? -1 : h.players.Record(n).*counter;
     }
 
     KibboHarness h;
@@ -118,20 +118,20 @@ TEST(ChatCapture, FollowsThePointerLocksAndSlicesByLength) {
         SCOPED_TRACE(t.what);
         t.before(s);
         s.h.Tick();
-        EXPECT_EQ(s.h.form.Table(0).ptWatch.x, t.watch.x);
-        EXPECT_EQ(s.h.form.Table(0).ptWatch.y, t.watch.y);
-        EXPECT_EQ(s.h.form.bLocked, t.locked);
-        EXPECT_EQ(s.h.form.Table(0).lLastLen, t.lastLen(s));
-        EXPECT_EQ(U16ToUtf8(s.h.form.Table(0).sNewText), U16ToUtf8(t.slice));
+        EXPECT_EQ(s.h.form.Tables().Table(0).ptWatch().x, t.watch.x);
+        EXPECT_EQ(s.h.form.Tables().Table(0).ptWatch().y, t.watch.y);
+        EXPECT_EQ(s.h.form.Tables().FirstLocked(), t.locked);
+        EXPECT_EQ(s.h.form.Tables().Table(0).lLastLen(), t.lastLen(s));
+        EXPECT_EQ(U16ToUtf8(s.h.form.Tables().Table(0).sNewText()), U16ToUtf8(t.slice));
     }
     // Only the slices were parsed: the history and the lines seen at a first
     // sighting never count.
-    EXPECT_EQ(s.h.form.Players.Find(u"Old"), -1);
-    EXPECT_EQ(s.h.form.Players.Find(u"Eve"), -1);
+    EXPECT_EQ(s.h.players.Find(u"Old"), -1);
+    EXPECT_EQ(s.h.players.Find(u"Eve"), -1);
     EXPECT_EQ(s.Count(u"Ann", &PlayerStats::PreflopRaises), 1);
     EXPECT_EQ(s.Count(u"Cy", &PlayerStats::PreflopCalls), 1);
     EXPECT_EQ(s.Count(u"Dee", &PlayerStats::PreflopFolds), 1);
-    EXPECT_EQ(s.h.form.Table(0).sStreet, u"preflop");
+    EXPECT_EQ(s.h.form.Tables().Table(0).sStreet(), u"preflop");
     // The pointer was read until the tick that locked, and never after.
     EXPECT_EQ(std::count(s.h.desk.calls.begin(), s.h.desk.calls.end(), "GetCursorPos"), 3);
 }
@@ -143,9 +143,9 @@ TEST(ChatCapture, AnUnreadablePointerKeepsTheWatchPoint) {
     s.h.desk.pointer = kChatPoint;
     s.h.desk.pointerReadable = false;
     s.h.Tick();
-    EXPECT_EQ(s.h.form.Table(0).ptWatch.x, kLobbyPoint.x);
-    EXPECT_EQ(s.h.form.Table(0).ptWatch.y, kLobbyPoint.y);
-    EXPECT_FALSE(s.h.form.bLocked);
+    EXPECT_EQ(s.h.form.Tables().Table(0).ptWatch().x, kLobbyPoint.x);
+    EXPECT_EQ(s.h.form.Tables().Table(0).ptWatch().y, kLobbyPoint.y);
+    EXPECT_FALSE(s.h.form.Tables().FirstLocked());
 }
 
 TEST(ChatCapture, AWindowThatDoesNotAnswerSkipsTheTickAndLosesNoLines) {
@@ -165,9 +165,9 @@ TEST(ChatCapture, AWindowThatDoesNotAnswerSkipsTheTickAndLosesNoLines) {
         s.h.Tick();
         s.Chat() += u"Dealer: ** Dealing down cards **\r\n";
         s.h.Tick();
-        const std::int32_t seen = s.h.form.Table(0).lLastLen;
-        const std::u16string lastSlice = s.h.form.Table(0).sNewText;
-        ASSERT_TRUE(s.h.form.bLocked);
+        const std::int32_t seen = s.h.form.Tables().Table(0).lLastLen();
+        const std::u16string lastSlice = s.h.form.Tables().Table(0).sNewText();
+        ASSERT_TRUE(s.h.form.Tables().FirstLocked());
 
         // The client appends while its thread does not answer; the pointer moves.
         const std::u16string meanwhile =
@@ -180,11 +180,11 @@ TEST(ChatCapture, AWindowThatDoesNotAnswerSkipsTheTickAndLosesNoLines) {
             s.Chat().push_back(ch);
             if (ch == u'\n') s.h.Tick();
         }
-        EXPECT_TRUE(s.h.form.bLocked);
-        EXPECT_EQ(s.h.form.Table(0).ptWatch.x, kChatPoint.x);
-        EXPECT_EQ(s.h.form.Table(0).lLastLen, seen);
-        EXPECT_EQ(s.h.form.Table(0).sNewText, lastSlice);
-        EXPECT_EQ(s.h.form.Players.Find(u"Ann"), -1);
+        EXPECT_TRUE(s.h.form.Tables().FirstLocked());
+        EXPECT_EQ(s.h.form.Tables().Table(0).ptWatch().x, kChatPoint.x);
+        EXPECT_EQ(s.h.form.Tables().Table(0).lLastLen(), seen);
+        EXPECT_EQ(s.h.form.Tables().Table(0).sNewText(), lastSlice);
+        EXPECT_EQ(s.h.players.Find(u"Ann"), -1);
         // The notes filler still ran on each of those ticks.
         EXPECT_EQ(std::count(s.h.desk.calls.begin(), s.h.desk.calls.end(), "EnumTopLevelWindows"),
                   static_cast<std::ptrdiff_t>(enumerationsBefore + 3));
@@ -194,7 +194,7 @@ TEST(ChatCapture, AWindowThatDoesNotAnswerSkipsTheTickAndLosesNoLines) {
         w.hung = false;
         w.hangsAfterLengthQuery = false;
         s.h.Tick();
-        EXPECT_EQ(U16ToUtf8(s.h.form.Table(0).sNewText), U16ToUtf8(meanwhile));
+        EXPECT_EQ(U16ToUtf8(s.h.form.Tables().Table(0).sNewText()), U16ToUtf8(meanwhile));
         EXPECT_EQ(s.Count(u"Ann", &PlayerStats::PreflopRaises), 1);
         EXPECT_EQ(s.Count(u"Bob", &PlayerStats::PreflopCalls), 1);
         EXPECT_EQ(s.Count(u"Cy", &PlayerStats::PreflopFolds), 1);
@@ -226,7 +226,8 @@ TEST(ChatCapture, WindowTextIsCutAtTheLengthFirstReported) {
         SCOPED_TRACE(c.name);
         FakeDesktop desk;
         FakeTextBox a, b, d;
-        frmKibbo form(desk, a, b, d);
+        Players players;
+        frmKibbo form(desk, players, a, b, d);
         const WindowHandle w = desk.AddTopLevel(u"Chat", c.text);
         desk.Window(w).textAfterLengthQuery = c.afterLengthQuery;
         if (c.closed) desk.Close(w);
@@ -236,7 +237,8 @@ TEST(ChatCapture, WindowTextIsCutAtTheLengthFirstReported) {
     }
     FakeDesktop desk;
     FakeTextBox a, b, d;
-    frmKibbo form(desk, a, b, d);
+    Players players;
+    frmKibbo form(desk, players, a, b, d);
     EXPECT_EQ(form.fWindowText(0).value_or(u"(none)"), u"");
 }
 
@@ -254,7 +256,7 @@ TEST(ChatCapture, NamesOutsideTheAnsiCodePageStayApart) {
     // Another line after a four-unit name: the length is counted in UTF-16.
     s.Chat() += u"Dealer: Ann checks\r\n";
     s.h.Tick();
-    EXPECT_EQ(s.h.form.Table(0).sNewText, u"Dealer: Ann checks\r\n");
+    EXPECT_EQ(s.h.form.Tables().Table(0).sNewText(), u"Dealer: Ann checks\r\n");
 }
 
 // The notes filler runs first on every tick, whatever the capture then finds,
@@ -280,12 +282,12 @@ TEST(ChatCapture, TheNotesFillerRunsFirstOnEveryTick) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ChatScene s;
-        s.h.form.Players.RecordAction(u"Ann", u"raises", u"preflop");
+        s.h.players.RecordAction(u"Ann", u"raises", u"preflop");
         const WindowHandle notes = s.h.desk.AddTopLevel(u"Notes for Ann");
         c.setup(s);
         for (int tick = 1; tick <= 3; ++tick) {
             std::u16string name = std::u16string(u"Ann") + u'\0';
-            const std::u16string summary = GetStatString(s.h.form.Players, name);
+            const std::u16string summary = GetStatString(s.h.players, name);
             const std::u16string typedBefore = s.h.desk.TypedInto(notes);
             s.h.desk.calls.clear();
             s.Chat() += u"Dealer: Ann raises to 8\r\n";

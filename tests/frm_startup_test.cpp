@@ -32,7 +32,7 @@ TEST(Startup, TopmostThenBottomLeftThenRankingThenFreshPlayerTable) {
         h.desk.outerHeightTwips = c.outer;
         // Anything in the table before the load is gone after it: the table is
         // made at the end of the load.
-        h.form.Players.RecordAction(u"Ann", u"folds", u"preflop");
+        h.players.RecordAction(u"Ann", u"folds", u"preflop");
         h.Start();
 
         EXPECT_EQ(Only(h.desk.calls, {"MakeTopmost", "MoveWindow", "ReadTextFile"}),
@@ -40,9 +40,9 @@ TEST(Startup, TopmostThenBottomLeftThenRankingThenFreshPlayerTable) {
         ASSERT_EQ(h.desk.moves.size(), 1u);
         EXPECT_EQ(h.desk.moves[0].x, 0);
         EXPECT_EQ(h.desk.moves[0].y, c.screen - c.outer);
-        EXPECT_EQ(h.form.colHands.Count(), 169u);
-        EXPECT_EQ(h.form.Players.UpperBound(), 0);
-        EXPECT_EQ(h.form.Players.Record(0).Name, u"");
+        EXPECT_EQ(h.form.Pair().Ranking().Count(), 169u);
+        EXPECT_EQ(h.players.UpperBound(), 0);
+        EXPECT_EQ(h.players.Record(0).Name, u"");
         EXPECT_FALSE(h.form.IsUnloaded());
 
         // Topmost once: no later event repeats it.
@@ -72,10 +72,10 @@ TEST(Startup, ShowsTheInitialTextsWithoutALookup) {
               0);
     EXPECT_TRUE(h.txtPair.Focused());
     EXPECT_TRUE(h.txtPair.WhollySelected());
-    EXPECT_EQ(h.form.sFirstRank, u"");
-    EXPECT_FALSE(h.form.bLocked);
-    EXPECT_EQ(h.form.Table(0).lLastLen, 0);
-    EXPECT_EQ(h.form.Table(0).sStreet, u"");
+    EXPECT_EQ(h.form.Pair().FirstRank(), u"");
+    EXPECT_FALSE(h.form.Tables().FirstLocked());
+    EXPECT_EQ(h.form.Tables().Table(0).lLastLen(), 0);
+    EXPECT_EQ(h.form.Tables().Table(0).sStreet(), u"");
 }
 
 TEST(Startup, FailedRankingLoadShowsTheMessageUnloadsAndStillFinishesTheLoad) {
@@ -92,7 +92,7 @@ TEST(Startup, FailedRankingLoadShowsTheMessageUnloadsAndStillFinishesTheLoad) {
             hands.resize(c.entries);
             h.desk.files[h.RankingPath()] = RankingFileText(hands);
         }
-        h.form.Players.RecordAction(u"Ann", u"folds", u"preflop");
+        h.players.RecordAction(u"Ann", u"folds", u"preflop");
         h.Start();
 
         ASSERT_EQ(h.desk.messageBoxes.size(), 1u);
@@ -110,7 +110,7 @@ TEST(Startup, FailedRankingLoadShowsTheMessageUnloadsAndStillFinishesTheLoad) {
         EXPECT_TRUE(h.desk.unloaded);
         EXPECT_EQ(h.desk.exitCode, 1);
         EXPECT_TRUE(h.form.IsUnloaded());
-        EXPECT_EQ(h.form.Players.UpperBound(), 0);
+        EXPECT_EQ(h.players.UpperBound(), 0);
         // The window never became active.
         EXPECT_FALSE(h.txtPair.Focused());
     }

@@ -155,14 +155,14 @@ TEST(NotesFiller, ActivatesTheEnumeratedWindowNotATitleTwin) {
 struct NotesScene {
     NotesScene() {
         h.Start();
-        h.form.Players.RecordAction(u"Ann", u"raises", u"preflop");
-        h.form.Players.RecordAction(u"Ann", u"folds", u"preflop");
-        h.form.Players.RecordAction(u"Bob", u"calls", u"preflop");
-        h.form.Players.RecordAction(u"Bob", u"bets", u"flop");
+        h.players.RecordAction(u"Ann", u"raises", u"preflop");
+        h.players.RecordAction(u"Ann", u"folds", u"preflop");
+        h.players.RecordAction(u"Bob", u"calls", u"preflop");
+        h.players.RecordAction(u"Bob", u"bets", u"flop");
     }
     std::u16string SummaryOf(std::u16string_view name) {
         std::u16string withNul = std::u16string(name) + kNul;
-        return GetStatString(h.form.Players, withNul);
+        return GetStatString(h.players, withNul);
     }
     KibboHarness h;
 };

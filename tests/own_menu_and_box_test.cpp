@@ -39,12 +39,12 @@ struct Scene {
     }
     std::u16string& Chat() { return h.desk.Window(chat).text; }
     int Count(std::u16string_view name, std::int16_t PlayerStats::*counter) const {
-        const int n = h.form.Players.Find(name);
-        return n < 0 ? 0 : h.form.Players.Record(n).*counter;
+        const int n = h.players.Find(name);
+        return n < 0 ? 0 : h.players.Record(n).*counter;
     }
     std::u16string Summary(const char16_t* name) {
         std::u16string key = std::u16string(name) + u'\0';
-        return GetStatString(h.form.Players, key);
+        return GetStatString(h.players, key);
     }
 
     KibboHarness h;
@@ -65,7 +65,7 @@ TEST(OwnMenuAndBox, TicksInsideReadAndCountButActivateAndTypeNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Scene s;
-        ASSERT_TRUE(s.h.form.bLocked) << "setup failed: the chat was not found";
+        ASSERT_TRUE(s.h.form.Tables().FirstLocked()) << "setup failed: the chat was not found";
         ASSERT_EQ(s.h.desk.TypedInto(s.ann), s.Summary(u"Ann")) << "setup failed";
         ASSERT_EQ(s.Count(u"Ann", &PlayerStats::PreflopRaises), 1) << "setup failed";
 

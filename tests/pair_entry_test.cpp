@@ -66,7 +66,7 @@ void RunScenario(const Scenario& s) {
         EXPECT_EQ(U16ToUtf8(h.txtSuited.Text()),
                   U16ToUtf8(ExpectedPercentile(h.ranking, st.suitedHand)));
         EXPECT_EQ(h.txtPair.WhollySelected(), st.selected);
-        EXPECT_EQ(U16ToUtf8(h.form.sFirstRank), U16ToUtf8(st.firstRank));
+        EXPECT_EQ(U16ToUtf8(h.form.Pair().FirstRank()), U16ToUtf8(st.firstRank));
     }
 }
 

@@ -58,11 +58,11 @@ struct Quiet {
         Act(u"Bob", u"calls");
     }
     void Act(const std::u16string& name, const std::u16string& action) {
-        h.form.Players.RecordAction(name, action, u"preflop");
+        h.players.RecordAction(name, action, u"preflop");
     }
     std::u16string Summary(const std::u16string& name) {
         std::u16string key = name + kNul;
-        return InBox(GetStatString(h.form.Players, key));
+        return InBox(GetStatString(h.players, key));
     }
     // A notes window of the client, with its box holding text.
     WindowHandle Notes(const std::u16string& name, std::u16string text = {},
@@ -330,7 +330,7 @@ TEST(QuietNotes, WindowsThatComeGoHangOrChangeHands) {
         const std::u16string shown = q.Text(box);
         q.h.desk.Close(first);
         q.h.Tick();
-        EXPECT_EQ(q.h.form.Quiet().WindowsKnown(), 0u);  // the closed window is forgotten
+        EXPECT_EQ(q.h.form.Notes().QuietState().WindowsKnown(), 0u);  // the closed window is forgotten
         const WindowHandle again = q.Notes(u"Ann", shown, u"RICHEDIT50W");
         q.h.Tick();
         EXPECT_EQ(q.Text(again), shown);  // not a second summary
@@ -418,12 +418,12 @@ TEST(QuietNotes, MemoryHoldsOnlyTheOpenWindows) {
         WindowHandle window = 0;
         q.Notes(i % 2 ? u"Ann" : u"Cy", u"", u"Edit", &window);
         q.h.Tick();
-        EXPECT_LE(q.h.form.Quiet().WindowsKnown(), 2u);
+        EXPECT_LE(q.h.form.Notes().QuietState().WindowsKnown(), 2u);
         q.h.desk.Close(window);
     }
     q.h.Tick();
-    EXPECT_EQ(q.h.form.Quiet().WindowsKnown(), 1u);
-    EXPECT_EQ(q.h.form.Quiet().PlayersKnown(), 2u);  // Ann and Bob; Cy has no record
+    EXPECT_EQ(q.h.form.Notes().QuietState().WindowsKnown(), 1u);
+    EXPECT_EQ(q.h.form.Notes().QuietState().PlayersKnown(), 2u);  // Ann and Bob; Cy has no record
     EXPECT_EQ(q.Text(stays), q.Summary(u"Bob"));
     q.ExpectQuiet();
 }
@@ -433,7 +433,7 @@ TEST(QuietNotes, MemoryHoldsOnlyTheOpenWindows) {
 TEST(QuietNotes, TheMenuItemSwitchesTheWayFromTheNextTick) {
     KibboHarness h;
     h.Start();
-    h.form.Players.RecordAction(u"Ann", u"raises", u"preflop");
+    h.players.RecordAction(u"Ann", u"raises", u"preflop");
     const WindowHandle notes = h.desk.AddTopLevel(u"Notes for Ann");
     const WindowHandle box = h.desk.AddEdit(notes, u"mine");
     auto chooseQuiet = [&](bool expectChecked) {
@@ -441,7 +441,7 @@ TEST(QuietNotes, TheMenuItemSwitchesTheWayFromTheNextTick) {
         const std::vector<MenuItem>& items = h.desk.menus.back().items;
         // After the tables' items, behind a separator of its own.
         const std::size_t tablesEnd =
-            h.form.mnuRanking.items.size() + h.form.mnuTables.items.size();
+            h.form.Menu().Rankings().items.size() + h.form.Menu().Tables().items.size();
         ASSERT_EQ(items.size(), tablesEnd + 2);
         EXPECT_EQ(items[tablesEnd - 1].text, u"Stop watching the other tables");
         EXPECT_TRUE(items[tablesEnd].separator);
@@ -458,11 +458,11 @@ TEST(QuietNotes, TheMenuItemSwitchesTheWayFromTheNextTick) {
     h.Tick();  // the default way: activated and typed into
     ASSERT_EQ(h.desk.activations.size(), 1u);
     std::u16string key = u"Ann" + kNul;
-    const std::u16string typed = GetStatString(h.form.Players, key);
+    const std::u16string typed = GetStatString(h.players, key);
     ASSERT_EQ(h.desk.TypedInto(notes), typed);
 
     chooseQuiet(false);
-    EXPECT_TRUE(h.form.bQuietNotes);
+    EXPECT_TRUE(h.form.Notes().Quiet());
     h.Tick();
     h.Tick();
     EXPECT_EQ(h.desk.activations.size(), 1u);
@@ -470,7 +470,7 @@ TEST(QuietNotes, TheMenuItemSwitchesTheWayFromTheNextTick) {
     EXPECT_EQ(h.desk.Window(box).text, u"mine\r\n" + InBox(typed));
 
     chooseQuiet(true);
-    EXPECT_FALSE(h.form.bQuietNotes);
+    EXPECT_FALSE(h.form.Notes().Quiet());
     h.Tick();
     EXPECT_EQ(h.desk.activations.size(), 2u);
     EXPECT_EQ(h.desk.TypedInto(notes), typed + typed);

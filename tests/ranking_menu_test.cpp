@@ -68,8 +68,8 @@ TEST(RankingMenu, ItemsTopToBottomGreyedWhereTheFileIsMissingAndTheDefaultChecke
     s.Choose(std::nullopt);
     // The rankings; the tables' items and the notes' item follow them.
     const std::vector<MenuItem>& all = s.LastMenu();
-    const std::size_t after = s.h.form.mnuTables.items.size() + s.h.form.mnuNotes.items.size();
-    ASSERT_EQ(all.size(), s.h.form.mnuRanking.items.size() + after);
+    const std::size_t after = s.h.form.Menu().Tables().items.size() + s.h.form.Menu().Notes().items.size();
+    ASSERT_EQ(all.size(), s.h.form.Menu().Rankings().items.size() + after);
     const std::vector<MenuItem> items(all.begin(), all.end() - static_cast<std::ptrdiff_t>(after));
     EXPECT_EQ(Texts(items), (std::vector<std::u16string>{
                                 u"169.txt", u"-", u"1 opponent (heads-up)", u"2 opponents",
@@ -96,9 +96,16 @@ TEST(RankingMenu, ItemsTopToBottomGreyedWhereTheFileIsMissingAndTheDefaultChecke
 
 TEST(RankingMenu, AChoiceReloadsLooksThePairUpAgainAndMovesTheCheckMark) {
     MenuScene s;
-    s.h.form.Players.RecordAction(u"Ann", u"raises", u"preflop");
-    s.h.form.bLocked = true;
-    s.h.form.Table(0).lLastLen = 1234;
+    s.h.players.RecordAction(u"Ann", u"raises", u"preflop");
+    // A table whose chat is watched.
+    const WindowHandle chat =
+        s.h.desk.AddTopLevel(u"Table", u"Dealer: ** Dealing down cards **\r\n");
+    s.h.desk.PlaceAt(Point{40, 300}, chat);
+    s.h.desk.pointer = Point{40, 300};
+    s.h.Tick();
+    ASSERT_TRUE(s.h.form.Tables().FirstLocked()) << "setup failed: the chat was not found";
+    const std::int32_t seen = s.h.form.Tables().Table(0).lLastLen();
+    ASSERT_GT(seen, 0) << "setup failed";
     ASSERT_EQ(s.h.txtPair.Text(), u"KA");
     ASSERT_EQ(s.h.txtUnSuited.Text(), ExpectedPercentile(RankedHands(), u"AK"));
     ASSERT_NE(ExpectedPercentile(Shuffled(), u"AK"), ExpectedPercentile(RankedHands(), u"AK"));
@@ -108,12 +115,12 @@ TEST(RankingMenu, AChoiceReloadsLooksThePairUpAgainAndMovesTheCheckMark) {
     EXPECT_EQ(s.h.txtUnSuited.Text(), ExpectedPercentile(Shuffled(), u"AK"));
     EXPECT_EQ(s.h.txtSuited.Text(), ExpectedPercentile(Shuffled(), u"AKs"));
     EXPECT_EQ(s.h.txtPair.Text(), u"KA");
-    EXPECT_EQ(s.h.form.sRankingPath, kVs8);
+    EXPECT_EQ(s.h.form.Menu().RankingPath(), kVs8);
     EXPECT_TRUE(s.h.desk.messageBoxes.empty());
     // The counts and the chat being watched go on as before.
-    EXPECT_EQ(s.h.form.Players.Record(s.h.form.Players.Find(u"Ann")).PreflopRaises, 1);
-    EXPECT_TRUE(s.h.form.bLocked);
-    EXPECT_EQ(s.h.form.Table(0).lLastLen, 1234);
+    EXPECT_EQ(s.h.players.Record(s.h.players.Find(u"Ann")).PreflopRaises, 1);
+    EXPECT_TRUE(s.h.form.Tables().FirstLocked());
+    EXPECT_EQ(s.h.form.Tables().Table(0).lLastLen(), seen);
     // The next typed pair uses the new ranking too.
     s.h.txtPair.Type(u"72");
     EXPECT_EQ(s.h.txtUnSuited.Text(), ExpectedPercentile(Shuffled(), u"72"));
@@ -135,7 +142,7 @@ TEST(RankingMenu, OnlyAPairIsLookedUpAgain) {
     s.Choose(kItemVs8);
     EXPECT_EQ(s.h.txtUnSuited.Text(), u"");
     EXPECT_EQ(s.h.txtSuited.Text(), u"");
-    EXPECT_EQ(s.h.form.sRankingPath, kVs8);
+    EXPECT_EQ(s.h.form.Menu().RankingPath(), kVs8);
 }
 
 TEST(RankingMenu, AFileThatFailsKeepsTheRankingTheCheckMarkAndTheProgram) {
@@ -168,8 +175,8 @@ TEST(RankingMenu, AFileThatFailsKeepsTheRankingTheCheckMarkAndTheProgram) {
         EXPECT_FALSE(s.h.form.IsUnloaded());
         EXPECT_EQ(s.h.txtUnSuited.Text(), unsuited);
         EXPECT_EQ(s.h.txtSuited.Text(), suited);
-        EXPECT_EQ(s.h.form.sRankingPath, kVs8);
-        EXPECT_EQ(s.h.form.colHands.Count(), 169u);
+        EXPECT_EQ(s.h.form.Menu().RankingPath(), kVs8);
+        EXPECT_EQ(s.h.form.Pair().Ranking().Count(), 169u);
         s.h.txtPair.Type(u"72");
         EXPECT_EQ(s.h.txtUnSuited.Text(), ExpectedPercentile(Shuffled(), u"72"));
         s.Choose(std::nullopt);

@@ -32,7 +32,9 @@ std::u16string History(std::size_t i) {
 // `count` table windows, each with a chat that holds earlier play (never
 // counted); a lobby, a notes window and Kibbo's own pair box beside them.
 struct TablesScene {
-    explicit TablesScene(std::size_t count) {
+    // The first table is found at once, unless findFirst is false (the
+    // pointer then rests nowhere).
+    explicit TablesScene(std::size_t count, bool findFirst = true) {
         for (std::size_t i = 0; i < count; ++i) {
             const WindowHandle table =
                 h.desk.AddTopLevel(u"Table " + Utf8ToU16(std::to_string(i + 1)));
@@ -47,7 +49,7 @@ struct TablesScene {
         h.desk.PlaceAt(kOwnPoint, h.desk.AddChild(own, u"AK"));
         h.Start();
         // The first table, found as at start.
-        h.desk.pointer = ChatPoint(0);
+        h.desk.pointer = findFirst ? ChatPoint(0) : kNowhere;
         h.Tick();
     }
 
@@ -81,8 +83,8 @@ struct TablesScene {
     }
 
     int Count(std::u16string_view name, std::int16_t PlayerStats::*counter) const {
-        const int n = h.form.Players.Find(name);
-        return n < 0 ? 0 : h.form.Players.Record(n).*counter;
+        const int n = h.players.Find(name);
+        return n < 0 ? 0 : h.players.Record(n).*counter;
     }
 
     KibboHarness h;
@@ -91,12 +93,12 @@ struct TablesScene {
 
 TEST(SeveralTables, EachTableKeepsItsStreetAndAllCountIntoOnePlayerTable) {
     TablesScene s(2);
-    ASSERT_TRUE(s.h.form.bLocked) << "setup failed: the first table was not found";
+    ASSERT_TRUE(s.h.form.Tables().FirstLocked()) << "setup failed: the first table was not found";
     s.WatchAnother(ChatPoint(1));
-    ASSERT_EQ(s.h.form.TableCount(), 2u);
-    EXPECT_FALSE(s.h.form.bLooking);
+    ASSERT_EQ(s.h.form.Tables().Count(), 2u);
+    EXPECT_FALSE(s.h.form.Tables().Looking());
     // The first table's point stays where it was found.
-    EXPECT_EQ(s.h.form.Table(0).ptWatch.x, ChatPoint(0).x);
+    EXPECT_EQ(s.h.form.Tables().Table(0).ptWatch().x, ChatPoint(0).x);
 
     // Table 0 reaches the flop; table 1 is still preflop, in the same tick.
     s.Deal(0,
@@ -107,8 +109,8 @@ TEST(SeveralTables, EachTableKeepsItsStreetAndAllCountIntoOnePlayerTable) {
     s.Deal(1, u"Dealer: Ann calls\r\nDealer: Bob checks\r\n");
     s.Deal(0, u"Dealer: Cy folds\r\n");
     s.h.Tick();
-    EXPECT_EQ(s.h.form.Table(0).sStreet, u"flop");
-    EXPECT_EQ(s.h.form.Table(1).sStreet, u"preflop");
+    EXPECT_EQ(s.h.form.Tables().Table(0).sStreet(), u"flop");
+    EXPECT_EQ(s.h.form.Tables().Table(1).sStreet(), u"preflop");
     EXPECT_EQ(s.Count(u"Ann", &PlayerStats::PreflopRaises), 1);
     EXPECT_EQ(s.Count(u"Ann", &PlayerStats::FlopBets), 1);
     // Ann sits at both tables: her preflop call at table 1 adds to table 0's counts.
@@ -118,13 +120,13 @@ TEST(SeveralTables, EachTableKeepsItsStreetAndAllCountIntoOnePlayerTable) {
     EXPECT_EQ(s.Count(u"Bob", &PlayerStats::FlopChecks), 0);
     EXPECT_EQ(s.Count(u"Cy", &PlayerStats::FlopFolds), 1);
     // The history that each chat held when it was found is not counted.
-    EXPECT_EQ(s.h.form.Players.Find(u"Old0"), -1);
-    EXPECT_EQ(s.h.form.Players.Find(u"Old1"), -1);
+    EXPECT_EQ(s.h.players.Find(u"Old0"), -1);
+    EXPECT_EQ(s.h.players.Find(u"Old1"), -1);
     // Her notes window holds the sum of both tables.
     const WindowHandle notes = s.h.desk.AddTopLevel(u"Notes for Ann");
     s.h.Tick();
     std::u16string name = std::u16string(u"Ann") + u'\0';
-    EXPECT_EQ(s.h.desk.TypedInto(notes), GetStatString(s.h.form.Players, name));
+    EXPECT_EQ(s.h.desk.TypedInto(notes), GetStatString(s.h.players, name));
     EXPECT_NE(s.h.desk.TypedInto(notes).find(u"preflop calls"), std::u16string::npos);
 }
 
@@ -147,12 +149,12 @@ TEST(SeveralTables, OnlyAChatThatNoTableHasIsAdded) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TablesScene s(2);
-        ASSERT_TRUE(s.h.form.bLocked) << "setup failed";
+        ASSERT_TRUE(s.h.form.Tables().FirstLocked()) << "setup failed";
         s.WatchAnother(c.pointer);
         s.h.Tick();
-        EXPECT_EQ(s.h.form.TableCount(), c.added ? 2u : 1u);
+        EXPECT_EQ(s.h.form.Tables().Count(), c.added ? 2u : 1u);
         // Kibbo goes on looking until a chat is found.
-        EXPECT_EQ(s.h.form.bLooking, !c.added);
+        EXPECT_EQ(s.h.form.Tables().Looking(), !c.added);
         EXPECT_EQ(s.Item(u"Watch another table").checked, !c.added);
         // Nothing is counted twice: table 0's lines once each.
         s.Deal(0, u"Dealer: ** Dealing down cards **\r\nDealer: Ann raises\r\n");
@@ -163,19 +165,20 @@ TEST(SeveralTables, OnlyAChatThatNoTableHasIsAdded) {
         if (!c.added) {
             s.h.desk.pointer = ChatPoint(1);
             s.h.Tick();
-            EXPECT_EQ(s.h.form.TableCount(), 2u);
-            EXPECT_FALSE(s.h.form.bLooking);
+            EXPECT_EQ(s.h.form.Tables().Count(), 2u);
+            EXPECT_FALSE(s.h.form.Tables().Looking());
         }
     }
 }
 
 TEST(SeveralTables, TheMenuShowsTheCountAndTheLookingAndStopsEither) {
-    TablesScene s(3);
-    s.h.form.bLocked = false;  // as before the first table was found
+    TablesScene s(3, false);  // the first table not found yet
+    ASSERT_FALSE(s.h.form.Tables().FirstLocked()) << "setup failed";
     EXPECT_EQ(s.Item(u"Looking for a table").greyed, true);
     EXPECT_TRUE(s.Item(u"Watch another table").greyed);
+    s.h.desk.pointer = ChatPoint(0);
     s.h.Tick();
-    ASSERT_TRUE(s.h.form.bLocked) << "setup failed";
+    ASSERT_TRUE(s.h.form.Tables().FirstLocked()) << "setup failed";
 
     const std::vector<MenuItem> oneTable = [&] {
         s.ItemIndex(u"Watching 1 table");
@@ -183,8 +186,8 @@ TEST(SeveralTables, TheMenuShowsTheCountAndTheLookingAndStopsEither) {
     }();
     // The tables' items come after the rankings, behind a separator, and
     // before the notes' item.
-    ASSERT_GE(oneTable.size(), 4u + s.h.form.mnuNotes.items.size());
-    const std::size_t sep = oneTable.size() - 4 - s.h.form.mnuNotes.items.size();
+    ASSERT_GE(oneTable.size(), 4u + s.h.form.Menu().Notes().items.size());
+    const std::size_t sep = oneTable.size() - 4 - s.h.form.Menu().Notes().items.size();
     EXPECT_TRUE(oneTable[sep].separator);
     EXPECT_EQ(oneTable[sep - 1].text, u"9 opponents");
     EXPECT_TRUE(oneTable[sep + 1].greyed);
@@ -201,35 +204,35 @@ TEST(SeveralTables, TheMenuShowsTheCountAndTheLookingAndStopsEither) {
     EXPECT_FALSE(s.Item(u"Watch another table").checked);
     s.h.desk.pointer = ChatPoint(1);
     s.h.Tick();
-    EXPECT_EQ(s.h.form.TableCount(), 1u);
+    EXPECT_EQ(s.h.form.Tables().Count(), 1u);
 
     s.WatchAnother(ChatPoint(1));
     s.WatchAnother(ChatPoint(2));
-    ASSERT_EQ(s.h.form.TableCount(), 3u);
+    ASSERT_EQ(s.h.form.Tables().Count(), 3u);
     EXPECT_TRUE(s.Item(u"Watching 3 tables").greyed);
     EXPECT_FALSE(s.Item(u"Stop watching the other tables").greyed);
 
     // Only the first table stays; the others' lines are no longer counted.
     s.Choose(u"Stop watching the other tables");
-    EXPECT_EQ(s.h.form.TableCount(), 1u);
+    EXPECT_EQ(s.h.form.Tables().Count(), 1u);
     EXPECT_TRUE(s.Item(u"Stop watching the other tables").greyed);
     s.Deal(0, kDown + u"Dealer: Ann folds\r\n");
     s.Deal(1, kDown + u"Dealer: Bob folds\r\n");
     s.h.Tick();
     EXPECT_EQ(s.Count(u"Ann", &PlayerStats::PreflopFolds), 1);
-    EXPECT_EQ(s.h.form.Players.Find(u"Bob"), -1);
+    EXPECT_EQ(s.h.players.Find(u"Bob"), -1);
 }
 
 TEST(SeveralTables, TwelveTablesAtMost) {
     TablesScene s(13);
     for (std::size_t i = 1; i < kMaxTables; ++i) s.WatchAnother(ChatPoint(i));
-    ASSERT_EQ(s.h.form.TableCount(), kMaxTables);
+    ASSERT_EQ(s.h.form.Tables().Count(), kMaxTables);
     EXPECT_TRUE(s.Item(u"Watching 12 tables").greyed);
     EXPECT_TRUE(s.Item(u"Watch another table").greyed);
     // The greyed item does nothing even when chosen.
     s.WatchAnother(ChatPoint(12));
-    EXPECT_FALSE(s.h.form.bLooking);
-    EXPECT_EQ(s.h.form.TableCount(), kMaxTables);
+    EXPECT_FALSE(s.h.form.Tables().Looking());
+    EXPECT_EQ(s.h.form.Tables().Count(), kMaxTables);
 
     // Every one of the twelve counts, the thirteenth does not.
     for (std::size_t i = 0; i < 13; ++i) s.Deal(i, kDown + u"Dealer: Pat raises\r\n");
@@ -248,7 +251,7 @@ TEST(SeveralTables, TablesClosedAndReopenedCountEachLineOnce) {
     TablesScene s(3);
     s.WatchAnother(ChatPoint(1));
     s.WatchAnother(ChatPoint(2));
-    ASSERT_EQ(s.h.form.TableCount(), 3u) << "setup failed";
+    ASSERT_EQ(s.h.form.Tables().Count(), 3u) << "setup failed";
     const std::u16string raise = kDown + u"Dealer: Ann raises\r\n";
     const Step steps[] = {
         {"all three play",
@@ -298,7 +301,7 @@ TEST(SeveralTables, TablesClosedAndReopenedCountEachLineOnce) {
         s.h.Tick();
         EXPECT_EQ(s.Count(u"Ann", &PlayerStats::PreflopRaises), step.annRaises);
     }
-    EXPECT_EQ(s.h.form.TableCount(), 3u);
+    EXPECT_EQ(s.h.form.Tables().Count(), 3u);
 }
 
 // Tables that overlap: with several tables watched, each reads the chat it
@@ -318,7 +321,7 @@ TEST(SeveralTables, OverlappingTablesCountEachLineOnce) {
     for (int i = 0; i < 200; ++i) evening += u"Dealer: Bob calls\r\n";
     s.Chat(1) = kDown + evening;
     s.WatchAnother(ChatPoint(1));
-    ASSERT_EQ(s.h.form.TableCount(), 2u) << "setup failed";
+    ASSERT_EQ(s.h.form.Tables().Count(), 2u) << "setup failed";
     ASSERT_LT(s.Chat(0).size(), s.Chat(1).size()) << "setup failed";
     const std::u16string raise = kDown + u"Dealer: Ann raises\r\n";
     const std::u16string call = kDown + u"Dealer: Bob calls\r\n";
@@ -370,23 +373,23 @@ TEST(SeveralTables, OverlappingTablesCountEachLineOnce) {
 // takes the first one back to its point.
 TEST(SeveralTables, OneTableReadsTheWindowAtItsPoint) {
     TablesScene s(2);
-    ASSERT_TRUE(s.h.form.bLocked) << "setup failed";
+    ASSERT_TRUE(s.h.form.Tables().FirstLocked()) << "setup failed";
     const std::u16string flop = kDown + u"Dealer: ** Dealing Flop **\r\n";
     s.Deal(0, flop);
     s.h.Tick();
-    ASSERT_EQ(s.h.form.Table(0).sStreet, u"flop") << "setup failed";
+    ASSERT_EQ(s.h.form.Tables().Table(0).sStreet(), u"flop") << "setup failed";
 
     // The lobby covers the chat: idle; the lines dealt meanwhile are lost.
     // The same chat back at the point is seen again under its street.
     const WindowHandle lobby = s.h.desk.WindowFromPoint(kLobbyPoint);
     s.h.desk.PlaceAt(ChatPoint(0), lobby);
     s.h.Tick();
-    EXPECT_EQ(s.h.form.Table(0).lLastLen, 0);
+    EXPECT_EQ(s.h.form.Tables().Table(0).lLastLen(), 0);
     s.Deal(0, u"Dealer: Ann bets\r\n");
     s.h.desk.PlaceAt(ChatPoint(0), s.chats[0]);
     s.h.Tick();
-    EXPECT_EQ(s.h.form.Table(0).lLastLen, static_cast<std::int32_t>(s.Chat(0).size()));
-    EXPECT_EQ(s.h.form.Players.Find(u"Ann"), -1);
+    EXPECT_EQ(s.h.form.Tables().Table(0).lLastLen(), static_cast<std::int32_t>(s.Chat(0).size()));
+    EXPECT_EQ(s.h.players.Find(u"Ann"), -1);
     s.Deal(0, u"Dealer: Ann bets\r\n");
     s.h.Tick();
     EXPECT_EQ(s.Count(u"Ann", &PlayerStats::FlopBets), 1);
@@ -395,9 +398,9 @@ TEST(SeveralTables, OneTableReadsTheWindowAtItsPoint) {
     s.Chat(1) += u"Dealer: Bob calls\r\nDealer: Bob calls\r\nDealer: Bob calls\r\n";
     s.h.desk.PlaceAt(ChatPoint(0), s.chats[1]);
     s.h.Tick();
-    EXPECT_EQ(s.h.form.Players.Find(u"Bob"), -1);
-    EXPECT_EQ(s.h.form.Table(0).sStreet, u"");
-    EXPECT_EQ(s.h.form.Table(0).lLastLen, static_cast<std::int32_t>(s.Chat(1).size()));
+    EXPECT_EQ(s.h.players.Find(u"Bob"), -1);
+    EXPECT_EQ(s.h.form.Tables().Table(0).sStreet(), u"");
+    EXPECT_EQ(s.h.form.Tables().Table(0).lLastLen(), static_cast<std::int32_t>(s.Chat(1).size()));
     s.Deal(1, u"Dealer: Bob calls\r\n");  // before its dealer says the street: no street
     s.h.Tick();
     EXPECT_EQ(s.Count(u"Bob", &PlayerStats::PreflopCalls), 0);
@@ -411,7 +414,7 @@ TEST(SeveralTables, OneTableReadsTheWindowAtItsPoint) {
     s.h.Tick();
     TablesScene t(3);
     t.WatchAnother(ChatPoint(2));
-    ASSERT_EQ(t.h.form.TableCount(), 2u) << "setup failed";
+    ASSERT_EQ(t.h.form.Tables().Count(), 2u) << "setup failed";
     t.h.desk.PlaceAt(ChatPoint(0), t.h.desk.WindowFromPoint(kLobbyPoint));
     t.Deal(0, kDown + u"Dealer: Cy folds\r\n");
     t.h.Tick();
@@ -419,7 +422,7 @@ TEST(SeveralTables, OneTableReadsTheWindowAtItsPoint) {
     t.Choose(u"Stop watching the other tables");
     t.Deal(0, u"Dealer: Cy folds\r\n");
     t.h.Tick();
-    EXPECT_EQ(t.h.form.Table(0).lLastLen, 0);
+    EXPECT_EQ(t.h.form.Tables().Table(0).lLastLen(), 0);
     EXPECT_EQ(t.Count(u"Cy", &PlayerStats::PreflopFolds), 1);
 }
 
@@ -428,7 +431,7 @@ TEST(SeveralTables, ATableThatDoesNotAnswerHoldsUpNoOther) {
     TablesScene s(3);
     s.WatchAnother(ChatPoint(1));
     s.WatchAnother(ChatPoint(2));
-    ASSERT_EQ(s.h.form.TableCount(), 3u) << "setup failed";
+    ASSERT_EQ(s.h.form.Tables().Count(), 3u) << "setup failed";
     for (std::size_t hung : {0u, 1u}) {
         SCOPED_TRACE(hung);
         const int before = s.Count(u"Ann", &PlayerStats::PreflopRaises);
@@ -447,15 +450,15 @@ TEST(SeveralTables, ATableThatDoesNotAnswerHoldsUpNoOther) {
     t.h.desk.Window(t.chats[1]).hung = true;
     t.h.desk.pointer = ChatPoint(1);
     t.h.Tick();
-    EXPECT_EQ(t.h.form.TableCount(), 1u);
-    EXPECT_TRUE(t.h.form.bLooking);
+    EXPECT_EQ(t.h.form.Tables().Count(), 1u);
+    EXPECT_TRUE(t.h.form.Tables().Looking());
 }
 
 // A chat that keeps its last lines beside one that grows.
 TEST(SeveralTables, ATrimmedChatAndAGrowingOneSideBySide) {
     TablesScene s(2);
     s.WatchAnother(ChatPoint(1));
-    ASSERT_EQ(s.h.form.TableCount(), 2u) << "setup failed";
+    ASSERT_EQ(s.h.form.Tables().Count(), 2u) << "setup failed";
     const std::size_t keep = 6;
     auto trimTo = [&](std::size_t lines) {
         std::u16string& text = s.Chat(1);

@@ -90,8 +90,8 @@ TEST(StartOptions, QuietNotesStartsWithTheItemCheckedAndTwiceEndsWithCode2) {
         h.desk.files[u"C:\\Kibbo\\rankings\\169-vs5.txt"] = RankingFileText(RankedHands());
         h.Start();
         ASSERT_FALSE(h.form.IsUnloaded());
-        EXPECT_TRUE(h.form.bQuietNotes);
-        EXPECT_EQ(h.form.sRankingPath, u"C:\\Kibbo\\rankings\\169-vs5.txt");
+        EXPECT_TRUE(h.form.Notes().Quiet());
+        EXPECT_EQ(h.form.Menu().RankingPath(), u"C:\\Kibbo\\rankings\\169-vs5.txt");
         h.form.Form_ContextMenu(Point{1, 1});
         const MenuItem& last = h.desk.menus.back().items.back();
         EXPECT_EQ(last.text, u"Fill notes quietly");
@@ -154,7 +154,7 @@ TEST(StartOptions, AnOptionLoadsItsFileAndTheMenuChecksIt) {
         h.Start();
         ASSERT_FALSE(h.form.IsUnloaded());
         EXPECT_TRUE(h.desk.messageBoxes.empty());
-        EXPECT_EQ(h.form.sRankingPath, c.loaded);
+        EXPECT_EQ(h.form.Menu().RankingPath(), c.loaded);
         h.txtPair.Type(u"72");
         EXPECT_EQ(h.txtUnSuited.Text(), ExpectedPercentile(Reversed(), u"72"));
         EXPECT_EQ(h.txtSuited.Text(), ExpectedPercentile(Reversed(), u"72s"));
@@ -164,8 +164,8 @@ TEST(StartOptions, AnOptionLoadsItsFileAndTheMenuChecksIt) {
         ASSERT_EQ(h.desk.menus.size(), 1u);
         const std::vector<MenuItem>& items = h.desk.menus[0].items;
         // The rankings, then the tables' items and the notes' item.
-        ASSERT_EQ(items.size(), (c.extraItem ? 12u : 11u) + h.form.mnuTables.items.size() +
-                                    h.form.mnuNotes.items.size());
+        ASSERT_EQ(items.size(), (c.extraItem ? 12u : 11u) + h.form.Menu().Tables().items.size() +
+                                    h.form.Menu().Notes().items.size());
         EXPECT_EQ(std::count_if(items.begin(), items.end(), [](auto& i) { return i.checked; }), 1);
         const auto checked =
             std::find_if(items.begin(), items.end(), [](auto& i) { return i.checked; });
@@ -192,7 +192,7 @@ TEST(StartOptions, ABadOptionShowsTheUsageAndEndsWithCode2BeforeAnythingStarts) 
         // Nothing but the options and the box: no placement, no ranking read.
         EXPECT_EQ(h.desk.calls,
                   (std::vector<std::string>{"CommandLineArguments", "MessageBox", "EndProgram"}));
-        EXPECT_EQ(h.form.colHands.Count(), 0u);
+        EXPECT_EQ(h.form.Pair().Ranking().Count(), 0u);
         EXPECT_FALSE(h.txtPair.Focused());
     }
 }

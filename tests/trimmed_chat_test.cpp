@@ -37,10 +37,10 @@ public:
         // Earlier play fills the chat before Kibbo first looks at it.
         for (std::size_t i = 0; i < kept_; ++i) Show(u"Dealer: Old" + Num(i) + u" folds\r\n");
         Look();
-        if (!h.form.bLocked) throw std::runtime_error("setup failed: Kibbo did not lock on");
+        if (!h.form.Tables().FirstLocked()) throw std::runtime_error("setup failed: Kibbo did not lock on");
         Show(u"Dealer: ** Dealing down cards **\r\n");
         Look();
-        if (h.form.Table(0).sStreet != u"preflop")
+        if (h.form.Tables().Table(0).sStreet() != u"preflop")
             throw std::runtime_error("setup failed: the street is not preflop");
         logged.clear();
     }
@@ -105,8 +105,8 @@ public:
     // What Kibbo has counted.
     Counts Counted() const {
         Counts c;
-        for (int n = 1; n <= h.form.Players.UpperBound(); ++n) {
-            const PlayerStats& p = h.form.Players.Record(n);
+        for (int n = 1; n <= h.players.UpperBound(); ++n) {
+            const PlayerStats& p = h.players.Record(n);
             c[p.Name] = {p.PreflopFolds, p.PreflopChecks, p.PreflopCalls, p.PreflopRaises,
                          p.PreflopBets};
         }
@@ -219,7 +219,7 @@ TEST(TrimmedChat, EveryLineThatCouldBeSeenIsCountedOnce) {
              t.Drop(4);
              t.Look();
              EXPECT_EQ(t.Counted(), before);
-             EXPECT_EQ(t.h.form.Table(0).lLastLen, static_cast<std::int32_t>(t.ChatLength()));
+             EXPECT_EQ(t.h.form.Tables().Table(0).lLastLen(), static_cast<std::int32_t>(t.ChatLength()));
              t.Drop(3);
              t.Look();
              EXPECT_EQ(t.Counted(), before);
@@ -307,7 +307,7 @@ TEST(TrimmedChat, EveryLineThatCouldBeSeenIsCountedOnce) {
              // again is a first sighting, whose lines count as seen.
              t.Clear();
              t.Look();
-             EXPECT_EQ(t.h.form.Table(0).lLastLen, 0);
+             EXPECT_EQ(t.h.form.Tables().Table(0).lLastLen(), 0);
              t.Act(u"Hal", 2);
              t.Act(u"Hal", 3);
              t.Look();
@@ -345,7 +345,7 @@ TEST(TrimmedChat, ATextThatCannotBePlacedIsTakenAsSeenAtItsLength) {
             Actions(t, rng, 20);
             t.Look();
         }
-        const auto seen = static_cast<std::size_t>(t.h.form.Table(0).lLastLen);
+        const auto seen = static_cast<std::size_t>(t.h.form.Tables().Table(0).lLastLen());
         ASSERT_EQ(seen, t.ChatLength()) << "setup failed";
         ASSERT_GT(seen, 2000u) << "setup failed: a short chat";
         const Counts before = t.Counted();
@@ -355,7 +355,7 @@ TEST(TrimmedChat, ATextThatCannotBePlacedIsTakenAsSeenAtItsLength) {
         while (longer && t.ShownLength() <= seen)
             t.Show(u"Jo: " + std::u16string(60, u'.') + u"\r\n");
         t.Look();
-        EXPECT_EQ(t.h.form.Table(0).lLastLen, static_cast<std::int32_t>(t.ChatLength()));
+        EXPECT_EQ(t.h.form.Tables().Table(0).lLastLen(), static_cast<std::int32_t>(t.ChatLength()));
         EXPECT_EQ(t.Counted(), before);
 
         // Five looks that each add a call: each counted.
@@ -391,12 +391,12 @@ TEST(TrimmedChat, AChatWhoseEndWasCutKeepsTheLengthRule) {
     ASSERT_EQ(t.Text().substr(0, t.ChatLength() / 2), t.Text().substr(t.ChatLength() / 2))
         << "setup failed: the chat does not repeat itself";
     const Counts before = t.Counted();
-    const std::int32_t seen = t.h.form.Table(0).lLastLen;
+    const std::int32_t seen = t.h.form.Tables().Table(0).lLastLen();
 
     t.DropLast();
     t.Look();
     EXPECT_EQ(t.Counted(), before);
-    EXPECT_EQ(t.h.form.Table(0).lLastLen, seen);
+    EXPECT_EQ(t.h.form.Tables().Table(0).lLastLen(), seen);
     t.Act(u"Cy", 3);
     t.Look();
     EXPECT_EQ(t.Counted(), before);

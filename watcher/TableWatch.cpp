@@ -11,9 +11,16 @@ bool HoldsDealerMarker(std::u16string_view text) {
     return text.find(u"Dealer:") != std::u16string_view::npos;
 }
 
+TableWatch::TableWatch(Point ptWatch, std::size_t seenKept)
+    : ptWatch_(ptWatch), chatSeen_(seenKept) {}
+
+void TableWatch::FollowPointer(Point pt) {
+    if (!bLocked_) ptWatch_ = pt;
+}
+
 void TableWatch::Idle() {
-    lLastLen = 0;
-    chatSeen.Forget();
+    lLastLen_ = 0;
+    chatSeen_.Forget();
 }
 
 bool TableWatch::Capture(WindowHandle hWnd, std::u16string_view text, Players& players) {
@@ -21,20 +28,21 @@ bool TableWatch::Capture(WindowHandle hWnd, std::u16string_view text, Players& p
         Idle();
         return false;
     }
-    if (hWnd != hChat) {
+    bLocked_ = true;
+    if (hWnd != hChat_) {
         Idle();
-        sStreet.clear();
-        hChat = hWnd;
+        sStreet_.clear();
+        hChat_ = hWnd;
     }
-    std::optional<std::u16string> slice = TakeNewText(text, lLastLen, chatSeen);
+    std::optional<std::u16string> slice = TakeNewText(text, lLastLen_, chatSeen_);
     if (slice) Parse(std::move(*slice), players);
     return true;
 }
 
 void TableWatch::Parse(std::u16string slice, Players& players) {
-    sNewText = std::move(slice);
-    PlayersSink sink(players, sStreet);
-    ParseActionLines(sNewText, sStreet, sink);
+    sNewText_ = std::move(slice);
+    PlayersSink sink(players, sStreet_);
+    ParseActionLines(sNewText_, sStreet_, sink);
 }
 
 }  // namespace kibbo

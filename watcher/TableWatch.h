@@ -21,13 +21,19 @@ inline constexpr std::size_t kMaxTables = 12;
 // Whether a window's text is a chat: it holds the dealer's marker, exactly.
 bool HoldsDealerMarker(std::u16string_view text);
 
-struct TableWatch {
-    Point ptWatch{};            // where the table's chat is looked for
-    WindowHandle hChat = 0;     // the chat window read last; 0 before the first
-    std::int32_t lLastLen = 0;  // characters of the chat seen; 0: idle, no chat tracked
-    SeenChat chatSeen;          // the front and the end of the chat text seen
-    std::u16string sNewText;    // the newest slice
-    std::u16string sStreet;     // this table's street; empty before its first announcement
+class TableWatch {
+public:
+    TableWatch() = default;
+    // A table whose chat is looked for at ptWatch, keeping `seenKept`
+    // characters of its chat's front and end (kSeenKept by default).
+    explicit TableWatch(Point ptWatch, std::size_t seenKept = kSeenKept);
+
+    // Until its point is fixed the table's chat is looked for under the
+    // pointer: the point follows it.
+    void FollowPointer(Point pt);
+    // The point is fixed for good: from the first tick that found a chat
+    // there, or from the start for a table added at a chat.
+    void FixPoint() { bLocked_ = true; }
 
     // No chat read: nothing is tracked, and a chat that comes back starts
     // with the first-sighting rule. The street and the chat read last stay.
@@ -40,11 +46,26 @@ struct TableWatch {
     // empty street: its length and what it holds say nothing of the lines
     // seen of the other. Otherwise the text is taken (a first sighting counts
     // it as seen) and what is new is parsed, every action counted into
-    // players under this table's street; returns true.
+    // players under this table's street, and the point is fixed; returns true.
     bool Capture(WindowHandle hWnd, std::u16string_view text, Players& players);
+
+    Point ptWatch() const { return ptWatch_; }
+    bool bLocked() const { return bLocked_; }                // the point is fixed
+    WindowHandle hChat() const { return hChat_; }            // the chat read last; 0 before the first
+    std::int32_t lLastLen() const { return lLastLen_; }      // characters seen; 0: idle
+    const std::u16string& sNewText() const { return sNewText_; }  // the newest slice
+    const std::u16string& sStreet() const { return sStreet_; }  // empty before the first announcement
 
 private:
     void Parse(std::u16string slice, Players& players);
+
+    Point ptWatch_{};
+    bool bLocked_ = false;
+    WindowHandle hChat_ = 0;
+    std::int32_t lLastLen_ = 0;
+    SeenChat chatSeen_;  // the front and the end of the chat text seen
+    std::u16string sNewText_;
+    std::u16string sStreet_;
 };
 
 }  // namespace kibbo

@@ -58,6 +58,7 @@ private:
     HWND hwnd_ = nullptr;
     Win32Platform platform_;
     Win32TextBox txtPair_, txtSuited_, txtUnSuited_;
+    Players players_;  // every table counts into it
     frmKibbo form_;
 
     std::array<HWND, kControls.size()> controls_{};

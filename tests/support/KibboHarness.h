@@ -40,7 +40,8 @@ public:
     FakeTextBox txtPair{u"AA"};
     FakeTextBox txtSuited{u"100%"};
     FakeTextBox txtUnSuited{u"100%"};
-    frmKibbo form{desk, txtPair, txtSuited, txtUnSuited};
+    Players players;  // the window counts into it
+    frmKibbo form{desk, players, txtPair, txtSuited, txtUnSuited};
 };
 
 }  // namespace kibbo::test

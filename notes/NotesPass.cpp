@@ -1,0 +1,32 @@
+#include "notes/NotesPass.h"
+
+namespace kibbo {
+
+void NotesPass::Fill(Platform& platform, const StatStringSource& stats,
+                     const OwnModalOpen& ownModalOpen, const Closed& closed) {
+    if (!quiet_) {
+        // What the quiet way knew of the windows goes stale while keys are
+        // typed into them.
+        quietNotes_.ForgetWindows();
+        // The window may be closed while a notes window is filled (it
+        // answers meanwhile): the pass ends there.
+        platform.EnumTopLevelWindows([&](WindowHandle hWnd) {
+            return !ownModalOpen() && !closed() && NotesEnumProc(hWnd, platform, stats) != 0 &&
+                   !closed();
+        });
+        return;
+    }
+    // Quietly, a window that fails holds up none of the others.
+    if (ownModalOpen()) return;
+    quietNotes_.BeginTick();
+    bool whole = true;
+    platform.EnumTopLevelWindows([&](WindowHandle hWnd) {
+        if (closed()) return whole = false;
+        quietNotes_.Visit(hWnd, platform, stats);
+        return true;
+    });
+    if (closed()) whole = false;
+    quietNotes_.EndTick(platform, whole);
+}
+
+}  // namespace kibbo
