@@ -24,12 +24,6 @@ void SeenChat::Remember(std::u16string_view text) {
     end_.assign(text.substr(text.size() - kept));
 }
 
-void SeenChat::Remember(std::u16string_view front, std::u16string_view end) {
-    front_.assign(front.substr(0, std::min(front.size(), kept_)));
-    const std::size_t kept = std::min(end.size(), kept_);
-    end_.assign(end.substr(end.size() - kept));
-}
-
 void SeenChat::Forget() {
     front_.clear();
     end_.clear();

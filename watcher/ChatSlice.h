@@ -38,18 +38,10 @@ public:
     SeenChat() = default;
     // Keeps `kept` characters (>= 1) of each instead of kSeenKept.
     explicit SeenChat(std::size_t kept) : kept_(kept) {}
-    // Test seam: so that a fuzz target meets repeated ends and ends longer
-    // than what is left of the seen text with short chats.
-    static SeenChat WithKeptForTesting(std::size_t kept) { return SeenChat(kept); }
 
     // The text as seen now, up to its end.
     void Remember(std::u16string_view text);
-    // The same from the text's first and last characters alone: front is
-    // the text's first Kept() characters (all of a shorter text), and end
-    // ends where the text ends and holds at least as many.
-    void Remember(std::u16string_view front, std::u16string_view end);
     void Forget();
-    std::size_t Kept() const { return kept_; }
 
     const std::u16string& Front() const { return front_; }
     const std::u16string& End() const { return end_; }
