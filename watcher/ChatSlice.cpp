@@ -1,6 +1,7 @@
 #include "watcher/ChatSlice.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace kibbo {
@@ -84,32 +85,43 @@ enum class Plainly { kFound, kNowhere, kTooDear };
 // The last place of end in text by plain comparison, from the text's end,
 // for as long as that stays cheap. A chat that the client trims holds the
 // seen end a few lines before its own end: the places passed on the way there
-// rarely share end's first and last characters and its first kProbe, and the
-// one compared whole is compared by memcmp. Each place is looked at once;
+// rarely share end's first and last characters and its first kProbe (compared
+// one by one, as they mostly differ at once), and the one compared whole is
+// compared by memcmp. Each place is looked at once;
 // the comparisons are charged the characters they may compare (kProbe for
 // the probe, end's length for the whole), out of the text's and end's
 // lengths together. A text that would cost more (long runs of one line or one
 // letter, where many places agree with end over much of its length) is left
 // to MatchBackwards, so the look stays linear.
 constexpr std::size_t kProbe = 16;
+// Whether a[0, n) and b[0, n) hold the same characters. By memcmp: a string
+// view's == compares char16_t one by one, some 9 instructions a character.
+bool SameChars(const char16_t* a, const char16_t* b, std::size_t n) {
+    return std::memcmp(a, b, n * sizeof(char16_t)) == 0;
+}
 Plainly FindLastPlainly(std::u16string_view text, std::u16string_view end, std::size_t& at) {
     const std::size_t m = end.size();
     if (text.size() < m) return Plainly::kNowhere;
     const std::size_t probe = std::min(m, kProbe);
-    const std::u16string_view head = end.substr(0, probe);
     const char16_t first = end.front(), last = end.back();
+    // p: where a place of end would start, from the last there can be.
+    const char16_t* const front = text.data();
+    const char16_t* p = front + (text.size() - m);
     std::size_t budget = text.size() + m;
-    for (std::size_t e = text.size(); e >= m; --e) {  // e: where the place would end
-        if (text[e - 1] != last || text[e - m] != first) continue;
-        if (budget < probe) return Plainly::kTooDear;
-        budget -= probe;
-        if (text.substr(e - m, probe) != head) continue;
-        if (budget < m) return Plainly::kTooDear;
-        budget -= m;
-        if (text.substr(e - m, m) == end) {
-            at = e;
-            return Plainly::kFound;
+    for (;; --p) {
+        if (p[m - 1] == last && *p == first) {
+            if (budget < probe) return Plainly::kTooDear;
+            budget -= probe;
+            if (std::equal(p + 1, p + probe, end.data() + 1)) {
+                if (budget < m) return Plainly::kTooDear;
+                budget -= m;
+                if (SameChars(p, end.data(), m)) {
+                    at = static_cast<std::size_t>(p - front) + m;
+                    return Plainly::kFound;
+                }
+            }
         }
+        if (p == front) break;
     }
     return Plainly::kNowhere;
 }
