@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
                      "BM_TrimmedChat", "BM_GrowingChat500", 2);
         r.PrintRatio("finding no place in one repeated letter/in chat lines of the same length",
                      "BM_LocateNowhereInOneLetter", "BM_LocateNowhereInChat", 0);
-        // 3.1 to 3.6 measured, 2.1 to 2.3 with the matcher alone; a plain
+        // 2.9 to 3.0 measured, 2.1 to 2.3 with the matcher alone; a plain
         // search from the end, memcmp or rfind at each place, stands at 25 to 330.
         r.PrintRatio("finding no place in one letter, another in the end's middle/in chat lines",
                      "BM_LocateNowhereInOneLetterAroundAnother", "BM_LocateNowhereInChat", 6);
