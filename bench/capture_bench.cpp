@@ -169,8 +169,18 @@ void BM_LocateNowhereInOneLetter(benchmark::State& state) {
                                 now(ChatWithoutThePlace().size(), u'a');
     Locate(state, seen, now);
 }
+// The same letter, and another in the middle of the remembered end: every
+// place agrees with the end over its first half, where a plain search from
+// the end compares half the end at each place.
+void BM_LocateNowhereInOneLetterAroundAnother(benchmark::State& state) {
+    static const std::u16string seen = std::u16string(2000, u'a') + u"b" +
+                                       std::u16string(kibbo::kSeenKept / 2, u'a'),
+                                now(ChatWithoutThePlace().size(), u'a');
+    Locate(state, seen, now);
+}
 BENCHMARK(BM_LocateNowhereInChat)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LocateNowhereInOneLetter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LocateNowhereInOneLetterAroundAnother)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -183,5 +193,9 @@ int main(int argc, char** argv) {
                      "BM_TrimmedChat", "BM_GrowingChat500", 2);
         r.PrintRatio("finding no place in one repeated letter/in chat lines of the same length",
                      "BM_LocateNowhereInOneLetter", "BM_LocateNowhereInChat", 0);
+        // 2.9 to 3.0 measured, 2.1 to 2.3 with the matcher alone; a plain
+        // search from the end, memcmp or rfind at each place, stands at 25 to 330.
+        r.PrintRatio("finding no place in one letter, another in the end's middle/in chat lines",
+                     "BM_LocateNowhereInOneLetterAroundAnother", "BM_LocateNowhereInChat", 6);
     });
 }

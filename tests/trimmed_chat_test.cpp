@@ -4,12 +4,15 @@
 // could have seen, and never count one twice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/KibboHarness.h"
@@ -433,6 +436,77 @@ TEST(TrimmedChat, TheRememberedEndIsFoundByContent) {
     seen.Remember(std::u16string(100000, u'x') + a);
     EXPECT_EQ(seen.End().size(), kSeenKept);
     EXPECT_EQ(seen.Front().size(), kSeenKept);
+}
+
+// Locate as its contract reads, by plain search: the end of the last place
+// that holds the whole remembered end, or else the longest piece of the end's
+// last characters that the text starts with, when it holds a line end.
+std::optional<std::size_t> LocatePlainly(const SeenChat& seen, std::u16string_view text) {
+    const std::u16string_view end = seen.End();
+    if (end.empty()) return std::nullopt;
+    if (const std::size_t at = text.rfind(end); at != std::u16string_view::npos)
+        return at + end.size();
+    for (std::size_t k = std::min(text.size(), end.size() - 1); k > 0; --k) {
+        if (text.substr(0, k) == end.substr(end.size() - k))
+            return text.substr(0, k).find_first_of(u"\r\n") == std::u16string_view::npos
+                       ? std::nullopt
+                       : std::optional<std::size_t>(k);
+    }
+    return std::nullopt;
+}
+
+// The end is found in the same place whichever way the look goes: compared
+// place by place from the text's end, or by the matcher where comparing would
+// cost too much (long runs where many places agree with the end over most of
+// it), with the end there or nowhere, and with only a piece of it at the front.
+TEST(TrimmedChat, TheRememberedEndIsFoundWhereAPlainSearchFindsIt) {
+    struct Case {
+        const char* what;
+        std::size_t kept;
+        std::u16string seen, now;
+    };
+    const std::u16string a = u"Dealer: Ann folds\r\n", b = u"Dealer: Bob calls 4\r\n";
+    auto times = [](const std::u16string& s, std::size_t n) {
+        std::u16string r;
+        for (std::size_t i = 0; i < n; ++i) r += s;
+        return r;
+    };
+    const std::u16string run(20, u'a'), mark = run + u"b" + run;
+    std::vector<Case> cases = {
+        {"a trimmed chat, the end a few lines before its own", 64, times(a + b, 40),
+         times(a + b, 30) + a + a + b},
+        {"a run of one line after the end", 64, times(b, 3) + times(a, 3),
+         times(a, 2) + b + times(a, 300)},
+        {"one letter with another inside the end, then a long run of the one", 41,
+         std::u16string(30, u'a') + mark, u"x\n" + mark + std::u16string(5000, u'a')},
+        {"the same, the end nowhere", 41, std::u16string(30, u'a') + mark,
+         u"\n" + std::u16string(5000, u'a')},
+        {"the same, the end's last characters, with a line end, at the front", 41,
+         std::u16string(30, u'a') + run + u"b" + std::u16string(10, u'a') + u"\n" +
+             std::u16string(9, u'a'),
+         std::u16string(10, u'a') + u"\n" + std::u16string(9, u'a') + u"c" +
+             std::u16string(5000, u'a')},
+        {"the end longer than the text", 1024, times(a + b, 60), b + a},
+        {"an end of one character", 1, a, b + a + b},
+    };
+    // Random chats over a few letters and line ends, trimmed and grown.
+    std::mt19937 rng(5);
+    const std::u16string letters = u"aab\r\n";
+    for (int i = 0; i < 400; ++i) {
+        std::u16string text;
+        const std::size_t n = 1 + rng() % 300;
+        for (std::size_t j = 0; j < n; ++j) text += letters[rng() % letters.size()];
+        const std::size_t dropped = rng() % (n + 1);
+        std::u16string now = text.substr(dropped);
+        for (std::size_t j = rng() % 40; j > 0; --j) now += letters[rng() % letters.size()];
+        cases.push_back({"random", 1 + rng() % 60, text, now});
+    }
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        SeenChat seen(k.kept);
+        seen.Remember(k.seen);
+        EXPECT_EQ(seen.Locate(k.now), LocatePlainly(seen, k.now));
+    }
 }
 
 }  // namespace
