@@ -51,19 +51,22 @@ void frmKibbo::Form_Load() {
     // left edge on the screen's left edge.
     const std::int32_t top = platform_.ScreenHeightTwips() - platform_.WindowOuterHeightTwips();
     platform_.MoveWindow(0, top);
-    // On failure the loader has shown its message and unloaded the window;
-    // the load still runs to its end.
+    // On failure the loader has shown its message and ended the program (a
+    // failure, for a script or a launcher that started it); the load still
+    // runs to its end.
+    bool loaded = false;
     if (options.opponents > 0) {
         sRankingPath = OpponentsRankingPath(platform_.ProgramFolder(), options.opponents);
-        LoadHandRanking(colHands, *this, sRankingPath);
+        loaded = LoadHandRanking(colHands, platform_, platform_, sRankingPath);
     } else if (!options.rankingFile.empty()) {
         sRankingPath = platform_.FullPath(options.rankingFile);
         sOwnRanking = sRankingPath;
-        LoadHandRanking(colHands, *this, sRankingPath);
+        loaded = LoadHandRanking(colHands, platform_, platform_, sRankingPath);
     } else {
         sRankingPath = BesideRankingPath(platform_.ProgramFolder());
-        LoadHandRanking(colHands, *this);
+        loaded = LoadHandRanking(colHands, platform_, platform_);
     }
+    if (!loaded) Form_Unload();  // where ending the program did not already unload the window
     Players = kibbo::Players();
 }
 
@@ -176,7 +179,7 @@ void frmKibbo::mnuRanking_Click(std::int16_t Index) {
     // Into a list of its own: a file that fails leaves the ranking in use as it
     // was. Ending the program here, as start-up does, would lose the counts.
     TokenList loaded;
-    if (const std::optional<std::u16string> failure = ReadHandRanking(loaded, *this, path)) {
+    if (const std::optional<std::u16string> failure = ReadHandRanking(loaded, platform_, path)) {
         ShowOwnBox(u"This ranking could not be loaded:\n" + path + u"\n\n" + *failure +
                    u"\n\nKibbo goes on with the ranking it had.");
         return;
@@ -392,19 +395,5 @@ std::optional<std::u16string> frmKibbo::fWindowText(WindowHandle hWnd) {
 std::u16string frmKibbo::GetStatString(std::u16string& theName) {
     return kibbo::GetStatString(Players, theName);
 }
-
-// ---------------------------------------------------------------- the hosts' side
-
-std::u16string frmKibbo::ProgramFolder() { return platform_.ProgramFolder(); }
-
-std::u16string frmKibbo::ReadTextFile(const std::u16string& path) {
-    return platform_.ReadTextFile(path);
-}
-
-void frmKibbo::ShowMessage(const std::u16string& text) { ShowOwnBox(text); }
-
-// The ranking could not be loaded at start: a failure, for a script or a
-// launcher that started the program.
-void frmKibbo::Unload() { EndProgram(kExitRankingFailed); }
 
 }  // namespace kibbo

@@ -22,7 +22,7 @@
 
 namespace kibbo {
 
-class frmKibbo : public RankingHost {
+class frmKibbo {
 public:
     frmKibbo(Platform& platform, TextBox& txtPair, TextBox& txtSuited, TextBox& txtUnSuited);
 
@@ -97,12 +97,6 @@ public:
     // typed (notes/QuietNotes.h); otherwise each is activated and typed into.
     bool bQuietNotes = false;
     const QuietNotes& Quiet() const { return quiet_; }
-
-    // RankingHost
-    std::u16string ProgramFolder() override;
-    std::u16string ReadTextFile(const std::u16string& path) override;
-    void ShowMessage(const std::u16string& text) override;
-    void Unload() override;
 
 private:
     void ShowLookup();  // the results for the pair now in the pair box
