@@ -29,15 +29,15 @@ std::u16string UpperCase(std::u16string text) {
 
 }  // namespace
 
-frmKibbo::frmKibbo(Platform& platform, TextBox& txtPair, TextBox& txtSuited, TextBox& txtUnSuited)
-    : platform_(platform), txtPair_(txtPair), txtSuited_(txtSuited), txtUnSuited_(txtUnSuited) {}
+frmKibbo::frmKibbo(Desktop desktop, TextBox& txtPair, TextBox& txtSuited, TextBox& txtUnSuited)
+    : desktop_(desktop), txtPair_(txtPair), txtSuited_(txtSuited), txtUnSuited_(txtUnSuited) {}
 
 // ---------------------------------------------------------------- start-up
 
 void frmKibbo::Form_Load() {
     // Options that are not understood end the program before anything starts.
     const std::variant<StartOptions, UsageError> parsed =
-        ParseStartOptions(platform_.CommandLineArguments());
+        ParseStartOptions(desktop_.startUp.CommandLineArguments());
     if (const UsageError* error = std::get_if<UsageError>(&parsed)) {
         ShowOwnBox(UsageMessage(*error));
         EndProgram(kExitUsage);
@@ -46,25 +46,26 @@ void frmKibbo::Form_Load() {
     const StartOptions& options = std::get<StartOptions>(parsed);
     bQuietNotes = options.quietNotes;
 
-    platform_.MakeTopmost();
+    desktop_.window.MakeTopmost();
     // Bottom edge on the bottom edge of the whole screen (task bar or not),
     // left edge on the screen's left edge.
-    const std::int32_t top = platform_.ScreenHeightTwips() - platform_.WindowOuterHeightTwips();
-    platform_.MoveWindow(0, top);
+    const std::int32_t top =
+        desktop_.window.ScreenHeightTwips() - desktop_.window.WindowOuterHeightTwips();
+    desktop_.window.MoveWindow(0, top);
     // On failure the loader has shown its message and ended the program (a
     // failure, for a script or a launcher that started it); the load still
     // runs to its end.
     bool loaded = false;
     if (options.opponents > 0) {
-        sRankingPath = OpponentsRankingPath(platform_.ProgramFolder(), options.opponents);
-        loaded = LoadHandRanking(colHands, platform_, platform_, sRankingPath);
+        sRankingPath = OpponentsRankingPath(desktop_.startUp.ProgramFolder(), options.opponents);
+        loaded = LoadHandRanking(colHands, desktop_.startUp, desktop_.window, sRankingPath);
     } else if (!options.rankingFile.empty()) {
-        sRankingPath = platform_.FullPath(options.rankingFile);
+        sRankingPath = desktop_.startUp.FullPath(options.rankingFile);
         sOwnRanking = sRankingPath;
-        loaded = LoadHandRanking(colHands, platform_, platform_, sRankingPath);
+        loaded = LoadHandRanking(colHands, desktop_.startUp, desktop_.window, sRankingPath);
     } else {
-        sRankingPath = BesideRankingPath(platform_.ProgramFolder());
-        loaded = LoadHandRanking(colHands, platform_, platform_);
+        sRankingPath = BesideRankingPath(desktop_.startUp.ProgramFolder());
+        loaded = LoadHandRanking(colHands, desktop_.startUp, desktop_.window);
     }
     if (!loaded) Form_Unload();  // where ending the program did not already unload the window
     Players = kibbo::Players();
@@ -83,7 +84,7 @@ void frmKibbo::Form_GotFocus() {
 void frmKibbo::Form_Unload() { unloaded_ = true; }
 
 void frmKibbo::EndProgram(int exitCode) {
-    platform_.EndProgram(exitCode);
+    desktop_.window.EndProgram(exitCode);
     Form_Unload();  // where ending the program did not already unload the window
 }
 
@@ -108,20 +109,20 @@ private:
 std::optional<std::size_t> frmKibbo::ShowOwnMenu(const std::vector<MenuItem>& items,
                                                  std::optional<Point> at) {
     const OwnModal open(ownModal_);
-    return platform_.ShowMenu(items, at);
+    return desktop_.window.ShowMenu(items, at);
 }
 
 void frmKibbo::ShowOwnBox(const std::u16string& text) {
     const OwnModal open(ownModal_);
-    platform_.MessageBox(text);
+    desktop_.window.MessageBox(text);
 }
 
 // ---------------------------------------------------------------- the ranking menu
 
 void frmKibbo::Form_ContextMenu(std::optional<Point> ptAt) {
-    mnuRanking =
-        BuildRankingMenu(platform_.ProgramFolder(), sRankingPath, sOwnRanking,
-                         [this](const std::u16string& path) { return platform_.FileExists(path); });
+    mnuRanking = BuildRankingMenu(
+        desktop_.startUp.ProgramFolder(), sRankingPath, sOwnRanking,
+        [this](const std::u16string& path) { return desktop_.startUp.FileExists(path); });
     mnuTables = BuildTablesMenu(bLocked ? nTables_ : 0, bLooking);
     mnuNotes = BuildNotesMenu(bQuietNotes);
     std::vector<MenuItem> items = mnuRanking.items;
@@ -159,8 +160,7 @@ void frmKibbo::mnuWatchAnother_Click() {
     // Until the first table is found the pointer is followed for it anyway.
     if (!bLocked || nTables_ >= kMaxTables) return;
     bLooking = true;
-    Point pt = ptLook;
-    if (platform_.GetCursorPos(pt)) ptLook = pt;
+    if (const std::optional<Point> pt = desktop_.others.CursorPos()) ptLook = *pt;
 }
 
 void frmKibbo::mnuStopOthers_Click() {
@@ -179,7 +179,8 @@ void frmKibbo::mnuRanking_Click(std::int16_t Index) {
     // Into a list of its own: a file that fails leaves the ranking in use as it
     // was. Ending the program here, as start-up does, would lose the counts.
     TokenList loaded;
-    if (const std::optional<std::u16string> failure = ReadHandRanking(loaded, platform_, path)) {
+    if (const std::optional<std::u16string> failure =
+            ReadHandRanking(loaded, desktop_.startUp, path)) {
         ShowOwnBox(u"This ranking could not be loaded:\n" + path + u"\n\n" + *failure +
                    u"\n\nKibbo goes on with the ranking it had.");
         return;
@@ -239,13 +240,10 @@ void frmKibbo::Timer1_Timer() {
     // 1. Until a chat window has been found, the watch point follows the
     //    pointer; so does the point of a table looked for.
     if (!bLocked) {
-        Point& ptWatch = tables_[0].ptWatch;
-        Point pt = ptWatch;
-        if (platform_.GetCursorPos(pt)) ptWatch = pt;
+        if (const std::optional<Point> pt = desktop_.others.CursorPos()) tables_[0].ptWatch = *pt;
     }
     if (bLooking) {
-        Point pt = ptLook;
-        if (platform_.GetCursorPos(pt)) ptLook = pt;
+        if (const std::optional<Point> pt = desktop_.others.CursorPos()) ptLook = *pt;
     }
 
     // 2. The notes filler, on every tick and before the capture, whether or not
@@ -270,9 +268,9 @@ void frmKibbo::FillNotes() {
         // window brought to the front would take them. The window may be
         // closed while a notes window is filled (our window answers
         // meanwhile): the tick ends there.
-        platform_.EnumTopLevelWindows([&](WindowHandle hWnd) {
-            return ownModal_ == 0 && !unloaded_ && NotesEnumProc(hWnd, platform_, stats) != 0 &&
-                   !unloaded_;
+        desktop_.others.EnumTopLevelWindows([&](WindowHandle hWnd) {
+            return ownModal_ == 0 && !unloaded_ &&
+                   NotesEnumProc(hWnd, desktop_.others, desktop_.typing, stats) != 0 && !unloaded_;
         });
         return;
     }
@@ -282,13 +280,13 @@ void frmKibbo::FillNotes() {
     if (ownModal_ != 0) return;
     quiet_.BeginTick();
     bool whole = true;
-    platform_.EnumTopLevelWindows([&](WindowHandle hWnd) {
+    desktop_.others.EnumTopLevelWindows([&](WindowHandle hWnd) {
         if (unloaded_) return whole = false;
-        quiet_.Visit(hWnd, platform_, stats);
+        quiet_.Visit(hWnd, desktop_.others, desktop_.quiet, stats);
         return true;
     });
     if (unloaded_) whole = false;
-    quiet_.EndTick(platform_, whole);
+    quiet_.EndTick(desktop_.others, whole);
 }
 
 void frmKibbo::CaptureTables() {
@@ -297,7 +295,7 @@ void frmKibbo::CaptureTables() {
         TableWatch& table = tables_[i];
         // 3.-4. The text of the table's chat window.
         const WindowHandle hWnd = ChatWindowOf(i);
-        const std::optional<std::int32_t> length = platform_.WindowTextLength(hWnd);
+        const std::optional<std::int32_t> length = desktop_.others.WindowTextLength(hWnd);
         // A window that did not answer in time is not a window without
         // "Dealer:": that table is skipped and keeps its state, so that the
         // lines appended meanwhile are taken at the next tick that gets an
@@ -322,9 +320,9 @@ void frmKibbo::CaptureTables() {
 // reads is not read twice: that table stays idle.
 WindowHandle frmKibbo::ChatWindowOf(std::size_t i) {
     TableWatch& table = tables_[i];
-    if (nTables_ == 1) return platform_.WindowFromPoint(table.ptWatch);
-    if (table.hChat != 0 && platform_.WindowExists(table.hChat)) return table.hChat;
-    const WindowHandle hWnd = platform_.WindowFromPoint(table.ptWatch);
+    if (nTables_ == 1) return desktop_.others.WindowFromPoint(table.ptWatch);
+    if (table.hChat != 0 && desktop_.others.WindowExists(table.hChat)) return table.hChat;
+    const WindowHandle hWnd = desktop_.others.WindowFromPoint(table.ptWatch);
     return ReadByAnother(i, hWnd) ? 0 : hWnd;
 }
 
@@ -343,7 +341,7 @@ void frmKibbo::LookForTable() {
     }
     // The window under the pointer, unless a table reads it already: a table
     // pointed at twice is watched once.
-    const WindowHandle hWnd = platform_.WindowFromPoint(ptLook);
+    const WindowHandle hWnd = desktop_.others.WindowFromPoint(ptLook);
     if (hWnd == 0 || ReadByAnother(nTables_, hWnd)) return;
     const std::optional<std::u16string> text = ReadText(hWnd);
     if (!text || !HoldsDealerMarker(*text)) return;
@@ -364,7 +362,7 @@ void frmKibbo::SetSeenKeptForTesting(std::size_t kept) {
 }
 
 std::optional<std::u16string> frmKibbo::ReadText(WindowHandle hWnd, std::int32_t* reported) {
-    const std::optional<std::int32_t> asked = platform_.WindowTextLength(hWnd);
+    const std::optional<std::int32_t> asked = desktop_.others.WindowTextLength(hWnd);
     if (!asked) return std::nullopt;
     if (reported) *reported = *asked > 0 ? *asked : 0;
     return CopyText(hWnd, *asked);
@@ -372,7 +370,7 @@ std::optional<std::u16string> frmKibbo::ReadText(WindowHandle hWnd, std::int32_t
 
 std::optional<std::u16string> frmKibbo::CopyText(WindowHandle hWnd, std::int32_t reported) {
     const std::int32_t length = reported > 0 ? reported : 0;
-    std::optional<std::u16string> copied = platform_.WindowText(hWnd, length + 1);
+    std::optional<std::u16string> copied = desktop_.others.WindowText(hWnd, length);
     if (copied && copied->size() > static_cast<std::size_t>(length))
         copied->resize(static_cast<std::size_t>(length));
     return copied;

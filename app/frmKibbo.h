@@ -13,7 +13,12 @@
 #include "app/RankingMenu.h"
 #include "app/TablesMenu.h"
 #include "notes/QuietNotes.h"
-#include "platform/Platform.h"
+#include "platform/Desktop.h"
+#include "platform/NotesTyping.h"
+#include "platform/OtherWindows.h"
+#include "platform/OwnWindow.h"
+#include "platform/QuietWriting.h"
+#include "platform/StartUp.h"
 #include "ranking/HandRanking.h"
 #include "stats/Players.h"
 #include "text/TokenList.h"
@@ -24,7 +29,7 @@ namespace kibbo {
 
 class frmKibbo {
 public:
-    frmKibbo(Platform& platform, TextBox& txtPair, TextBox& txtSuited, TextBox& txtUnSuited);
+    frmKibbo(Desktop desktop, TextBox& txtPair, TextBox& txtSuited, TextBox& txtUnSuited);
 
     // Window events.
     void Form_Load();      // before the window is first shown
@@ -130,7 +135,7 @@ private:
     std::size_t nTables_ = 1;
     std::size_t seenKept_ = kSeenKept;
 
-    Platform& platform_;
+    Desktop desktop_;
     TextBox& txtPair_;
     TextBox& txtSuited_;
     TextBox& txtUnSuited_;

@@ -40,7 +40,7 @@ public:
     FakeTextBox txtPair{u"AA"};
     FakeTextBox txtSuited{u"100%"};
     FakeTextBox txtUnSuited{u"100%"};
-    frmKibbo form{desk, txtPair, txtSuited, txtUnSuited};
+    frmKibbo form{desk.AsDesktop(), txtPair, txtSuited, txtUnSuited};
 };
 
 }  // namespace kibbo::test
