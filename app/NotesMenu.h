@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/Platform.h"
+#include "platform/OwnWindow.h"
 
 namespace kibbo {
 

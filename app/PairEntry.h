@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Platform.h"
+#include "platform/OwnWindow.h"
 #include "text/TokenList.h"
 
 namespace kibbo {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "platform/OwnWindow.h"
 
 namespace kibbo {
 

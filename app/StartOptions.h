@@ -12,9 +12,8 @@
 
 namespace kibbo {
 
-// The exit codes of a start that ends before the window is shown: the
-// ranking could not be loaded, or the options were not understood.
-inline constexpr int kExitRankingFailed = 1;
+// The exit code of a start that ends before the window is shown because the
+// options were not understood (ranking/HandRanking.h has the ranking's).
 inline constexpr int kExitUsage = 2;
 
 // The most opponents a ranking is made for (rankings\169-vs1.txt to -vs9.txt).

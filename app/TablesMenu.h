@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "platform/OwnWindow.h"
 
 namespace kibbo {
 

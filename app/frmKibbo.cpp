@@ -3,6 +3,10 @@
 #include <variant>
 
 #include "app/StartOptions.h"
+#include "platform/NotesTyping.h"
+#include "platform/OtherWindows.h"
+#include "platform/QuietWriting.h"
+#include "platform/StartUp.h"
 
 namespace kibbo {
 namespace {
@@ -21,16 +25,16 @@ private:
 
 }  // namespace
 
-frmKibbo::frmKibbo(Platform& platform, Players& players, TextBox& txtPair, TextBox& txtSuited,
+frmKibbo::frmKibbo(Desktop desktop, Players& players, TextBox& txtPair, TextBox& txtSuited,
                    TextBox& txtUnSuited)
-    : platform_(platform), players_(players), pair_(txtPair, txtSuited, txtUnSuited) {}
+    : desktop_(desktop), players_(players), pair_(txtPair, txtSuited, txtUnSuited) {}
 
 // ---------------------------------------------------------------- start-up
 
 void frmKibbo::Form_Load() {
     // Options that are not understood end the program before anything starts.
     const std::variant<StartOptions, UsageError> parsed =
-        ParseStartOptions(platform_.CommandLineArguments());
+        ParseStartOptions(desktop_.startUp.CommandLineArguments());
     if (const UsageError* error = std::get_if<UsageError>(&parsed)) {
         ShowOwnBox(UsageMessage(*error));
         EndProgram(kExitUsage);
@@ -39,25 +43,28 @@ void frmKibbo::Form_Load() {
     const StartOptions& options = std::get<StartOptions>(parsed);
     notes_.SetQuiet(options.quietNotes);
 
-    platform_.MakeTopmost();
+    desktop_.window.MakeTopmost();
     // Bottom edge on the bottom edge of the whole screen (task bar or not),
     // left edge on the screen's left edge.
-    const std::int32_t top = platform_.ScreenHeightTwips() - platform_.WindowOuterHeightTwips();
-    platform_.MoveWindow(0, top);
-    // On failure the loader has shown its message and unloaded the window;
-    // the load still runs to its end.
+    const std::int32_t top = desktop_.window.ScreenHeightTwips() - desktop_.window.WindowOuterHeightTwips();
+    desktop_.window.MoveWindow(0, top);
+    // On failure the loader has shown its message and ended the program (a
+    // failure, for a script or a launcher that started it); the load still
+    // runs to its end.
     TokenList colHands;
+    bool loaded = false;
     if (options.opponents > 0) {
-        menu_.SetRanking(OpponentsRankingPath(platform_.ProgramFolder(), options.opponents));
-        LoadHandRanking(colHands, *this, menu_.RankingPath());
+        menu_.SetRanking(OpponentsRankingPath(desktop_.startUp.ProgramFolder(), options.opponents));
+        loaded = LoadHandRanking(colHands, desktop_.startUp, desktop_.window, menu_.RankingPath());
     } else if (!options.rankingFile.empty()) {
-        const std::u16string path = platform_.FullPath(options.rankingFile);
+        const std::u16string path = desktop_.startUp.FullPath(options.rankingFile);
         menu_.SetRanking(path, path);
-        LoadHandRanking(colHands, *this, path);
+        loaded = LoadHandRanking(colHands, desktop_.startUp, desktop_.window, path);
     } else {
-        menu_.SetRanking(BesideRankingPath(platform_.ProgramFolder()));
-        LoadHandRanking(colHands, *this);
+        menu_.SetRanking(BesideRankingPath(desktop_.startUp.ProgramFolder()));
+        loaded = LoadHandRanking(colHands, desktop_.startUp, desktop_.window);
     }
+    if (!loaded) Form_Unload();  // where ending the program did not already unload the window
     pair_.UseRanking(std::move(colHands));
     players_ = Players();
 }
@@ -69,7 +76,7 @@ void frmKibbo::Form_GotFocus() { pair_.Selected(); }
 void frmKibbo::Form_Unload() { unloaded_ = true; }
 
 void frmKibbo::EndProgram(int exitCode) {
-    platform_.EndProgram(exitCode);
+    desktop_.window.EndProgram(exitCode);
     Form_Unload();  // where ending the program did not already unload the window
 }
 
@@ -78,20 +85,20 @@ void frmKibbo::EndProgram(int exitCode) {
 std::optional<std::size_t> frmKibbo::ShowOwnMenu(const std::vector<MenuItem>& items,
                                                  std::optional<Point> at) {
     const OwnModal open(ownModal_);
-    return platform_.ShowMenu(items, at);
+    return desktop_.window.ShowMenu(items, at);
 }
 
 void frmKibbo::ShowOwnBox(const std::u16string& text) {
     const OwnModal open(ownModal_);
-    platform_.MessageBox(text);
+    desktop_.window.MessageBox(text);
 }
 
 // ---------------------------------------------------------------- the menu
 
 void frmKibbo::Form_ContextMenu(std::optional<Point> ptAt) {
     const std::vector<MenuItem> items = menu_.Build(
-        platform_.ProgramFolder(),
-        [this](const std::u16string& path) { return platform_.FileExists(path); },
+        desktop_.startUp.ProgramFolder(),
+        [this](const std::u16string& path) { return desktop_.startUp.FileExists(path); },
         tables_.FirstLocked() ? tables_.Count() : 0, tables_.Looking(), notes_.Quiet());
     const std::optional<std::size_t> chosen = ShowOwnMenu(items, ptAt);
     if (!chosen) return;
@@ -114,7 +121,7 @@ void frmKibbo::Form_ContextMenu(std::optional<Point> ptAt) {
     }
 }
 
-void frmKibbo::mnuWatchAnother_Click() { tables_.WatchAnother(platform_); }
+void frmKibbo::mnuWatchAnother_Click() { tables_.WatchAnother(desktop_.others); }
 
 void frmKibbo::mnuStopOthers_Click() { tables_.StopOthers(); }
 
@@ -126,7 +133,7 @@ void frmKibbo::mnuRanking_Click(std::int16_t Index) {
     // Into a list of its own: a file that fails leaves the ranking in use as it
     // was. Ending the program here, as start-up does, would lose the counts.
     TokenList loaded;
-    if (const std::optional<std::u16string> failure = ReadHandRanking(loaded, *this, path)) {
+    if (const std::optional<std::u16string> failure = ReadHandRanking(loaded, desktop_.startUp, path)) {
         ShowOwnBox(u"This ranking could not be loaded:\n" + path + u"\n\n" + *failure +
                    u"\n\nKibbo goes on with the ranking it had.");
         return;
@@ -152,28 +159,27 @@ void frmKibbo::Timer1_Timer() {
     const auto closed = [this] { return unloaded_; };
     // 1. Until a chat window has been found, the watch point follows the
     //    pointer; so does the point of a table looked for.
-    tables_.FollowPointer(platform_);
+    tables_.FollowPointer(desktop_.others);
     // 2. The notes filler, on every tick and before the capture, whether or not
     //    a chat window is found.
     notes_.Fill(
-        platform_, [this](std::u16string& theName) { return GetStatString(theName); },
+        desktop_.others, desktop_.typing, desktop_.quiet, [this](std::u16string& theName) { return GetStatString(theName); },
         [this] { return ownModal_ != 0; }, closed);
     if (unloaded_) return;
     // 3.-10. Every table's chat, then the look for one more table.
     tables_.Capture(
-        platform_, [this](WindowHandle hWnd) { return fWindowText(hWnd); }, players_, closed);
+        desktop_.others, [this](WindowHandle hWnd) { return fWindowText(hWnd); }, players_, closed);
 }
 
 std::optional<std::u16string> frmKibbo::fWindowText(WindowHandle hWnd) {
-    const std::optional<std::int32_t> asked = platform_.WindowTextLength(hWnd);
+    const std::optional<std::int32_t> asked = desktop_.others.WindowTextLength(hWnd);
     if (!asked) return std::nullopt;
     const std::int32_t length = *asked > 0 ? *asked : 0;
-    std::optional<std::u16string> text = platform_.WindowText(hWnd, length + 1);
+    std::optional<std::u16string> text = desktop_.others.WindowText(hWnd, length);
     if (!text) return std::nullopt;
-    // A buffer of length + 1 blanks receives what the window copies and the
-    // NUL that ends it; the reported length sets the cut, so a text that
-    // shrank after the length query comes back as that text, its NUL and
-    // blanks.
+    // The reported length sets the cut, as a buffer of that many blanks and
+    // a NUL would: a text that shrank after the length query comes back as
+    // that text, its NUL and blanks.
     const auto cut = static_cast<std::size_t>(length);
     if (text->size() > cut) text->resize(cut);
     if (text->size() < cut) {
@@ -186,19 +192,5 @@ std::optional<std::u16string> frmKibbo::fWindowText(WindowHandle hWnd) {
 std::u16string frmKibbo::GetStatString(std::u16string& theName) {
     return kibbo::GetStatString(players_, theName);
 }
-
-// ---------------------------------------------------------------- the ranking loader's side
-
-std::u16string frmKibbo::ProgramFolder() { return platform_.ProgramFolder(); }
-
-std::u16string frmKibbo::ReadTextFile(const std::u16string& path) {
-    return platform_.ReadTextFile(path);
-}
-
-void frmKibbo::ShowMessage(const std::u16string& text) { ShowOwnBox(text); }
-
-// The ranking could not be loaded at start: a failure, for a script or a
-// launcher that started the program.
-void frmKibbo::Unload() { EndProgram(kExitRankingFailed); }
 
 }  // namespace kibbo

@@ -14,18 +14,19 @@
 #include "app/FormMenu.h"
 #include "app/PairEntry.h"
 #include "notes/NotesPass.h"
-#include "platform/Platform.h"
+#include "platform/Desktop.h"
+#include "platform/OwnWindow.h"
 #include "ranking/HandRanking.h"
 #include "stats/Players.h"
 #include "watcher/WatchedTables.h"
 
 namespace kibbo {
 
-class frmKibbo : private RankingHost {
+class frmKibbo {
 public:
     // The player table is the caller's; the window counts into it and
     // empties it when it loads.
-    frmKibbo(Platform& platform, Players& players, TextBox& txtPair, TextBox& txtSuited,
+    frmKibbo(Desktop desktop, Players& players, TextBox& txtPair, TextBox& txtSuited,
              TextBox& txtUnSuited);
 
     // Window events.
@@ -87,13 +88,7 @@ private:
                                            std::optional<Point> at);
     void ShowOwnBox(const std::u16string& text);
 
-    // What the ranking loader asks of the window.
-    std::u16string ProgramFolder() override;
-    std::u16string ReadTextFile(const std::u16string& path) override;
-    void ShowMessage(const std::u16string& text) override;
-    void Unload() override;
-
-    Platform& platform_;
+    Desktop desktop_;
     Players& players_;
     PairEntry pair_;
     FormMenu menu_;

@@ -5,8 +5,9 @@
 // (widened one character each, as the system's code page does).
 //
 // Checked: nothing escapes the loader. Either the ranking loads (no message,
-// the window stays, at least 169 entries), or exactly one message "error in
-// load169 -..." is shown and then the window is unloaded, once. After a load,
+// the program goes on, at least 169 entries), or exactly one message "error
+// in load169 -..." is shown and then the program ends, once, with the
+// ranking's exit code; the loader says which. After a load,
 // the lookup of the two picked ranks in both orders, and of the pair texts
 // the input supplies, gives what one plain scan of the first 169 entries
 // gives. Each lookup scans the ranking, so an input looks up a few pairs
@@ -30,12 +31,13 @@
 namespace kibbo::fuzz {
 namespace {
 
-class FileHost : public RankingHost {
+class FileHost : public StartUp, public OwnWindow {
 public:
     bool fileThere = true;
     std::u16string contents;
-    std::vector<std::string> events;  // "message" and "unload", in order
+    std::vector<std::string> events;  // "message" and "end", in order
     std::u16string message;
+    int exitCode = 0;
 
     std::u16string ProgramFolder() override { return u"C:\\Kibbo"; }
     std::u16string ReadTextFile(const std::u16string& path) override {
@@ -43,11 +45,45 @@ public:
         if (!fileThere) throw Error(kErrFileNotFound, u"File not found: " + path);
         return contents;
     }
-    void ShowMessage(const std::u16string& text) override {
+    void MessageBox(const std::u16string& text) override {
         events.push_back("message");
         message = text;
     }
-    void Unload() override { events.push_back("unload"); }
+    void EndProgram(int code) override {
+        events.push_back("end");
+        exitCode = code;
+    }
+
+    // Nothing else is the loader's to ask.
+    std::vector<std::u16string> CommandLineArguments() override {
+        FUZZ_CHECK(false, "the loader asked for the arguments");
+        return {};
+    }
+    std::u16string FullPath(const std::u16string& path) override {
+        FUZZ_CHECK(false, "the loader asked for a full path");
+        return path;
+    }
+    bool FileExists(const std::u16string&) override {
+        FUZZ_CHECK(false, "the loader asked whether a file exists");
+        return false;
+    }
+    void MakeTopmost() override { FUZZ_CHECK(false, "the loader made the window topmost"); }
+    std::int32_t ScreenHeightTwips() override {
+        FUZZ_CHECK(false, "the loader asked for the screen's height");
+        return 0;
+    }
+    std::int32_t WindowOuterHeightTwips() override {
+        FUZZ_CHECK(false, "the loader asked for the window's height");
+        return 0;
+    }
+    void MoveWindow(std::int32_t, std::int32_t) override {
+        FUZZ_CHECK(false, "the loader moved the window");
+    }
+    std::optional<std::size_t> ShowMenu(const std::vector<MenuItem>&,
+                                        std::optional<Point>) override {
+        FUZZ_CHECK(false, "the loader showed a menu");
+        return std::nullopt;
+    }
 };
 
 // "<p>%" for the last of the first 169 entries equal to one of the
@@ -93,13 +129,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     TokenList colHands;
     colHands.Add(u"left over", u"String1");  // the loader must start afresh
+    bool loaded = false;
     try {
-        LoadHandRanking(colHands, host);
+        loaded = LoadHandRanking(colHands, host, host);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "escaped: %s\n", e.what());
         FUZZ_CHECK(false, "an exception escaped LoadHandRanking");
     }
 
+    FUZZ_CHECK(loaded == host.events.empty(), "the loader's answer and what it did disagree");
     if (host.events.empty()) {
         FUZZ_CHECK(host.fileThere, "a missing file loaded");
         FUZZ_CHECK(colHands.Count() >= 169, "a ranking of fewer than 169 entries loaded");
@@ -108,8 +146,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const std::u16string& text : typed) CheckLookup(colHands, text);
         return 0;
     }
-    FUZZ_CHECK((host.events == std::vector<std::string>{"message", "unload"}),
-               "a failed load must show one message and then unload the window, once");
+    FUZZ_CHECK((host.events == std::vector<std::string>{"message", "end"}),
+               "a failed load must show one message and then end the program, once");
+    FUZZ_CHECK(host.exitCode == kExitRankingFailed, "the program ended with another exit code");
     FUZZ_CHECK(host.message.rfind(u"error in load169 -", 0) == 0,
                "the message does not start with \"error in load169 -\"");
     return 0;

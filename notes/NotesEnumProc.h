@@ -7,7 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/Platform.h"
+#include "platform/NotesTyping.h"
+#include "platform/OtherWindows.h"
 
 namespace kibbo {
 
@@ -26,12 +27,13 @@ using StatStringSource = std::function<std::u16string(std::u16string& theName)>;
 // the foreground, or would not take the keys). A notes window whose focus
 // control takes no text (SendKeys refused) is not an error: nothing is typed
 // there, and the result is 1.
-std::int32_t NotesEnumProc(WindowHandle hWnd, Platform& platform,
+std::int32_t NotesEnumProc(WindowHandle hWnd, OtherWindows& others, NotesTyping& typing,
                            const StatStringSource& getStatString);
 
 // The title string of a top-level window as the filler works on it: its
-// title text, a NUL, then blanks up to kNotesTitleChars characters.
-std::u16string NotesTitleString(Platform& platform, WindowHandle hWnd);
+// title text (at most kNotesTitleChars - 1 characters of it; none when it
+// cannot be read), a NUL, then blanks up to kNotesTitleChars characters.
+std::u16string NotesTitleString(OtherWindows& others, WindowHandle hWnd);
 
 // For a title string of a notes window ("Notes for" in it, and three words at
 // blanks and commas): its third word, the player's name and the NUL; nullopt

@@ -2,16 +2,17 @@
 
 namespace kibbo {
 
-void NotesPass::Fill(Platform& platform, const StatStringSource& stats,
-                     const OwnModalOpen& ownModalOpen, const Closed& closed) {
+void NotesPass::Fill(OtherWindows& windows, NotesTyping& typing, QuietWriting& writing,
+                     const StatStringSource& stats, const OwnModalOpen& ownModalOpen,
+                     const Closed& closed) {
     if (!quiet_) {
         // What the quiet way knew of the windows goes stale while keys are
         // typed into them.
         quietNotes_.ForgetWindows();
         // The window may be closed while a notes window is filled (it
         // answers meanwhile): the pass ends there.
-        platform.EnumTopLevelWindows([&](WindowHandle hWnd) {
-            return !ownModalOpen() && !closed() && NotesEnumProc(hWnd, platform, stats) != 0 &&
+        windows.EnumTopLevelWindows([&](WindowHandle hWnd) {
+            return !ownModalOpen() && !closed() && NotesEnumProc(hWnd, windows, typing, stats) != 0 &&
                    !closed();
         });
         return;
@@ -20,13 +21,13 @@ void NotesPass::Fill(Platform& platform, const StatStringSource& stats,
     if (ownModalOpen()) return;
     quietNotes_.BeginTick();
     bool whole = true;
-    platform.EnumTopLevelWindows([&](WindowHandle hWnd) {
+    windows.EnumTopLevelWindows([&](WindowHandle hWnd) {
         if (closed()) return whole = false;
-        quietNotes_.Visit(hWnd, platform, stats);
+        quietNotes_.Visit(hWnd, windows, writing, stats);
         return true;
     });
     if (closed()) whole = false;
-    quietNotes_.EndTick(platform, whole);
+    quietNotes_.EndTick(windows, whole);
 }
 
 }  // namespace kibbo

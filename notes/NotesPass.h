@@ -7,7 +7,9 @@
 
 #include "notes/NotesEnumProc.h"
 #include "notes/QuietNotes.h"
-#include "platform/Platform.h"
+#include "platform/NotesTyping.h"
+#include "platform/OtherWindows.h"
+#include "platform/QuietWriting.h"
 
 namespace kibbo {
 
@@ -27,8 +29,8 @@ public:
     // open, the tick running inside it: the keys the player
     // presses there are its own, and a notes window brought to the front
     // would take them; the choice made there counts from the next tick.
-    void Fill(Platform& platform, const StatStringSource& stats, const OwnModalOpen& ownModalOpen,
-              const Closed& closed);
+    void Fill(OtherWindows& windows, NotesTyping& typing, QuietWriting& writing,
+              const StatStringSource& stats, const OwnModalOpen& ownModalOpen, const Closed& closed);
 
     const QuietNotes& QuietState() const { return quietNotes_; }
 

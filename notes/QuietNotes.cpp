@@ -30,14 +30,15 @@ std::int32_t ShiftedPosition(std::int32_t pos, std::int32_t start, std::int32_t 
     return start + written;
 }
 
-WindowHandle FindNotesBox(Platform& platform, WindowHandle window, EditKind* kind) {
+WindowHandle FindNotesBox(OtherWindows& others, QuietWriting& quiet, WindowHandle window,
+                          EditKind* kind) {
     WindowHandle best = 0;
     std::int64_t bestArea = 0;
     EditKind bestKind = EditKind::None;
-    platform.EnumChildWindows(window, [&](WindowHandle child) {
-        const EditKind box = ClassifyEdit(platform.WindowClassName(child)).kind;
+    quiet.EnumChildWindows(window, [&](WindowHandle child) {
+        const EditKind box = ClassifyEdit(others.WindowClassName(child).value_or(u"")).kind;
         if (box == EditKind::None) return true;
-        const std::optional<ControlFacts> facts = platform.ControlFactsOf(child);
+        const std::optional<ControlFacts> facts = quiet.ControlFactsOf(child);
         if (!facts || !facts->visible || !facts->enabled || facts->readOnly) return true;
         // Of two equal ones, the first.
         if (facts->area > bestArea) {
@@ -55,18 +56,17 @@ void QuietNotes::BeginTick() {
     for (auto& [hWnd, known] : windows_) known.seen = false;
 }
 
-void QuietNotes::EndTick(Platform& platform, bool wholeEnumeration) {
+void QuietNotes::EndTick(OtherWindows& others, bool wholeEnumeration) {
     for (auto it = windows_.begin(); it != windows_.end();) {
-        const bool gone =
-            !it->second.seen && (wholeEnumeration || !platform.WindowExists(it->first));
+        const bool gone = !it->second.seen && (wholeEnumeration || !others.WindowExists(it->first));
         it = gone ? windows_.erase(it) : std::next(it);
     }
 }
 
-void QuietNotes::Visit(WindowHandle hWnd, Platform& platform,
+void QuietNotes::Visit(WindowHandle hWnd, OtherWindows& others, QuietWriting& quiet,
                        const StatStringSource& getStatString) {
     try {
-        const std::u16string title = NotesTitleString(platform, hWnd);
+        const std::u16string title = NotesTitleString(others, hWnd);
         const std::optional<std::u16string> word = NotesNameWord(title);
         if (!word) return;
         std::u16string name = *word;
@@ -84,24 +84,25 @@ void QuietNotes::Visit(WindowHandle hWnd, Platform& platform,
         // that): the one written into last may have become read-only,
         // hidden or smaller, and another one then takes the summary.
         EditKind kind = EditKind::None;
-        const WindowHandle box = FindNotesBox(platform, hWnd, &kind);
+        const WindowHandle box = FindNotesBox(others, quiet, hWnd, &kind);
         if (box == 0) return;  // no box that takes text without the keyboard
         if (known.held == text && known.box == box) return;  // nothing to send
-        platform.WhileAnswering([&] { Write(platform, box, kind, known, name, text); });
+        others.WhileAnswering([&] { Write(others, quiet, box, kind, known, name, text); });
     } catch (const std::exception&) {
         // This window is left as it is for this tick; the others go on.
     }
 }
 
-bool QuietNotes::Write(Platform& platform, WindowHandle box, EditKind kind, Known& known,
-                       const std::u16string& forPlayer, const std::u16string& summary) {
-    const std::optional<EditSelection> selection = platform.EditGetSelection(box);
+bool QuietNotes::Write(OtherWindows& others, QuietWriting& quiet, WindowHandle box, EditKind kind,
+                       Known& known, const std::u16string& forPlayer,
+                       const std::u16string& summary) {
+    const std::optional<EditSelection> selection = quiet.EditGetSelection(box);
     if (!selection) return false;
-    const std::optional<std::int32_t> length = platform.WindowTextLength(box);
+    const std::optional<std::int32_t> length = others.WindowTextLength(box);
     if (!length) return false;
     const auto reported = static_cast<std::size_t>(std::max(*length, 0));
     std::optional<std::u16string> boxText =
-        platform.WindowText(box, static_cast<std::int32_t>(reported) + 1);
+        others.WindowText(box, static_cast<std::int32_t>(reported));
     if (!boxText || boxText->size() != reported) return false;  // changed meanwhile
     const std::u16string& text = *boxText;
 
@@ -135,17 +136,17 @@ bool QuietNotes::Write(Platform& platform, WindowHandle box, EditKind kind, Know
         !found && !text.empty() && !EndsInLineEnd(text) ? u"\r\n" + summary : summary;
 
     // The player typed since the text was read: the positions are stale.
-    const std::optional<std::int32_t> again = platform.WindowTextLength(box);
+    const std::optional<std::int32_t> again = others.WindowTextLength(box);
     if (!again || *again != *length) return false;
 
     const std::int32_t from = ControlPosition(text, start, kind);
     const std::int32_t to = ControlPosition(text, end, kind);
-    if (!platform.EditSetSelection(box, {from, to})) return false;
+    if (!quiet.EditSetSelection(box, {from, to})) return false;
     known.pending = summary;
-    if (!platform.EditReplaceSelection(box, insert)) return false;
+    if (!quiet.EditReplaceSelection(box, insert)) return false;
     const std::int32_t written = ControlPosition(insert, insert.size(), kind);
-    platform.EditSetSelection(box, {ShiftedPosition(selection->start, from, to, written),
-                                    ShiftedPosition(selection->end, from, to, written)});
+    quiet.EditSetSelection(box, {ShiftedPosition(selection->start, from, to, written),
+                                 ShiftedPosition(selection->end, from, to, written)});
     known.held = summary;
     known.box = box;
     known.pending.clear();

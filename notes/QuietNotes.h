@@ -22,7 +22,8 @@
 
 #include "notes/NotesEnumProc.h"
 #include "platform/EditControls.h"
-#include "platform/Platform.h"
+#include "platform/OtherWindows.h"
+#include "platform/QuietWriting.h"
 
 namespace kibbo {
 
@@ -42,10 +43,11 @@ public:
     // One top-level window of the tick's enumeration. Never fails: a window
     // that does not answer in time, goes away or has no notes box is left as
     // it is for this tick.
-    void Visit(WindowHandle hWnd, Platform& platform, const StatStringSource& getStatString);
+    void Visit(WindowHandle hWnd, OtherWindows& others, QuietWriting& quiet,
+               const StatStringSource& getStatString);
     // After the enumeration: forgets the windows that have closed (all those
     // not visited, when the enumeration went through to its end).
-    void EndTick(Platform& platform, bool wholeEnumeration);
+    void EndTick(OtherWindows& others, bool wholeEnumeration);
     // Forgets which window holds what (the mode was switched off); what was
     // written for each player is kept, so that it is found again.
     void ForgetWindows() { windows_.clear(); }
@@ -63,14 +65,15 @@ private:
     };
     // Writes summary (box text) into the box of one window; false when the
     // box did not answer or changed meanwhile.
-    bool Write(Platform& platform, WindowHandle box, EditKind kind, Known& known,
-               const std::u16string& forPlayer, const std::u16string& summary);
+    bool Write(OtherWindows& others, QuietWriting& quiet, WindowHandle box, EditKind kind,
+               Known& known, const std::u16string& forPlayer, const std::u16string& summary);
 
     std::map<WindowHandle, Known> windows_;
     std::map<std::u16string, std::u16string> written_;  // player's name -> text last written
 };
 
 // The notes box of a window: 0 when it has none.
-WindowHandle FindNotesBox(Platform& platform, WindowHandle window, EditKind* kind);
+WindowHandle FindNotesBox(OtherWindows& others, QuietWriting& quiet, WindowHandle window,
+                          EditKind* kind);
 
 }  // namespace kibbo

@@ -46,12 +46,12 @@ std::u16string ShortRankingDescription(std::size_t count) {
 
 std::u16string BesideRankingPath(const std::u16string& folder) { return folder + u"\\169.txt"; }
 
-std::optional<std::u16string> ReadHandRanking(TokenList& colHands, RankingHost& host,
+std::optional<std::u16string> ReadHandRanking(TokenList& colHands, StartUp& files,
                                               const std::u16string& path) {
     try {
         const std::u16string delimiters = u",\r";
         colHands = TokenList{};
-        const std::u16string text = JoinLines(host.ReadTextFile(path));
+        const std::u16string text = JoinLines(files.ReadTextFile(path));
         SplitString(colHands, text, delimiters, SplitByCharacter);
         if (colHands.Count() < static_cast<std::size_t>(kHandCount)) {
             throw Error(kErrSubscript, ShortRankingDescription(colHands.Count()));
@@ -68,26 +68,28 @@ std::optional<std::u16string> ReadHandRanking(TokenList& colHands, RankingHost& 
 
 namespace {
 
-void ShowFailureAndUnload(RankingHost& host, const std::u16string& description) {
-    host.ShowMessage(u"error in load169 -" + description);
-    host.Unload();
+bool ShowFailureAndEnd(OwnWindow& window, const std::u16string& description) {
+    window.MessageBox(u"error in load169 -" + description);
+    window.EndProgram(kExitRankingFailed);
+    return false;
 }
 
 }  // namespace
 
-void LoadHandRanking(TokenList& colHands, RankingHost& host) {
+bool LoadHandRanking(TokenList& colHands, StartUp& files, OwnWindow& window) {
     const std::optional<std::u16string> failure =
-        ReadHandRanking(colHands, host, BesideRankingPath(host.ProgramFolder()));
-    if (failure) ShowFailureAndUnload(host, *failure);
+        ReadHandRanking(colHands, files, BesideRankingPath(files.ProgramFolder()));
+    return failure ? ShowFailureAndEnd(window, *failure) : true;
 }
 
-void LoadHandRanking(TokenList& colHands, RankingHost& host, const std::u16string& path) {
-    std::optional<std::u16string> failure = ReadHandRanking(colHands, host, path);
-    if (!failure) return;
+bool LoadHandRanking(TokenList& colHands, StartUp& files, OwnWindow& window,
+                     const std::u16string& path) {
+    std::optional<std::u16string> failure = ReadHandRanking(colHands, files, path);
+    if (!failure) return true;
     // A missing or unreadable file is named by the platform's description; a
     // damaged one is named here, so that the player knows which file it was.
     if (failure->find(path) == std::u16string::npos) *failure += u": " + path;
-    ShowFailureAndUnload(host, *failure);
+    return ShowFailureAndEnd(window, *failure);
 }
 
 std::pair<std::u16string, std::u16string> LookupHand(const TokenList& colHands,

@@ -133,7 +133,7 @@ TEST(ChatCapture, FollowsThePointerLocksAndSlicesByLength) {
     EXPECT_EQ(s.Count(u"Dee", &PlayerStats::PreflopFolds), 1);
     EXPECT_EQ(s.h.form.Tables().Table(0).sStreet(), u"preflop");
     // The pointer was read until the tick that locked, and never after.
-    EXPECT_EQ(std::count(s.h.desk.calls.begin(), s.h.desk.calls.end(), "GetCursorPos"), 3);
+    EXPECT_EQ(std::count(s.h.desk.calls.begin(), s.h.desk.calls.end(), "CursorPos"), 3);
 }
 
 TEST(ChatCapture, AnUnreadablePointerKeepsTheWatchPoint) {
@@ -227,7 +227,7 @@ TEST(ChatCapture, WindowTextIsCutAtTheLengthFirstReported) {
         FakeDesktop desk;
         FakeTextBox a, b, d;
         Players players;
-        frmKibbo form(desk, players, a, b, d);
+        frmKibbo form(desk.AsDesktop(), players, a, b, d);
         const WindowHandle w = desk.AddTopLevel(u"Chat", c.text);
         desk.Window(w).textAfterLengthQuery = c.afterLengthQuery;
         if (c.closed) desk.Close(w);
@@ -238,7 +238,7 @@ TEST(ChatCapture, WindowTextIsCutAtTheLengthFirstReported) {
     FakeDesktop desk;
     FakeTextBox a, b, d;
     Players players;
-    frmKibbo form(desk, players, a, b, d);
+    frmKibbo form(desk.AsDesktop(), players, a, b, d);
     EXPECT_EQ(form.fWindowText(0).value_or(u"(none)"), u"");
 }
 

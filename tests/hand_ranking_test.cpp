@@ -13,14 +13,14 @@
 namespace kibbo {
 namespace {
 
-// In-memory stand-in for the window: one folder, a few files, and a log of
-// what the loader asked for and showed.
-class FakeHost : public RankingHost {
+// In-memory stand-in for the program's files and its window: one folder, a
+// few files, and a log of what the loader asked for and showed.
+class FakeHost : public StartUp, public OwnWindow {
 public:
     std::u16string folder = u"Z:\\kibbo";
     std::map<std::u16string, std::u16string> files;
     std::vector<std::u16string> requested;
-    std::vector<std::string> events;  // "message:<text>" and "unload", in order
+    std::vector<std::string> events;  // "message:<text>" and "end <exit code>", in order
 
     std::u16string ProgramFolder() override { return folder; }
     std::u16string ReadTextFile(const std::u16string& path) override {
@@ -29,12 +29,44 @@ public:
         if (it == files.end()) throw Error(kErrFileNotFound, u"File not found: " + path);
         return it->second;
     }
-    void ShowMessage(const std::u16string& text) override {
+    void MessageBox(const std::u16string& text) override {
         events.push_back("message:" + U16ToUtf8(text));
     }
-    void Unload() override { events.push_back("unload"); }
+    void EndProgram(int exitCode) override { events.push_back("end " + std::to_string(exitCode)); }
 
     void SetRanking(const std::u16string& contents) { files[folder + u"\\169.txt"] = contents; }
+
+    // Nothing else is the loader's to ask.
+    std::vector<std::u16string> CommandLineArguments() override {
+        Unasked("CommandLineArguments");
+        return {};
+    }
+    std::u16string FullPath(const std::u16string& path) override {
+        Unasked("FullPath");
+        return path;
+    }
+    bool FileExists(const std::u16string&) override {
+        Unasked("FileExists");
+        return false;
+    }
+    void MakeTopmost() override { Unasked("MakeTopmost"); }
+    std::int32_t ScreenHeightTwips() override {
+        Unasked("ScreenHeightTwips");
+        return 0;
+    }
+    std::int32_t WindowOuterHeightTwips() override {
+        Unasked("WindowOuterHeightTwips");
+        return 0;
+    }
+    void MoveWindow(std::int32_t, std::int32_t) override { Unasked("MoveWindow"); }
+    std::optional<std::size_t> ShowMenu(const std::vector<MenuItem>&,
+                                        std::optional<Point>) override {
+        Unasked("ShowMenu");
+        return std::nullopt;
+    }
+
+private:
+    static void Unasked(const char* what) { ADD_FAILURE() << "the loader asked for " << what; }
 };
 
 // The 169 starting hands in a fixed order: pairs, then suited and unsuited
@@ -105,13 +137,13 @@ TEST(HandRanking, EveryFileLayoutGivesTheSameList) {
         host.SetRanking(c.contents);
         TokenList list;
         list.Add(u"stale", u"String1");
-        LoadHandRanking(list, host);
+        EXPECT_TRUE(LoadHandRanking(list, host, host));
         EXPECT_TRUE(host.events.empty());
         EXPECT_EQ(Items(list), hands);
     }
 }
 
-TEST(HandRanking, FailureShowsTheDescriptionThenUnloads) {
+TEST(HandRanking, FailureShowsTheDescriptionThenEndsTheProgram) {
     struct Case {
         const char* name;
         std::u16string folder;
@@ -139,9 +171,10 @@ TEST(HandRanking, FailureShowsTheDescriptionThenUnloads) {
         host.folder = c.folder;
         if (c.present) host.SetRanking(c.contents);
         TokenList list;
-        LoadHandRanking(list, host);
+        EXPECT_FALSE(LoadHandRanking(list, host, host));
         EXPECT_EQ(host.requested, std::vector<std::u16string>{c.folder + u"\\169.txt"});
-        EXPECT_EQ(host.events, (std::vector<std::string>{"message:" + c.message, "unload"}));
+        // The ranking's failure ends the program with its own exit code.
+        EXPECT_EQ(host.events, (std::vector<std::string>{"message:" + c.message, "end 1"}));
     }
 }
 
@@ -149,9 +182,9 @@ TEST(HandRanking, ShortRankingKeepsWhatWasRead) {
     FakeHost host;
     host.SetRanking(u"AA,KK\rQQ");
     TokenList list;
-    LoadHandRanking(list, host);
+    EXPECT_FALSE(LoadHandRanking(list, host, host));
     EXPECT_EQ(Items(list), (std::vector<std::u16string>{u"AA", u"KK", u"QQ"}));
-    EXPECT_EQ(host.events.back(), "unload");
+    EXPECT_EQ(host.events.back(), "end 1");
 }
 
 TEST(HandRanking, PercentileFollowsThePosition) {
@@ -173,7 +206,7 @@ protected:
         entries_ = entries;
         FakeHost host;
         host.SetRanking(Join(entries, u"\r\n"));
-        LoadHandRanking(list_, host);
+        ASSERT_TRUE(LoadHandRanking(list_, host, host));
         ASSERT_TRUE(host.events.empty());
     }
     // Expected (unsuited, suited) by the last of positions 1..169 holding each form.

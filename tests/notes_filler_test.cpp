@@ -73,7 +73,7 @@ TEST(NotesFiller, WhichTitlesAreFilledAndWithWhat) {
         const WindowHandle w = desk.AddTopLevel(c.title);
         RecordingStats stats{{u"Ann", u"", u"\u0141ukasz\U0001F0A1"}};
 
-        EXPECT_EQ(NotesEnumProc(w, desk, stats.Source()), 1);
+        EXPECT_EQ(NotesEnumProc(w, desk, desk, stats.Source()), 1);
         if (c.filled) {
             EXPECT_EQ(stats.received, std::vector<std::u16string>{c.received});
             EXPECT_EQ(desk.activations, std::vector<WindowHandle>{w});
@@ -87,6 +87,34 @@ TEST(NotesFiller, WhichTitlesAreFilledAndWithWhat) {
         EXPECT_EQ(std::count(desk.calls.begin(), desk.calls.end(), "SendKeys"),
                   c.typed.empty() ? 0 : 1);
     }
+}
+
+// The title is asked for with room for 259 characters, the whole title string
+// being 260: those characters of the title, its NUL, then blanks.
+TEST(NotesFiller, TheTitleStringHoldsAtMost259CharactersOfTheTitle) {
+    for (const std::size_t length : {std::size_t{0}, std::size_t{258}, std::size_t{259},
+                                     std::size_t{260}, std::size_t{1000}}) {
+        SCOPED_TRACE(length);
+        FakeDesktop desk;
+        std::u16string title = u"Notes for ";
+        for (std::size_t i = 0; title.size() < length; ++i)
+            title.push_back(static_cast<char16_t>(u'a' + i % 26));
+        title.resize(length);
+        const WindowHandle w = desk.AddTopLevel(title);
+
+        const std::u16string got = NotesTitleString(desk, w);
+        const std::size_t kept = std::min<std::size_t>(length, 259);
+        ASSERT_EQ(got.size(), 260u);
+        EXPECT_EQ(got.substr(0, kept), title.substr(0, kept));
+        EXPECT_EQ(got[kept], u'\0');
+        EXPECT_EQ(got.substr(kept + 1), std::u16string(259 - kept, u' '));
+        EXPECT_EQ(desk.titleCharsAsked, std::vector<std::int32_t>{259});
+    }
+    // A title that cannot be read (the window is gone) is an empty one.
+    FakeDesktop desk;
+    const WindowHandle w = desk.AddTopLevel(u"Notes for Ann");
+    desk.Close(w);
+    EXPECT_EQ(NotesTitleString(desk, w), kNul + std::u16string(259, u' '));
 }
 
 TEST(NotesFiller, FailuresStopTheEnumerationAndSendNoKeys) {
@@ -129,7 +157,7 @@ TEST(NotesFiller, FailuresStopTheEnumerationAndSendNoKeys) {
 
         const StatStringSource source = stats.Source();
         desk.EnumTopLevelWindows(
-            [&](WindowHandle h) { return NotesEnumProc(h, desk, source) != 0; });
+            [&](WindowHandle h) { return NotesEnumProc(h, desk, desk, source) != 0; });
 
         EXPECT_TRUE(desk.keystrokes.empty());
         EXPECT_EQ(desk.TypedInto(table) + desk.TypedInto(chatBox), u"");
@@ -145,7 +173,8 @@ TEST(NotesFiller, ActivatesTheEnumeratedWindowNotATitleTwin) {
     const WindowHandle second = desk.AddTopLevel(u"Notes for Ann");
     RecordingStats stats{{u"Ann"}};
     const StatStringSource source = stats.Source();
-    desk.EnumTopLevelWindows([&](WindowHandle h) { return NotesEnumProc(h, desk, source) != 0; });
+    desk.EnumTopLevelWindows(
+        [&](WindowHandle h) { return NotesEnumProc(h, desk, desk, source) != 0; });
     EXPECT_EQ(desk.activations, (std::vector<WindowHandle>{first, second}));
     EXPECT_EQ(desk.TypedInto(first), u"Ann:summary\n");
     EXPECT_EQ(desk.TypedInto(second), u"Ann:summary\n");

@@ -35,7 +35,7 @@ std::string RankingFor(int opponents) {
     return ReadSourceFile("rankings/169-vs" + std::to_string(opponents) + ".txt");
 }
 
-class FileHost : public RankingHost {
+class FileHost : public StartUp, public OwnWindow {
 public:
     explicit FileHost(std::string contents) : contents_(std::move(contents)) {}
     std::u16string ProgramFolder() override { return u"C:\\Kibbo"; }
@@ -43,13 +43,44 @@ public:
         if (path != u"C:\\Kibbo\\169.txt") throw Error(kErrFileNotFound, u"File not found");
         return Utf8ToU16(contents_);
     }
-    void ShowMessage(const std::u16string& text) override { messages.push_back(text); }
-    void Unload() override { unloaded = true; }
+    void MessageBox(const std::u16string& text) override { messages.push_back(text); }
+    void EndProgram(int) override { ended = true; }
+
+    // Nothing else is the loader's to ask.
+    std::vector<std::u16string> CommandLineArguments() override {
+        Unasked("CommandLineArguments");
+        return {};
+    }
+    std::u16string FullPath(const std::u16string& path) override {
+        Unasked("FullPath");
+        return path;
+    }
+    bool FileExists(const std::u16string&) override {
+        Unasked("FileExists");
+        return false;
+    }
+    void MakeTopmost() override { Unasked("MakeTopmost"); }
+    std::int32_t ScreenHeightTwips() override {
+        Unasked("ScreenHeightTwips");
+        return 0;
+    }
+    std::int32_t WindowOuterHeightTwips() override {
+        Unasked("WindowOuterHeightTwips");
+        return 0;
+    }
+    void MoveWindow(std::int32_t, std::int32_t) override { Unasked("MoveWindow"); }
+    std::optional<std::size_t> ShowMenu(const std::vector<MenuItem>&,
+                                        std::optional<Point>) override {
+        Unasked("ShowMenu");
+        return std::nullopt;
+    }
 
     std::vector<std::u16string> messages;
-    bool unloaded = false;
+    bool ended = false;
 
 private:
+    static void Unasked(const char* what) { ADD_FAILURE() << "the loader asked for " << what; }
+
     std::string contents_;
 };
 
@@ -83,9 +114,9 @@ std::vector<std::string> ExpectEveryStartingHandOnceOnItsOwnCrLfLine(const std::
 void ExpectLoaderAcceptsItAndLookupFindsEveryHand(const std::string& file) {
     FileHost host(file);
     TokenList colHands;
-    LoadHandRanking(colHands, host);
+    EXPECT_TRUE(LoadHandRanking(colHands, host, host));
     EXPECT_TRUE(host.messages.empty()) << U16ToUtf8(host.messages.front());
-    EXPECT_FALSE(host.unloaded);
+    EXPECT_FALSE(host.ended);
     ASSERT_EQ(colHands.Count(), 169u);
     for (int p = 1; p <= kHandCount; ++p) {
         const std::u16string entry = colHands.Item(static_cast<std::size_t>(p));

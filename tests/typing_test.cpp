@@ -258,7 +258,7 @@ TEST(Typing, NotesEditorThatTakesOnlyKeystrokes) {
         };
         std::vector<int> results;
         desk.EnumTopLevelWindows([&](WindowHandle h) {
-            results.push_back(NotesEnumProc(h, desk, source));
+            results.push_back(NotesEnumProc(h, desk, desk, source));
             return results.back() != 0;
         });
         EXPECT_EQ(desk.TypedInto(notes), c.typed);
@@ -328,7 +328,7 @@ TEST(Typing, EachKindOfFocusControl) {
         };
         std::vector<int> results;
         desk.EnumTopLevelWindows([&](WindowHandle h) {
-            results.push_back(NotesEnumProc(h, desk, source));
+            results.push_back(NotesEnumProc(h, desk, desk, source));
             return results.back() != 0;
         });
         const std::vector<int> expected =

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Platform.h"
+#include "platform/Desktop.h"
 #include "stats/Players.h"
 #include "watcher/ChatSlice.h"
 

@@ -14,18 +14,16 @@ std::u16string_view AsCopied(const std::u16string& text) {
 
 }  // namespace
 
-void WatchedTables::FollowPointer(Platform& platform) {
+void WatchedTables::FollowPointer(OtherWindows& windows) {
     if (!tables_[0].bLocked()) {
-        Point pt = tables_[0].ptWatch();
-        if (platform.GetCursorPos(pt)) tables_[0].FollowPointer(pt);
+        if (const std::optional<Point> pt = windows.CursorPos()) tables_[0].FollowPointer(*pt);
     }
     if (looking_) {
-        Point pt = ptLook_;
-        if (platform.GetCursorPos(pt)) ptLook_ = pt;
+        if (const std::optional<Point> pt = windows.CursorPos()) ptLook_ = *pt;
     }
 }
 
-void WatchedTables::Capture(Platform& platform, const TextReader& read, Players& players,
+void WatchedTables::Capture(OtherWindows& windows, const TextReader& read, Players& players,
                             const Closed& closed) {
     for (std::size_t i = 0; i < count_; ++i) {
         if (closed()) return;
@@ -34,21 +32,21 @@ void WatchedTables::Capture(Platform& platform, const TextReader& read, Players&
         // skipped and keeps its state, so that the lines appended meanwhile
         // are taken at the next tick that gets an answer. The other tables
         // are read all the same.
-        const WindowHandle hWnd = ChatWindowOf(platform, i);
+        const WindowHandle hWnd = ChatWindowOf(windows, i);
         const std::optional<std::u16string> text = read(hWnd);
         if (!text) continue;
         // 5.-10. Without "Dealer:" nothing is tracked; with it, the new text
         // is parsed under this table's street, and the point stays.
         tables_[i].Capture(hWnd, AsCopied(*text), players);
     }
-    if (looking_ && !closed()) LookForTable(platform, read, players);
+    if (looking_ && !closed()) LookForTable(windows, read, players);
 }
 
-WindowHandle WatchedTables::ChatWindowOf(Platform& platform, std::size_t i) {
+WindowHandle WatchedTables::ChatWindowOf(OtherWindows& windows, std::size_t i) {
     const TableWatch& table = tables_[i];
-    if (count_ == 1) return platform.WindowFromPoint(table.ptWatch());
-    if (table.hChat() != 0 && platform.WindowExists(table.hChat())) return table.hChat();
-    const WindowHandle hWnd = platform.WindowFromPoint(table.ptWatch());
+    if (count_ == 1) return windows.WindowFromPoint(table.ptWatch());
+    if (table.hChat() != 0 && windows.WindowExists(table.hChat())) return table.hChat();
+    const WindowHandle hWnd = windows.WindowFromPoint(table.ptWatch());
     return ReadByAnother(i, hWnd) ? 0 : hWnd;
 }
 
@@ -60,14 +58,14 @@ bool WatchedTables::ReadByAnother(std::size_t i, WindowHandle hWnd) const {
     return false;
 }
 
-void WatchedTables::LookForTable(Platform& platform, const TextReader& read, Players& players) {
+void WatchedTables::LookForTable(OtherWindows& windows, const TextReader& read, Players& players) {
     if (count_ >= kMaxTables) {
         looking_ = false;
         return;
     }
     // The window under the pointer, unless a table reads it already: a table
     // pointed at twice is watched once.
-    const WindowHandle hWnd = platform.WindowFromPoint(ptLook_);
+    const WindowHandle hWnd = windows.WindowFromPoint(ptLook_);
     if (hWnd == 0 || ReadByAnother(count_, hWnd)) return;
     const std::optional<std::u16string> text = read(hWnd);
     if (!text || !HoldsDealerMarker(AsCopied(*text))) return;
@@ -81,7 +79,7 @@ void WatchedTables::LookForTable(Platform& platform, const TextReader& read, Pla
     looking_ = false;
 }
 
-void WatchedTables::WatchAnother(Platform& platform) {
+void WatchedTables::WatchAnother(OtherWindows& windows) {
     if (looking_) {
         looking_ = false;
         return;
@@ -89,8 +87,7 @@ void WatchedTables::WatchAnother(Platform& platform) {
     // Until the first table is found the pointer is followed for it anyway.
     if (!FirstLocked() || count_ >= kMaxTables) return;
     looking_ = true;
-    Point pt = ptLook_;
-    if (platform.GetCursorPos(pt)) ptLook_ = pt;
+    if (const std::optional<Point> pt = windows.CursorPos()) ptLook_ = *pt;
 }
 
 void WatchedTables::StopOthers() {

@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Platform.h"
+#include "platform/OtherWindows.h"
 #include "stats/Players.h"
 #include "watcher/TableWatch.h"
 
@@ -33,16 +33,16 @@ public:
 
     // Step 1 of a tick: until the first table has found its chat its point
     // follows the pointer; so does the point of a table looked for.
-    void FollowPointer(Platform& platform);
+    void FollowPointer(OtherWindows& windows);
     // Every table's chat, then the look for one more table.
-    void Capture(Platform& platform, const TextReader& read, Players& players,
+    void Capture(OtherWindows& windows, const TextReader& read, Players& players,
                  const Closed& closed);
 
     // "Watch another table": from now on the pointer is followed until it
     // rests on a chat that no table reads; while looking, it stops looking.
     // Nothing happens before the first table has found its chat, or with
     // every table in use.
-    void WatchAnother(Platform& platform);
+    void WatchAnother(OtherWindows& windows);
     // "Stop watching the other tables": only the first table stays.
     void StopOthers();
 
@@ -58,10 +58,10 @@ public:
 
 private:
     // The window that table i reads this tick; 0 when it reads none.
-    WindowHandle ChatWindowOf(Platform& platform, std::size_t i);
+    WindowHandle ChatWindowOf(OtherWindows& windows, std::size_t i);
     // Whether a watched table other than table i reads hWnd.
     bool ReadByAnother(std::size_t i, WindowHandle hWnd) const;
-    void LookForTable(Platform& platform, const TextReader& read, Players& players);
+    void LookForTable(OtherWindows& windows, const TextReader& read, Players& players);
 
     std::array<TableWatch, kMaxTables> tables_{};
     std::size_t count_ = 1;

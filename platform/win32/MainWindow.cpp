@@ -53,7 +53,7 @@ std::u16string TextOf(HWND control) {
 
 MainWindow::MainWindow(HINSTANCE instance)
     : instance_(instance),
-      form_(platform_, players_, txtPair_, txtSuited_, txtUnSuited_),
+      form_(platform_.AsDesktop(), players_, txtPair_, txtSuited_, txtUnSuited_),
       lastPairText_(kControls[0].text) {
     // A text set by code reaches the change check even if the EDIT did not notify.
     txtPair_.OnSetText([this] { OnPairMaybeChanged(txtPair_.Handle()); });

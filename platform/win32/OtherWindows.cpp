@@ -1,6 +1,6 @@
-// The platform operations on other programs' windows: reading a chat, the
-// list of top-level windows and their titles, activating a notes window and
-// typing into it. Every wait on another program is bounded, or ends with the
+// Other programs' windows: reading a chat, the list of top-level windows and
+// their titles (Win32OtherWindows), and activating a notes window and typing
+// into it (Win32NotesTyping). Every wait on another program is bounded, or ends with the
 // program, and all of them run on the helper thread while our window keeps
 // answering.
 #include <algorithm>
@@ -34,29 +34,28 @@ WindowHandle FromHwnd(HWND h) { return reinterpret_cast<WindowHandle>(h); }
 
 }  // namespace
 
-bool Win32Platform::GetCursorPos(Point& pt) {
+std::optional<Point> Win32OtherWindows::CursorPos() {
     POINT p{};
-    if (!::GetCursorPos(&p)) return false;
-    pt = {p.x, p.y};
-    return true;
+    if (!::GetCursorPos(&p)) return std::nullopt;
+    return Point{p.x, p.y};
 }
 
-WindowHandle Win32Platform::WindowFromPoint(Point pt) { return atPoints_.At(pt); }
+WindowHandle Win32OtherWindows::WindowFromPoint(Point pt) { return atPoints_.At(pt); }
 
-WindowHandle Win32Platform::WindowAtPoint(Point pt) {
+WindowHandle Win32OtherWindows::WindowAtPoint(Point pt) {
     return FromHwnd(::WindowFromPoint(POINT{pt.x, pt.y}));
 }
 
-bool Win32Platform::HeldFromDrawingAt(WindowHandle child, WindowHandle shown, Point pt) {
+bool Win32OtherWindows::HeldFromDrawingAt(WindowHandle child, WindowHandle shown, Point pt) {
     return HeldFromDrawing(ToHwnd(child), ToHwnd(shown), POINT{pt.x, pt.y});
 }
 
-bool Win32Platform::WindowExists(WindowHandle hWnd) {
+bool Win32OtherWindows::WindowExists(WindowHandle hWnd) {
     HWND h = ToHwnd(hWnd);
     return h != nullptr && IsWindow(h);
 }
 
-std::optional<std::int32_t> Win32Platform::WindowTextLength(WindowHandle hWnd) {
+std::optional<std::int32_t> Win32OtherWindows::WindowTextLength(WindowHandle hWnd) {
     HWND h = ToHwnd(hWnd);
     if (!h || !IsWindow(h)) return 0;
     DWORD_PTR length = 0;
@@ -70,10 +69,12 @@ std::optional<std::int32_t> Win32Platform::WindowTextLength(WindowHandle hWnd) {
     return static_cast<std::int32_t>(std::min<DWORD_PTR>(length, INT_MAX - 1));
 }
 
-std::optional<std::u16string> Win32Platform::WindowText(WindowHandle hWnd,
-                                                        std::int32_t bufferChars) {
+std::optional<std::u16string> Win32OtherWindows::WindowText(WindowHandle hWnd,
+                                                            std::int32_t maxChars) {
     HWND h = ToHwnd(hWnd);
-    if (!h || bufferChars <= 0 || !IsWindow(h)) return std::u16string();
+    if (!h || maxChars < 0 || !IsWindow(h)) return std::u16string();
+    // The window copies at most the buffer's size less one, and its NUL.
+    const std::int32_t bufferChars = std::min(maxChars, INT_MAX - 1) + 1;
     std::vector<wchar_t> buffer(static_cast<std::size_t>(bufferChars), L'\0');
     DWORD_PTR copied = 0;
     bool answered = false;
@@ -99,26 +100,20 @@ std::optional<std::u16string> Win32Platform::WindowText(WindowHandle hWnd,
     return FromWide(buffer.data(), n);
 }
 
-void Win32Platform::WhileAnswering(const std::function<void()>& job) { RunAndPump(job, window_); }
+void Win32OtherWindows::WhileAnswering(const std::function<void()>& job) {
+    RunAndPump(job, window_);
+}
 
-std::u16string Win32Platform::WindowClassName(WindowHandle hWnd) {
+std::optional<std::u16string> Win32OtherWindows::WindowClassName(WindowHandle hWnd) {
     HWND h = ToHwnd(hWnd);
-    if (!h) return {};
+    if (!h) return std::nullopt;
     wchar_t cls[256] = {};
     const int n = GetClassNameW(h, cls, 256);
-    return FromWide(cls, static_cast<std::size_t>(std::max(n, 0)));
+    if (n <= 0) return std::nullopt;  // a class has a name: none is a failure
+    return FromWide(cls, static_cast<std::size_t>(n));
 }
 
-std::optional<LRESULT> Win32Platform::SendEditMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    if (!h || !IsWindow(h)) return std::nullopt;
-    DWORD_PTR result = 0;
-    bool answered = false;
-    RunAndPump([&] { answered = SendBounded(h, msg, wp, lp, kReadTimeoutMs, result); }, window_);
-    if (!answered) return std::nullopt;
-    return static_cast<LRESULT>(result);
-}
-
-void Win32Platform::EnumTopLevelWindows(const std::function<bool(WindowHandle)>& visit) {
+void Win32OtherWindows::EnumTopLevelWindows(const std::function<bool(WindowHandle)>& visit) {
     // Take the list first, then visit: the visitor activates windows and types
     // into them, and its errors must not unwind through the system's callback.
     std::vector<HWND> windows;
@@ -133,11 +128,15 @@ void Win32Platform::EnumTopLevelWindows(const std::function<bool(WindowHandle)>&
     }
 }
 
-std::u16string Win32Platform::WindowTitle(WindowHandle hWnd, std::int32_t maxChars) {
+std::optional<std::u16string> Win32OtherWindows::WindowTitle(WindowHandle hWnd,
+                                                             std::int32_t maxChars) {
     HWND h = ToHwnd(hWnd);
-    if (!h || maxChars <= 0) return {};
-    std::vector<wchar_t> buffer(static_cast<std::size_t>(maxChars), L'\0');
-    const int n = GetWindowTextW(h, buffer.data(), maxChars);
+    if (!h || !IsWindow(h)) return std::nullopt;
+    if (maxChars <= 0) return std::u16string();
+    // The title is copied into the buffer with its NUL: one more than it holds.
+    const std::int32_t bufferChars = std::min(maxChars, INT_MAX - 1) + 1;
+    std::vector<wchar_t> buffer(static_cast<std::size_t>(bufferChars), L'\0');
+    const int n = GetWindowTextW(h, buffer.data(), bufferChars);
     return FromWide(buffer.data(), static_cast<std::size_t>(n > 0 ? n : 0));
 }
 
@@ -249,7 +248,7 @@ TypingResult TypeIntoForeground(HWND target, std::u16string_view text) {
 
 }  // namespace
 
-bool Win32Platform::ActivateWindow(WindowHandle hWnd) {
+bool Win32NotesTyping::ActivateWindow(WindowHandle hWnd) {
     HWND target = ToHwnd(hWnd);
     if (!window_ || !target || !IsWindow(target)) return false;  // our window is gone: no more
     bool activated = false;
@@ -257,9 +256,9 @@ bool Win32Platform::ActivateWindow(WindowHandle hWnd) {
     return activated;
 }
 
-WindowHandle Win32Platform::ForegroundWindow() { return FromHwnd(GetForegroundWindow()); }
+WindowHandle Win32NotesTyping::ForegroundWindow() { return FromHwnd(GetForegroundWindow()); }
 
-TypingResult Win32Platform::SendKeys(WindowHandle targetHandle, std::u16string_view text) {
+TypingResult Win32NotesTyping::SendKeys(WindowHandle targetHandle, std::u16string_view text) {
     HWND target = ToHwnd(targetHandle);
     if (!window_ || !target || !IsWindow(target)) return TypingResult::Failed;
     TypingResult typed = TypingResult::Failed;

@@ -21,8 +21,8 @@ std::u16string Literal(const std::u16string& text, std::optional<std::size_t> ac
 
 }  // namespace
 
-std::optional<std::size_t> Win32Platform::ShowMenu(const std::vector<MenuItem>& items,
-                                                   std::optional<Point> at) {
+std::optional<std::size_t> Win32OwnWindow::ShowMenu(const std::vector<MenuItem>& items,
+                                                    std::optional<Point> at) {
     HMENU menu = CreatePopupMenu();
     if (!menu) return std::nullopt;
     for (std::size_t i = 0; i < items.size(); ++i) {

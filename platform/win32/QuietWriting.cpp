@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win32/BoundedMessages.h"
+#include "platform/win32/RunAndPump.h"
 #include "platform/win32/Win32Platform.h"
 
 namespace kibbo::win32 {
@@ -19,8 +20,17 @@ WindowHandle FromHwnd(HWND h) { return reinterpret_cast<WindowHandle>(h); }
 
 }  // namespace
 
-void Win32Platform::EnumChildWindows(WindowHandle parent,
-                                     const std::function<bool(WindowHandle)>& visit) {
+std::optional<LRESULT> Win32QuietWriting::SendEditMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (!h || !IsWindow(h)) return std::nullopt;
+    DWORD_PTR result = 0;
+    bool answered = false;
+    RunAndPump([&] { answered = SendBounded(h, msg, wp, lp, kReadTimeoutMs, result); }, window_);
+    if (!answered) return std::nullopt;
+    return static_cast<LRESULT>(result);
+}
+
+void Win32QuietWriting::EnumChildWindows(WindowHandle parent,
+                                         const std::function<bool(WindowHandle)>& visit) {
     HWND h = ToHwnd(parent);
     if (!h || !IsWindow(h)) return;
     // The list first (every descendant, as the system gives them), then the
@@ -38,7 +48,7 @@ void Win32Platform::EnumChildWindows(WindowHandle parent,
     }
 }
 
-std::optional<ControlFacts> Win32Platform::ControlFactsOf(WindowHandle hWnd) {
+std::optional<ControlFacts> Win32QuietWriting::ControlFactsOf(WindowHandle hWnd) {
     HWND h = ToHwnd(hWnd);
     if (!h || !IsWindow(h)) return std::nullopt;
     ControlFacts facts;
@@ -56,7 +66,7 @@ std::optional<ControlFacts> Win32Platform::ControlFactsOf(WindowHandle hWnd) {
     return facts;
 }
 
-std::optional<EditSelection> Win32Platform::EditGetSelection(WindowHandle hWnd) {
+std::optional<EditSelection> Win32QuietWriting::EditGetSelection(WindowHandle hWnd) {
     HWND h = ToHwnd(hWnd);
     // The positions come through the two DWORDs (the system carries them
     // across processes); the reply packs them into 16 bits each, too few for
@@ -77,13 +87,13 @@ std::optional<EditSelection> Win32Platform::EditGetSelection(WindowHandle hWnd) 
     return selection;
 }
 
-bool Win32Platform::EditSetSelection(WindowHandle hWnd, EditSelection selection) {
+bool Win32QuietWriting::EditSetSelection(WindowHandle hWnd, EditSelection selection) {
     return SendEditMessage(ToHwnd(hWnd), EM_SETSEL, static_cast<WPARAM>(selection.start),
                            static_cast<LPARAM>(selection.end))
         .has_value();
 }
 
-bool Win32Platform::EditReplaceSelection(WindowHandle hWnd, std::u16string_view text) {
+bool Win32QuietWriting::EditReplaceSelection(WindowHandle hWnd, std::u16string_view text) {
     std::wstring wide(text.begin(), text.end());
     // Not undoable: the player's own undo stays theirs.
     return SendEditMessage(ToHwnd(hWnd), EM_REPLACESEL, FALSE,

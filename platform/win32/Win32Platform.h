@@ -1,11 +1,17 @@
-// The platform interface on the Win32 API: the program's own window and its
-// text boxes, and the calls that read and type into other programs' windows.
+// The pieces of the desktop (platform/Desktop.h) on the Win32 API, one class
+// each: the program's own window and its text boxes, its start-up reads, and
+// the calls that read, type into and write into other programs' windows.
 #pragma once
 
 #include <functional>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "platform/Desktop.h"
+#include "platform/NotesTyping.h"
+#include "platform/OtherWindows.h"
+#include "platform/OwnWindow.h"
+#include "platform/QuietWriting.h"
+#include "platform/StartUp.h"
 #include "platform/WindowsAtPoints.h"
 #include "platform/win32/WindowsApi.h"
 
@@ -32,7 +38,8 @@ private:
     std::function<void()> afterSet_;
 };
 
-class Win32Platform : public Platform {
+// The program's own window (Win32Platform.cpp, PopupMenu.cpp).
+class Win32OwnWindow : public OwnWindow {
 public:
     void Attach(HWND window) { window_ = window; }
 
@@ -44,33 +51,72 @@ public:
     std::int32_t WindowOuterHeightTwips() override;
     void MoveWindow(std::int32_t leftTwips, std::int32_t topTwips) override;
     void MessageBox(const std::u16string& text) override;
-    std::u16string ProgramFolder() override;
-    std::u16string ReadTextFile(const std::u16string& path) override;
-    // StartUp.cpp
-    bool FileExists(const std::u16string& path) override;
-    std::vector<std::u16string> CommandLineArguments() override;
-    std::u16string FullPath(const std::u16string& path) override;
-    void EndProgram(int exitCode) override;
-    // PopupMenu.cpp
     std::optional<std::size_t> ShowMenu(const std::vector<MenuItem>& items,
                                         std::optional<Point> at) override;
+    void EndProgram(int exitCode) override;
 
     // The exit code EndProgram asked for; 0 when it was not called.
     int ExitCode() const { return exitCode_; }
 
-    bool GetCursorPos(Point& pt) override;
+private:
+    HWND window_ = nullptr;
+    int exitCode_ = 0;
+};
+
+// The program's arguments, folder and files (StartUp.cpp).
+class Win32StartUp : public StartUp {
+public:
+    std::vector<std::u16string> CommandLineArguments() override;
+    std::u16string ProgramFolder() override;
+    std::u16string FullPath(const std::u16string& path) override;
+    bool FileExists(const std::u16string& path) override;
+    std::u16string ReadTextFile(const std::u16string& path) override;
+};
+
+// Reading other programs' windows (OtherWindows.cpp). The waits on them run
+// on the helper thread while the program's window, once attached, answers.
+class Win32OtherWindows : public OtherWindows {
+public:
+    void Attach(HWND window) { window_ = window; }
+
+    std::optional<Point> CursorPos() override;
     WindowHandle WindowFromPoint(Point pt) override;
     bool WindowExists(WindowHandle hWnd) override;
     std::optional<std::int32_t> WindowTextLength(WindowHandle hWnd) override;
-    std::optional<std::u16string> WindowText(WindowHandle hWnd, std::int32_t bufferChars) override;
-    void WhileAnswering(const std::function<void()>& job) override;
-    std::u16string WindowClassName(WindowHandle hWnd) override;
+    std::optional<std::u16string> WindowText(WindowHandle hWnd, std::int32_t maxChars) override;
+    std::optional<std::u16string> WindowClassName(WindowHandle hWnd) override;
     void EnumTopLevelWindows(const std::function<bool(WindowHandle)>& visit) override;
-    std::u16string WindowTitle(WindowHandle hWnd, std::int32_t maxChars) override;
+    std::optional<std::u16string> WindowTitle(WindowHandle hWnd, std::int32_t maxChars) override;
+    void WhileAnswering(const std::function<void()>& job) override;
+
+private:
+    HWND window_ = nullptr;
+    WindowsAtPoints atPoints_{WindowAtPoint, HeldFromDrawingAt};
+
+    static WindowHandle WindowAtPoint(Point pt);
+    static bool HeldFromDrawingAt(WindowHandle child, WindowHandle shown, Point pt);
+};
+
+// Activating a notes window and typing into it (OtherWindows.cpp, with the
+// helpers of Typing.cpp and Keystrokes.cpp).
+class Win32NotesTyping : public NotesTyping {
+public:
+    void Attach(HWND window) { window_ = window; }
+
     bool ActivateWindow(WindowHandle hWnd) override;
     WindowHandle ForegroundWindow() override;
     TypingResult SendKeys(WindowHandle target, std::u16string_view text) override;
-    // QuietWriting.cpp
+
+private:
+    HWND window_ = nullptr;
+};
+
+// Writing into another program's edit control without the keyboard
+// (QuietWriting.cpp).
+class Win32QuietWriting : public QuietWriting {
+public:
+    void Attach(HWND window) { window_ = window; }
+
     void EnumChildWindows(WindowHandle parent,
                           const std::function<bool(WindowHandle)>& visit) override;
     std::optional<ControlFacts> ControlFactsOf(WindowHandle hWnd) override;
@@ -79,15 +125,35 @@ public:
     bool EditReplaceSelection(WindowHandle hWnd, std::u16string_view text) override;
 
 private:
-    // One line message to an edit control, bounded; nullopt when not answered.
+    // One message to an edit control, bounded; nullopt when not answered.
     std::optional<LRESULT> SendEditMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp);
 
     HWND window_ = nullptr;
-    int exitCode_ = 0;
-    WindowsAtPoints atPoints_{WindowAtPoint, HeldFromDrawingAt};
+};
 
-    static WindowHandle WindowAtPoint(Point pt);
-    static bool HeldFromDrawingAt(WindowHandle child, WindowHandle shown, Point pt);
+// All the pieces, for the main window: attached to it once it exists, and
+// handed to frmKibbo.
+class Win32Platform {
+public:
+    void Attach(HWND window) {
+        window_.Attach(window);
+        others_.Attach(window);
+        typing_.Attach(window);
+        quiet_.Attach(window);
+    }
+    Desktop AsDesktop() { return {window_, startUp_, others_, typing_, quiet_}; }
+
+    // The window's DPI (96 when it cannot be read).
+    static int DpiOf(HWND window) { return Win32OwnWindow::DpiOf(window); }
+    // The exit code EndProgram asked for; 0 when it was not called.
+    int ExitCode() const { return window_.ExitCode(); }
+
+private:
+    Win32OwnWindow window_;
+    Win32StartUp startUp_;
+    Win32OtherWindows others_;
+    Win32NotesTyping typing_;
+    Win32QuietWriting quiet_;
 };
 
 }  // namespace kibbo::win32

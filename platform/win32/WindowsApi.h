@@ -1,6 +1,6 @@
 // The one way this folder includes the system headers: wide-character API,
 // no min/max macros, and without the MessageBox macro, which would otherwise
-// rename Platform::MessageBox in the files that see it.
+// rename OwnWindow::MessageBox in the files that see it.
 #pragma once
 
 #ifndef UNICODE

@@ -211,11 +211,10 @@ std::optional<std::size_t> FakeDesktop::ShowMenu(const std::vector<MenuItem>& it
 
 // ---------------------------------------------------------------- other programs' windows
 
-bool FakeDesktop::GetCursorPos(Point& pt) {
-    calls.push_back("GetCursorPos");
-    if (!pointerReadable) return false;
-    pt = pointer;
-    return true;
+std::optional<Point> FakeDesktop::CursorPos() {
+    calls.push_back("CursorPos");
+    if (!pointerReadable) return std::nullopt;
+    return pointer;
 }
 
 WindowHandle FakeDesktop::WindowFromPoint(Point pt) {
@@ -245,19 +244,20 @@ std::optional<std::int32_t> FakeDesktop::WindowTextLength(WindowHandle hWnd) {
     return length;
 }
 
-std::optional<std::u16string> FakeDesktop::WindowText(WindowHandle hWnd, std::int32_t bufferChars) {
+std::optional<std::u16string> FakeDesktop::WindowText(WindowHandle hWnd, std::int32_t maxChars) {
     calls.push_back("WindowText");
     ++messagesTo[hWnd];
     FakeWindow* w = Find(hWnd);
-    if (w == nullptr || bufferChars <= 0) return std::u16string();
+    if (w == nullptr || maxChars < 0) return std::u16string();
     if (w->hung) return std::nullopt;
-    return w->text.substr(0, static_cast<std::size_t>(bufferChars - 1));
+    return w->text.substr(0, static_cast<std::size_t>(maxChars));
 }
 
-std::u16string FakeDesktop::WindowClassName(WindowHandle hWnd) {
+std::optional<std::u16string> FakeDesktop::WindowClassName(WindowHandle hWnd) {
     calls.push_back("WindowClassName");
     FakeWindow* w = Find(hWnd);
-    return w == nullptr ? std::u16string() : w->windowClass;
+    if (w == nullptr) return std::nullopt;
+    return w->windowClass;
 }
 
 void FakeDesktop::EnumTopLevelWindows(const std::function<bool(WindowHandle)>& visit) {
@@ -272,11 +272,12 @@ void FakeDesktop::EnumTopLevelWindows(const std::function<bool(WindowHandle)>& v
     }
 }
 
-std::u16string FakeDesktop::WindowTitle(WindowHandle hWnd, std::int32_t maxChars) {
+std::optional<std::u16string> FakeDesktop::WindowTitle(WindowHandle hWnd, std::int32_t maxChars) {
     calls.push_back("WindowTitle");
+    titleCharsAsked.push_back(maxChars);
     FakeWindow* w = Find(hWnd);
-    if (w == nullptr || maxChars <= 0) return {};
-    std::u16string title = w->title.substr(0, static_cast<std::size_t>(maxChars - 1));
+    if (w == nullptr) return std::nullopt;
+    std::u16string title = w->title.substr(0, static_cast<std::size_t>(std::max(maxChars, 0)));
     if (w->closesAfterTitleRead) w->open = false;
     return title;
 }

@@ -1,7 +1,9 @@
 // A desktop in memory for the scenario tests: windows of other programs with
 // titles and texts, the pointer, the foreground window and the keyboard, plus
 // the program's own window (its placement, message boxes, files) and its text
-// boxes. Every operation the logic calls is recorded in order.
+// boxes. It is every piece of the desktop (platform/Desktop.h) at once, and
+// every operation the logic calls, whichever piece it belongs to, is recorded
+// in one list, in order.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "platform/Desktop.h"
+#include "platform/NotesTyping.h"
+#include "platform/OtherWindows.h"
+#include "platform/OwnWindow.h"
+#include "platform/QuietWriting.h"
+#include "platform/StartUp.h"
 #include "typing/TypingWay.h"
 
 namespace kibbo::test {
@@ -119,8 +126,15 @@ struct Keystroke {
     char16_t ch;
 };
 
-class FakeDesktop : public Platform {
+class FakeDesktop : public OwnWindow,
+                    public StartUp,
+                    public OtherWindows,
+                    public NotesTyping,
+                    public QuietWriting {
 public:
+    // All the pieces, as the program's window is handed them.
+    Desktop AsDesktop() { return {*this, *this, *this, *this, *this}; }
+
     // --- scene ---
     WindowHandle AddTopLevel(std::u16string title, std::u16string text = {});
     WindowHandle AddChild(WindowHandle parent, std::u16string text);
@@ -191,7 +205,8 @@ public:
     std::vector<ShownMenu> menus;
     std::vector<WindowHandle> activations;
     std::vector<Keystroke> keystrokes;
-    std::vector<WindowHandle> enumerated;  // windows visited, over all enumerations
+    std::vector<WindowHandle> enumerated;       // windows visited, over all enumerations
+    std::vector<std::int32_t> titleCharsAsked;  // maxChars of every WindowTitle, in order
     // Messages sent to each window (text, line and selection messages); title
     // reads, class names and facts are no messages.
     std::map<WindowHandle, int> messagesTo;
@@ -201,31 +216,35 @@ public:
     }
     int replacements = 0;  // EM_REPLACESEL answered, over all windows
 
-    // Platform
+    // OwnWindow
     void MakeTopmost() override;
     std::int32_t ScreenHeightTwips() override;
     std::int32_t WindowOuterHeightTwips() override;
     void MoveWindow(std::int32_t leftTwips, std::int32_t topTwips) override;
     void MessageBox(const std::u16string& text) override;
-    std::u16string ProgramFolder() override;
-    std::u16string ReadTextFile(const std::u16string& path) override;
-    bool FileExists(const std::u16string& path) override;
-    std::vector<std::u16string> CommandLineArguments() override;
-    std::u16string FullPath(const std::u16string& path) override;
-    void EndProgram(int exitCode) override;
     std::optional<std::size_t> ShowMenu(const std::vector<MenuItem>& items,
                                         std::optional<Point> at) override;
-    bool GetCursorPos(Point& pt) override;
+    void EndProgram(int exitCode) override;
+    // StartUp
+    std::vector<std::u16string> CommandLineArguments() override;
+    std::u16string ProgramFolder() override;
+    std::u16string FullPath(const std::u16string& path) override;
+    bool FileExists(const std::u16string& path) override;
+    std::u16string ReadTextFile(const std::u16string& path) override;
+    // OtherWindows
+    std::optional<Point> CursorPos() override;
     WindowHandle WindowFromPoint(Point pt) override;
     bool WindowExists(WindowHandle hWnd) override;
     std::optional<std::int32_t> WindowTextLength(WindowHandle hWnd) override;
-    std::optional<std::u16string> WindowText(WindowHandle hWnd, std::int32_t bufferChars) override;
-    std::u16string WindowClassName(WindowHandle hWnd) override;
+    std::optional<std::u16string> WindowText(WindowHandle hWnd, std::int32_t maxChars) override;
+    std::optional<std::u16string> WindowClassName(WindowHandle hWnd) override;
     void EnumTopLevelWindows(const std::function<bool(WindowHandle)>& visit) override;
-    std::u16string WindowTitle(WindowHandle hWnd, std::int32_t maxChars) override;
+    std::optional<std::u16string> WindowTitle(WindowHandle hWnd, std::int32_t maxChars) override;
+    // NotesTyping
     bool ActivateWindow(WindowHandle hWnd) override;
     WindowHandle ForegroundWindow() override;
     TypingResult SendKeys(WindowHandle target, std::u16string_view text) override;
+    // QuietWriting
     void EnumChildWindows(WindowHandle parent,
                           const std::function<bool(WindowHandle)>& visit) override;
     std::optional<ControlFacts> ControlFactsOf(WindowHandle hWnd) override;

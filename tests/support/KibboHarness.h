@@ -41,7 +41,7 @@ public:
     FakeTextBox txtSuited{u"100%"};
     FakeTextBox txtUnSuited{u"100%"};
     Players players;  // the window counts into it
-    frmKibbo form{desk, players, txtPair, txtSuited, txtUnSuited};
+    frmKibbo form{desk.AsDesktop(), players, txtPair, txtSuited, txtUnSuited};
 };
 
 }  // namespace kibbo::test
