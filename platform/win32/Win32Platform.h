@@ -7,6 +7,9 @@
 
 #include "platform/Platform.h"
 #include "platform/WindowsAtPoints.h"
+#include "platform/win32/ModalLoop.h"
+#include "platform/win32/RunAndPump.h"
+#include "platform/win32/StopFlag.h"
 #include "platform/win32/WindowsApi.h"
 
 namespace kibbo::win32 {
@@ -34,6 +37,14 @@ private:
 
 class Win32Platform : public Platform {
 public:
+    // The window that owns the platform hands it the modal loops of its
+    // thread, the flag it raises when it closes and the thread that waits on
+    // other programs for it; all three outlive the platform.
+    Win32Platform(ModalLoops& loops, const StopFlag& stop, HelperThread& helper)
+        : loops_(loops), stop_(stop), helper_(helper) {}
+    Win32Platform(const Win32Platform&) = delete;
+    Win32Platform& operator=(const Win32Platform&) = delete;
+
     void Attach(HWND window) { window_ = window; }
 
     // The window's DPI (96 when it cannot be read).
@@ -87,6 +98,9 @@ private:
     // One line message to an edit control, bounded; nullopt when not answered.
     std::optional<LRESULT> SendEditMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp);
 
+    ModalLoops& loops_;
+    const StopFlag& stop_;
+    HelperThread& helper_;
     HWND window_ = nullptr;
     int exitCode_ = 0;
     WindowsAtPoints atPoints_{WindowAtPoint, HeldFromDrawingAt};
