@@ -2,7 +2,7 @@
 test:
 	bash tools/test.sh
 run:
-	bash tools/run.sh
+	@bash tools/run.sh
 dist:
 	bash tools/dist.sh
 bench:

@@ -11,16 +11,22 @@ KIBBO_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # make format.
 KIBBO_FORMAT_PACKAGES=(clang-format)
 
+# With KIBBO_DEPS_LOG set, apt writes to that file instead of the terminal.
 kibbo_install_deps() {
   local missing=()
   for p in "${KIBBO_PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   if ((${#missing[@]})); then
-    echo "installing: ${missing[*]}"
+    echo "installing: ${missing[*]}${KIBBO_DEPS_LOG:+ (apt writes to $KIBBO_DEPS_LOG)}"
     local sudo=""
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    $sudo apt-get update -q
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
+    if [ -n "${KIBBO_DEPS_LOG:-}" ]; then
+      { $sudo apt-get update -q && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"; } \
+        >>"$KIBBO_DEPS_LOG" 2>&1 || { tail -n 20 "$KIBBO_DEPS_LOG" >&2; return 1; }
+    else
+      $sudo apt-get update -q
+      DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
+    fi
   fi
 }

@@ -54,7 +54,7 @@ declare -A seen=()
 for run in $(seq 1 "$repeat"); do
   log=$out/run-$run.log
   start=$SECONDS
-  KIBBO_E2E_WM=$wm ctest --preset native -L e2e "${only[@]}" -j "$(($(nproc) < 3 ? 3 : $(nproc)))" --output-on-failure >"$log" 2>&1 || true
+  E2E_WM=$wm ctest --preset native -L e2e "${only[@]}" -j "$(($(nproc) < 3 ? 3 : $(nproc)))" --output-on-failure >"$log" 2>&1 || true
   names=$(grep -oE 'Test +#[0-9]+: [A-Za-z0-9_.-]+ \.+ *(\*\*\*)?[A-Za-z]+' "$log" |
     sed -E 's/Test +#[0-9]+: ([^ ]+) \.+ *(\*\*\*)?([A-Za-z]+)/\1 \3/' || true)
   if [ -z "$names" ]; then

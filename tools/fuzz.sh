@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (preset fuzz) and runs each for FUZZ_SECONDS
-# seconds (default 300), one after another. FUZZ_TARGETS picks some of them
+# seconds (default 300), one after another: every target the build makes, as
+# listed in build/fuzz/fuzz-targets.txt (the top CMakeLists.txt writes it), so
+# a new target runs without being named here. FUZZ_TARGETS picks some of them
 # (names without the fuzz_ prefix); FUZZ_ARGS adds libFuzzer options (for
 # example "-len_control=0 -max_len=2048" for long inputs at once). Each target
 # starts from its committed seed corpus fuzz/corpus/<target>/ and the corpus it
@@ -21,13 +23,29 @@ source tools/deps.sh
 kibbo_install_deps "${KIBBO_FUZZ_PACKAGES[@]}"
 
 seconds=${FUZZ_SECONDS:-300}
-targets=${FUZZ_TARGETS:-split_string chat_stats hand_ranking frm_kibbo}
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
 
+# The built targets, in the build's order: names and executables.
+built=()
+declare -A exes=()
+while IFS=$'\t' read -r name exe; do
+  [ -n "$name" ] || continue
+  built+=("$name")
+  exes[$name]=$exe
+done <build/fuzz/fuzz-targets.txt
+targets=${FUZZ_TARGETS:-${built[*]}}
+for target in $targets; do
+  [ -n "${exes[$target]:-}" ] || {
+    echo "no fuzz target $target; the build has: ${built[*]}" >&2
+    exit 2
+  }
+done
+
 # The longest input of each target: enough for its structure (a ranking file
 # of 169 entries, some 800 bytes, with room around it; a few hundred events at
-# the table), small enough that every input runs quickly.
+# the table), small enough that every input runs quickly. A target not named
+# here gets 4096 bytes and libFuzzer's default options.
 max_len() {
   case $1 in
     split_string) echo 2048 ;;
@@ -50,7 +68,7 @@ target_args() {
 export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=32}
 failed=()
 for target in $targets; do
-  exe=build/fuzz/fuzz/fuzz_$target
+  exe=${exes[$target]}
   corpus=build/fuzz/corpus/$target
   crashes=build/fuzz/crashes/$target
   log=build/fuzz/logs/$target.log

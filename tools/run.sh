@@ -8,84 +8,71 @@
 # while with a notes window open and the pointer on the chat, types a pair
 # into Kibbo, prints what Kibbo typed into the notes window and saves three
 # screenshots: the whole screen, Kibbo's window at twice its size, and Kibbo
-# with its menu of rankings open, at twice its size.
+# with its menu of rankings open, at twice its size. Then it ends Wine, the
+# window manager and Xvfb.
+#
+# The display, the window manager and the Wine prefix are made as for the
+# end-to-end tests (tests/e2e/desktop.sh). The build's and the programs' own
+# output goes to build/run/run.log; the terminal shows what started and where
+# the pictures are.
 #   KIBBO_RUN_SECONDS   how long the table plays headless (default 15)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+out=$root/build/run
+log=$out/run.log
+mkdir -p "$out"
+: >"$log"
 
 source tools/deps.sh
-kibbo_install_deps "${KIBBO_WINDOWS_PACKAGES[@]}"
+KIBBO_DEPS_LOG=$log kibbo_install_deps "${KIBBO_WINDOWS_PACKAGES[@]}"
 
-cmake --preset windows >/dev/null
-cmake --build --preset windows -j "$(nproc)"
+echo "Building kibbo.exe and the demo table (the build's output: $log)"
+if ! { cmake --preset windows && cmake --build --preset windows -j "$(nproc)"; } >>"$log" 2>&1; then
+    tail -n 30 "$log" >&2
+    echo "The build failed; its whole output is in $log" >&2
+    exit 1
+fi
 dist=$root/build/windows/dist
 e2e=$root/build/windows/e2e
-out=$root/build/run
-mkdir -p "$out"
 
+state=$out # desktop.sh keeps the display's number, its logs and the prefix here
+source tests/e2e/desktop.sh
 export WINEDEBUG=-all
-# Address randomisation off: Debian's Wine may otherwise fail to start a
-# program now and then ("failed to map the shared user data").
-fixed_addresses=(setarch "$(uname -m)" --addr-no-randomize)
-export WINEPREFIX=$out/wineprefix  # a prefix of its own
-# No Mono or Gecko: their installers would ask on a fresh prefix.
-new_prefix() { WINEDLLOVERRIDES="mscoree,mshtml=" "${fixed_addresses[@]}" wineboot -i >"$out/wineboot.log" 2>&1; }
-quiet_wine() { grep -v -e wine32 -e multiarch -e 'dpkg --add' -e 'apt-get install wine32' >&2 || true; }
+export WINEPREFIX=$out/wineprefix # a prefix of its own, kept for the next run
+# Wine's messages, and what the programs print on standard error.
+wine_log() { wine_messages 2>>"$log"; }
+make_prefix() {
+    [ -d "$WINEPREFIX" ] && return 0
+    echo "Creating the Wine prefix $WINEPREFIX (once; some 20 s)"
+    new_prefix
+}
 
 if [ -n "${DISPLAY:-}" ]; then
-    [ -d "$WINEPREFIX" ] || { echo "creating the Wine prefix $WINEPREFIX"; new_prefix; }
-    echo "Starting the demo table and Kibbo; rest the pointer on the table's chat."
+    make_prefix
+    echo "Starting the demo table and Kibbo on $DISPLAY; rest the pointer on the table's chat."
     echo "Close both windows to end."
-    "${fixed_addresses[@]}" wine "$e2e/demotable.exe" --notes Ann --pace 700 2> >(quiet_wine) &
+    "${fixed_addresses[@]}" wine "$e2e/demotable.exe" --notes Ann --pace 700 2> >(wine_log) &
     table=$!
-    (cd "$dist" && "${fixed_addresses[@]}" wine kibbo.exe 2> >(quiet_wine)) &
+    (cd "$dist" && "${fixed_addresses[@]}" wine kibbo.exe 2> >(wine_log)) &
     kibbo=$!
     wait "$table" "$kibbo"
     exit 0
 fi
 
-# Headless: a private X server on a free display number.
-xvfb_pid=""
-wm_pid=""
-cleanup() {
-    wineserver -k 2>/dev/null || true
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-}
-trap cleanup EXIT
-for n in $(seq 71 120); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.2; done
-    if [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb_pid" 2>/dev/null; then
-        export DISPLAY=:$n
-        break
-    fi
-    kill "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
-done
-[ -n "${DISPLAY:-}" ] || { echo "no free display number for Xvfb" >&2; exit 1; }
-
-# A desktop: a plain background and a window manager that draws title bars.
-openbox --sm-disable >"$out/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
-xsetroot -solid '#3b6e8f'
-
-if [ ! -d "$WINEPREFIX" ]; then
-    echo "creating the Wine prefix $WINEPREFIX (once)"
-    new_prefix
-    wineserver -w
-fi
+# Headless: a private X server with a window manager, ended on the way out.
+trap stop_desktop EXIT
+start_xvfb 1280x800x24
+start_wm openbox
+xsetroot -solid '#3b6e8f' # a plain background
+make_prefix
 
 seconds=${KIBBO_RUN_SECONDS:-15}
-echo "The demo table plays for $seconds s on a private display $DISPLAY with \"Notes for Ann\" open."
-(cd "$e2e" && "${fixed_addresses[@]}" wine kibbo_e2e.exe demo "$seconds" 2> >(quiet_wine))
+echo "The demo table plays for $seconds s on a private display $DISPLAY (openbox) with \"Notes for Ann\" open."
+if ! (cd "$e2e" && "${fixed_addresses[@]}" wine kibbo_e2e.exe demo "$seconds" 2> >(wine_log)); then
+    echo "The demo did not run to its end; Wine's messages are in $log" >&2
+    exit 1
+fi
 
 # A pair typed as a player does, through the X server.
 kibbo_win=$(xdotool search --name '^Preflop$' | head -1)
@@ -94,13 +81,13 @@ if [ -n "$kibbo_win" ]; then
     xdotool type --delay 60 aq
     sleep 1.5
 fi
-shot=$out/kibbo-screen.png
-import -window root "$shot"
-echo "Screenshot: $shot"
+echo "Pictures in $out/:"
+import -window root "$out/kibbo-screen.png"
+echo "  kibbo-screen.png      the whole screen"
 if [ -n "$kibbo_win" ]; then
     import -window "$kibbo_win" -frame "$out/kibbo-window.png"
     convert "$out/kibbo-window.png" -filter point -resize 200% "$out/kibbo-window-2x.png"
-    echo "Kibbo's window at 2x: $out/kibbo-window-2x.png"
+    echo "  kibbo-window-2x.png   Kibbo's window at twice its size, AQ typed"
 
     # The menu (the rankings, then the items for several tables), opened by
     # a right-click right of the A button. The picture is the bottom-left
@@ -112,5 +99,7 @@ if [ -n "$kibbo_win" ]; then
     import -window root -crop "300x270+0+$((screen_h - 270))" +repage "$out/kibbo-menu.png"
     convert "$out/kibbo-menu.png" -filter point -resize 200% "$out/kibbo-menu-2x.png"
     xdotool key Escape
-    echo "Kibbo's menu of rankings at 2x: $out/kibbo-menu-2x.png"
+    echo "  kibbo-menu-2x.png     Kibbo's menu of rankings at twice its size"
+else
+    echo "Kibbo's window was not found: no pictures of it" >&2
 fi

@@ -8,7 +8,6 @@
 
 #include "platform/win32/ModalLoop.h"
 #include "platform/win32/Resources.h"
-#include "platform/win32/WaitsStopped.h"
 #include "text/Error.h"
 #include "text/Utf.h"
 
@@ -108,63 +107,49 @@ int MainWindow::Run(int showCommand) {
 }
 
 LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    MainWindow* self = nullptr;
-    if (msg == WM_NCCREATE) {
-        self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-        self->hwnd_ = hwnd;
-        self->platform_.Attach(hwnd);
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    } else {
-        self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    }
-    if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
-    if (msg == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        self->hwnd_ = nullptr;
-        self->platform_.Attach(nullptr);
-        self->txtPair_.Attach(nullptr);
-        self->txtSuited_.Attach(nullptr);
-        self->txtUnSuited_.Attach(nullptr);
-        return DefWindowProcW(hwnd, msg, wp, lp);
-    }
-    return self->HandleMessage(msg, wp, lp);
+    if (msg == WM_NCCREATE) Bind(hwnd, *reinterpret_cast<const CREATESTRUCTW*>(lp));
+    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    return self ? self->HandleMessage(msg, wp, lp) : DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+// The window's first message: from here on its messages reach this object.
+void MainWindow::Bind(HWND hwnd, const CREATESTRUCTW& create) {
+    auto* self = static_cast<MainWindow*>(create.lpCreateParams);
+    self->hwnd_ = hwnd;
+    self->platform_.Attach(hwnd);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
 }
 
 LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_CREATE:
-            return OnCreate() ? 0 : -1;
+            return OnCreate();
         case WM_COMMAND:
-            OnCommand(LOWORD(wp), reinterpret_cast<HWND>(lp), HIWORD(wp));
-            return 0;
+            return OnCommand(LOWORD(wp), reinterpret_cast<HWND>(lp), HIWORD(wp));
         case WM_CONTEXTMENU:
             return OnContextMenu(reinterpret_cast<HWND>(wp), wp, lp);
         case WM_TIMER:
-            OnTimer(wp);
-            return 0;
+            return OnTimer(wp);
         case kMsgOpenAwaitedMenu:
-            OnOpenAwaitedMenu();
-            return 0;
+            return OnOpenAwaitedMenu();
         case WM_ACTIVATE:
             return OnActivate(LOWORD(wp), HIWORD(wp) != 0, wp, lp);
         case WM_SETFOCUS:
-            OnSetFocus();
-            return 0;
+            return OnSetFocus();
         case WM_DPICHANGED:
-            OnDpiChanged(HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
-            return 0;
+            return OnDpiChanged(HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
         case WM_CLOSE:
-            OnClose();
-            return 0;
+            return OnClose();
         case WM_DESTROY:
-            OnDestroy();
-            return 0;
+            return OnDestroy();
+        case WM_NCDESTROY:
+            return OnNcDestroy(wp, lp);
         default:
             return DefWindowProcW(hwnd_, msg, wp, lp);
     }
 }
 
-bool MainWindow::OnCreate() {
+LRESULT MainWindow::OnCreate() {
     for (std::size_t i = 0; i < kControls.size(); ++i) {
         const ControlSpec& control = kControls[i];
         const wchar_t* cls = L"STATIC";
@@ -189,7 +174,7 @@ bool MainWindow::OnCreate() {
         controls_[i] = CreateWindowExW(exStyle, cls, Wide(text), style, 0, 0, 0, 0, hwnd_,
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)),
                                        instance_, nullptr);
-        if (!controls_[i]) return false;
+        if (!controls_[i]) return -1;  // the window is not made
         if (control.kind == ControlKind::TextBox)
             SetWindowSubclass(controls_[i], TextBoxProc, 0, 0);
         if (control.id == kIdTxtPair) txtPair_.Attach(controls_[i]);
@@ -197,18 +182,19 @@ bool MainWindow::OnCreate() {
         if (control.id == kIdTxtUnSuited) txtUnSuited_.Attach(controls_[i]);
     }
     LayOut(Win32Platform::DpiOf(hwnd_));
-    return true;
+    return 0;
 }
 
-void MainWindow::OnCommand(int id, HWND control, UINT code) {
+LRESULT MainWindow::OnCommand(int id, HWND control, UINT code) {
     if (const int index = RankButtonIndex(id); index >= 0) {
         if (code == BN_CLICKED)
             Guarded([&] { form_.Command2_Click(static_cast<std::int16_t>(index)); });
-        return;
+        return 0;
     }
-    if (id != kIdTxtPair) return;
+    if (id != kIdTxtPair) return 0;
     if (code == EN_CHANGE) OnPairMaybeChanged(control);
     if (code == EN_SETFOCUS && !restoringFocus_) Guarded([&] { form_.txtPair_GotFocus(); });
+    return 0;
 }
 
 namespace {
@@ -251,19 +237,20 @@ LRESULT MainWindow::OnContextMenu(HWND from, WPARAM wp, LPARAM lp) {
 void MainWindow::OpenMenu(std::optional<Point> at) {
     if (inTick_) {
         if (!awaitedMenu_) awaitedMenu_ = MenuRequest{at};
-        ModalLoop::Awaited(true);
+        modalLoops_.Awaited(true);
         return;
     }
     Guarded([&] { form_.Form_ContextMenu(at); });
 }
 
-void MainWindow::OnOpenAwaitedMenu() {
-    if (!awaitedMenu_) return;
+LRESULT MainWindow::OnOpenAwaitedMenu() {
+    if (!awaitedMenu_) return 0;
     const std::optional<Point> at = awaitedMenu_->at;
     awaitedMenu_.reset();
     // The menu's own loop takes over from here: nothing pumps in between.
-    ModalLoop::Awaited(false);
+    modalLoops_.Awaited(false);
     OpenMenu(at);
+    return 0;
 }
 
 // A single-line EDIT notifies a change even when its text is set to the text
@@ -278,13 +265,14 @@ void MainWindow::OnPairMaybeChanged(HWND edit) {
     Guarded([&] { form_.txtPair_Change(); });
 }
 
-void MainWindow::OnTimer(UINT_PTR id) {
-    if (id != kTimerId || inTick_ || failed_) return;
+LRESULT MainWindow::OnTimer(UINT_PTR id) {
+    if (id != kTimerId || inTick_ || failed_) return 0;
     inTick_ = true;
     Guarded([&] { form_.Timer1_Timer(); });
     inTick_ = false;
     // Posted, it comes before the keys queued for the menu meanwhile.
     if (awaitedMenu_ && hwnd_) PostMessageW(hwnd_, kMsgOpenAwaitedMenu, 0, 0);
+    return 0;
 }
 
 LRESULT MainWindow::OnActivate(UINT state, bool minimized, WPARAM wp, LPARAM lp) {
@@ -311,29 +299,45 @@ LRESULT MainWindow::OnActivate(UINT state, bool minimized, WPARAM wp, LPARAM lp)
     return 0;
 }
 
-void MainWindow::OnSetFocus() {
+LRESULT MainWindow::OnSetFocus() {
     Guarded([&] { form_.Form_GotFocus(); });
+    return 0;
 }
 
-void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
+LRESULT MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
     LayOut(dpi);
     SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return 0;
 }
 
 // The player closes the window: a summary that the helper types meanwhile
 // stops before its next character, even before the window is gone.
-void MainWindow::OnClose() {
-    StopWaits();
+LRESULT MainWindow::OnClose() {
+    stop_.Raise();
     DestroyWindow(hwnd_);
+    return 0;
 }
 
 // The window goes, closed by the player or by the program's end: a tick that
 // runs meanwhile stops, and the message loop ends.
-void MainWindow::OnDestroy() {
+LRESULT MainWindow::OnDestroy() {
     KillTimer(hwnd_, kTimerId);
     form_.Form_Unload();
     PostQuitMessage(platform_.ExitCode());
+    return 0;
+}
+
+// The window's last message: nothing of it is left to reach.
+LRESULT MainWindow::OnNcDestroy(WPARAM wp, LPARAM lp) {
+    HWND hwnd = hwnd_;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    hwnd_ = nullptr;
+    platform_.Attach(nullptr);
+    txtPair_.Attach(nullptr);
+    txtSuited_.Attach(nullptr);
+    txtUnSuited_.Attach(nullptr);
+    return DefWindowProcW(hwnd, WM_NCDESTROY, wp, lp);
 }
 
 HFONT MainWindow::CreateFontFor(FontKind kind, int dpi) {
@@ -409,7 +413,7 @@ void MainWindow::Fail(int number, const std::u16string& description) {
     failed_ = true;
     if (hwnd_) KillTimer(hwnd_, kTimerId);
     {
-        ModalLoop modal;
+        ModalLoop modal(modalLoops_);
         MessageBoxW(hwnd_, Wide(text), Wide(title), MB_OK | MB_ICONERROR);
     }
     ExitProcess(1);

@@ -8,6 +8,9 @@
 
 #include "app/frmKibbo.h"
 #include "platform/win32/Layout.h"
+#include "platform/win32/ModalLoop.h"
+#include "platform/win32/RunAndPump.h"
+#include "platform/win32/StopFlag.h"
 #include "platform/win32/Win32Platform.h"
 
 namespace kibbo::win32 {
@@ -24,11 +27,13 @@ public:
     int Run(int showCommand);
 
 private:
+    // Each message goes to its handler below in one line.
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    static void Bind(HWND hwnd, const CREATESTRUCTW& create);
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
 
-    bool OnCreate();
-    void OnCommand(int id, HWND control, UINT code);
+    LRESULT OnCreate();  // -1: the window could not be made
+    LRESULT OnCommand(int id, HWND control, UINT code);
     LRESULT OnContextMenu(HWND from, WPARAM wp, LPARAM lp);
     // The text boxes keep their own edit menu for the mouse; from the keyboard
     // (Shift+F10, the menu key) they pass the context menu on to the window.
@@ -36,13 +41,14 @@ private:
                                         DWORD_PTR data);
     // The menu opens at once, or once the tick that waits now has returned.
     void OpenMenu(std::optional<Point> at);
-    void OnOpenAwaitedMenu();
-    void OnTimer(UINT_PTR id);
+    LRESULT OnOpenAwaitedMenu();
+    LRESULT OnTimer(UINT_PTR id);
     LRESULT OnActivate(UINT state, bool minimized, WPARAM wp, LPARAM lp);
-    void OnSetFocus();
-    void OnDpiChanged(int dpi, const RECT& suggested);
-    void OnClose();
-    void OnDestroy();
+    LRESULT OnSetFocus();
+    LRESULT OnDpiChanged(int dpi, const RECT& suggested);
+    LRESULT OnClose();
+    LRESULT OnDestroy();
+    LRESULT OnNcDestroy(WPARAM wp, LPARAM lp);
 
     void OnPairMaybeChanged(HWND edit);
     static HFONT CreateFontFor(FontKind kind, int dpi);
@@ -56,7 +62,12 @@ private:
 
     HINSTANCE instance_;
     HWND hwnd_ = nullptr;
-    Win32Platform platform_;
+    // The state of the window's thread that its helper thread reads, and the
+    // helper thread itself, which ends (and is waited for) before them.
+    ModalLoops modalLoops_;
+    StopFlag stop_;
+    HelperThread helper_{modalLoops_, stop_};
+    Win32Platform platform_{modalLoops_, stop_, helper_};
     Win32TextBox txtPair_, txtSuited_, txtUnSuited_;
     Players players_;  // every table counts into it
     frmKibbo form_;

@@ -11,22 +11,36 @@
 
 namespace kibbo::win32 {
 
-class ModalLoop {
+// The modal loops of one window's thread. The window owns it; the helper
+// thread that waits on other programs for the window reads it.
+class ModalLoops {
 public:
-    ModalLoop() { ++depth_; }
-    ~ModalLoop() { --depth_; }
-    ModalLoop(const ModalLoop&) = delete;
-    ModalLoop& operator=(const ModalLoop&) = delete;
+    ModalLoops() = default;
+    ModalLoops(const ModalLoops&) = delete;
+    ModalLoops& operator=(const ModalLoops&) = delete;
 
     // One runs, or one was asked for and opens as soon as the tick that
     // waits now returns. Read on the helper thread too.
-    static bool Running() { return depth_ > 0 || awaited_; }
+    bool Running() const { return depth_ > 0 || awaited_; }
     // A menu asked for while a tick waits: set until it opens.
-    static void Awaited(bool awaited) { awaited_ = awaited; }
+    void Awaited(bool awaited) { awaited_ = awaited; }
 
 private:
-    static inline std::atomic<int> depth_ = 0;
-    static inline std::atomic<bool> awaited_ = false;
+    friend class ModalLoop;
+    std::atomic<int> depth_ = 0;
+    std::atomic<bool> awaited_ = false;
+};
+
+// One modal loop of ours, for as long as it is in scope.
+class ModalLoop {
+public:
+    explicit ModalLoop(ModalLoops& loops) : loops_(loops) { ++loops_.depth_; }
+    ~ModalLoop() { --loops_.depth_; }
+    ModalLoop(const ModalLoop&) = delete;
+    ModalLoop& operator=(const ModalLoop&) = delete;
+
+private:
+    ModalLoops& loops_;
 };
 
 }  // namespace kibbo::win32

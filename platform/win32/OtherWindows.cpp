@@ -16,9 +16,9 @@
 #include "platform/win32/Keystrokes.h"
 #include "platform/win32/ModalLoop.h"
 #include "platform/win32/RunAndPump.h"
+#include "platform/win32/StopFlag.h"
 #include "platform/win32/Typing.h"
 #include "platform/win32/WaitFor.h"
-#include "platform/win32/WaitsStopped.h"
 #include "platform/win32/Win32Platform.h"
 #include "typing/TypingWay.h"
 
@@ -60,8 +60,9 @@ std::optional<std::int32_t> Win32OtherWindows::WindowTextLength(WindowHandle hWn
     if (!h || !IsWindow(h)) return 0;
     DWORD_PTR length = 0;
     bool answered = false;
-    RunAndPump([&] { answered = SendBounded(h, WM_GETTEXTLENGTH, 0, 0, kReadTimeoutMs, length); },
-               window_);
+    helper_.RunAndPump(
+        [&] { answered = SendBounded(h, WM_GETTEXTLENGTH, 0, 0, kReadTimeoutMs, length); },
+        window_);
     if (!answered) {
         if (!IsWindow(h)) return 0;  // gone meanwhile: like an invalid handle
         return std::nullopt;
@@ -78,7 +79,7 @@ std::optional<std::u16string> Win32OtherWindows::WindowText(WindowHandle hWnd,
     std::vector<wchar_t> buffer(static_cast<std::size_t>(bufferChars), L'\0');
     DWORD_PTR copied = 0;
     bool answered = false;
-    RunAndPump(
+    helper_.RunAndPump(
         [&] {
             answered = SendBounded(h, WM_GETTEXT, static_cast<WPARAM>(bufferChars),
                                    reinterpret_cast<LPARAM>(buffer.data()),
@@ -101,7 +102,7 @@ std::optional<std::u16string> Win32OtherWindows::WindowText(WindowHandle hWnd,
 }
 
 void Win32OtherWindows::WhileAnswering(const std::function<void()>& job) {
-    RunAndPump(job, window_);
+    helper_.RunAndPump(job, window_);
 }
 
 std::optional<std::u16string> Win32OtherWindows::WindowClassName(WindowHandle hWnd) {
@@ -147,8 +148,8 @@ namespace {
 // calling thread deactivate the window in front by messages sent to that
 // window's thread with no time limit (seen under Wine: while a program in
 // front was busy for 2.5 s, the thread that asked waited for all of it).
-bool Activate(HWND target) {
-    if (WaitsStopped() || ModalLoop::Running() || !IsWindow(target)) return false;
+bool Activate(HWND target, const ModalLoops& loops, const StopFlag& stop) {
+    if (stop.Raised() || loops.Running() || !IsWindow(target)) return false;
     // A window whose thread does not answer cannot complete an activation, and
     // asking for one may block until that thread runs again (seen under
     // Wine): such a window counts as one that could not be activated.
@@ -159,8 +160,8 @@ bool Activate(HWND target) {
     if (IsIconic(target)) ShowWindowAsync(target, SW_RESTORE);
 
     // A menu of ours asked for meanwhile keeps the front for itself.
-    if (ModalLoop::Running()) return false;
-    if (GetForegroundWindow() != target && !WaitsStopped()) {
+    if (loops.Running()) return false;
+    if (GetForegroundWindow() != target && !stop.Raised()) {
         // A background process may not take the foreground for another window.
         // Sharing the input state of the thread that holds the foreground for
         // the length of the call lets the request count as that thread's own.
@@ -178,8 +179,8 @@ bool Activate(HWND target) {
 
     // The target's thread completes the activation on its own time: wait until
     // it is the foreground window and its thread has made it the active one.
-    return WaitFor(kActivateWaitMs, [&] { return WaitsStopped() || IsActiveForeground(target); }) &&
-           !WaitsStopped();
+    return WaitFor(kActivateWaitMs, [&] { return stop.Raised() || IsActiveForeground(target); }) &&
+           !stop.Raised();
 }
 
 // The answers of WM_GETDLGCODE that the typing reads are the system's own.
@@ -213,16 +214,16 @@ TypingResult Outcome(bool typed) { return typed ? TypingResult::Typed : TypingRe
 
 // Runs on the helper thread: the focus control of target, the way to type
 // into it, and the typing.
-TypingResult TypeIntoForeground(HWND target, std::u16string_view text) {
-    if (WaitsStopped() || ModalLoop::Running() || !IsWindow(target) ||
-        GetForegroundWindow() != target)
+TypingResult TypeIntoForeground(HWND target, std::u16string_view text, const ModalLoops& loops,
+                                const StopFlag& stop) {
+    if (stop.Raised() || loops.Running() || !IsWindow(target) || GetForegroundWindow() != target)
         return TypingResult::Failed;
 
     // The control that has the keyboard focus inside the target; the target's
     // thread may still be moving the focus there after its activation.
     HWND focus = nullptr;
     WaitFor(kActivateWaitMs, [&] { return (focus = FocusInside(target)) != nullptr; });
-    if (WaitsStopped() || GetForegroundWindow() != target) return TypingResult::Failed;
+    if (stop.Raised() || GetForegroundWindow() != target) return TypingResult::Failed;
     // Still the active window of its thread, and its focus on nothing: no
     // control takes the text. Not active any more: as for a lost foreground.
     if (!focus) return IsActiveForeground(target) ? TypingResult::Refused : TypingResult::Failed;
@@ -235,11 +236,12 @@ TypingResult TypeIntoForeground(HWND target, std::u16string_view text) {
     const FocusFacts facts = AskFocus(focus);
     switch (TypingWayFor({facts.windowClass, facts.dialogCode, facts.empty})) {
         case TypingWay::SentCharacters:
-            return Outcome(TypeInto(focus, text, NewLineAsReplacedSelection(facts.windowClass)));
+            return Outcome(
+                TypeInto(focus, text, NewLineAsReplacedSelection(facts.windowClass), stop));
         case TypingWay::Keystrokes:
-            return Outcome(TypeKeystrokesInto(target, focus, text));
+            return Outcome(TypeKeystrokesInto(target, focus, text, stop));
         case TypingWay::None:  // our window closed meanwhile: the tick ends
-            return WaitsStopped() ? TypingResult::Failed : TypingResult::Refused;
+            return stop.Raised() ? TypingResult::Failed : TypingResult::Refused;
         case TypingWay::NoAnswer:
             return TypingResult::Failed;
     }
@@ -252,7 +254,7 @@ bool Win32NotesTyping::ActivateWindow(WindowHandle hWnd) {
     HWND target = ToHwnd(hWnd);
     if (!window_ || !target || !IsWindow(target)) return false;  // our window is gone: no more
     bool activated = false;
-    RunAndPump([&] { activated = Activate(target); }, window_);
+    helper_.RunAndPump([&] { activated = Activate(target, loops_, stop_); }, window_);
     return activated;
 }
 
@@ -262,7 +264,7 @@ TypingResult Win32NotesTyping::SendKeys(WindowHandle targetHandle, std::u16strin
     HWND target = ToHwnd(targetHandle);
     if (!window_ || !target || !IsWindow(target)) return TypingResult::Failed;
     TypingResult typed = TypingResult::Failed;
-    RunAndPump([&] { typed = TypeIntoForeground(target, text); }, window_);
+    helper_.RunAndPump([&] { typed = TypeIntoForeground(target, text, loops_, stop_); }, window_);
     return typed;
 }
 

@@ -44,7 +44,7 @@ std::optional<std::size_t> Win32OwnWindow::ShowMenu(const std::vector<MenuItem>&
         // From the keyboard: at the top-left corner of the window's client area.
         ClientToScreen(window_, &pt);
     }
-    ModalLoop modal;
+    ModalLoop modal(loops_);
     const UINT command = static_cast<UINT>(TrackPopupMenuEx(
         menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, pt.x,
         pt.y, window_, nullptr));

@@ -24,7 +24,8 @@ std::optional<LRESULT> Win32QuietWriting::SendEditMessage(HWND h, UINT msg, WPAR
     if (!h || !IsWindow(h)) return std::nullopt;
     DWORD_PTR result = 0;
     bool answered = false;
-    RunAndPump([&] { answered = SendBounded(h, msg, wp, lp, kReadTimeoutMs, result); }, window_);
+    helper_.RunAndPump([&] { answered = SendBounded(h, msg, wp, lp, kReadTimeoutMs, result); },
+                       window_);
     if (!answered) return std::nullopt;
     return static_cast<LRESULT>(result);
 }

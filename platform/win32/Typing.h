@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "platform/win32/StopFlag.h"
 #include "platform/win32/WindowsApi.h"
 
 namespace kibbo::win32 {
@@ -24,10 +25,10 @@ constexpr DWORD KeysWaitMs(std::size_t chars) {
 
 // Types text into the control, each character handed over and taken before
 // the next one goes; the whole text shares one deadline, and our window
-// closing stops it. A line feed types a new line, and CR LF is one new line:
+// closing (stop raised) stops it. A line feed types a new line, and CR LF is one new line:
 // a carriage return sent as a character, or, with newLineReplaces, put in as
 // a replaced selection (NewLineAsReplacedSelection). false when a character
 // was not taken in time.
-bool TypeInto(HWND focus, std::u16string_view text, bool newLineReplaces);
+bool TypeInto(HWND focus, std::u16string_view text, bool newLineReplaces, const StopFlag& stop);
 
 }  // namespace kibbo::win32

@@ -67,7 +67,7 @@ void Win32OwnWindow::MoveWindow(std::int32_t leftTwips, std::int32_t topTwips) {
 void Win32OwnWindow::MessageBox(const std::u16string& text) {
     const std::u16string title(kAppTitle);
     HWND owner = IsWindow(window_) ? window_ : nullptr;
-    ModalLoop modal;
+    ModalLoop modal(loops_);
     MessageBoxW(owner, Wide(text), Wide(title), MB_OK);
 }
 

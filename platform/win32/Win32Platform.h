@@ -13,6 +13,9 @@
 #include "platform/QuietWriting.h"
 #include "platform/StartUp.h"
 #include "platform/WindowsAtPoints.h"
+#include "platform/win32/ModalLoop.h"
+#include "platform/win32/RunAndPump.h"
+#include "platform/win32/StopFlag.h"
 #include "platform/win32/WindowsApi.h"
 
 namespace kibbo::win32 {
@@ -41,6 +44,9 @@ private:
 // The program's own window (Win32Platform.cpp, PopupMenu.cpp).
 class Win32OwnWindow : public OwnWindow {
 public:
+    // Its menus and message boxes are modal loops of the window's thread.
+    explicit Win32OwnWindow(ModalLoops& loops) : loops_(loops) {}
+
     void Attach(HWND window) { window_ = window; }
 
     // The window's DPI (96 when it cannot be read).
@@ -59,6 +65,7 @@ public:
     int ExitCode() const { return exitCode_; }
 
 private:
+    ModalLoops& loops_;
     HWND window_ = nullptr;
     int exitCode_ = 0;
 };
@@ -77,6 +84,7 @@ public:
 // on the helper thread while the program's window, once attached, answers.
 class Win32OtherWindows : public OtherWindows {
 public:
+    explicit Win32OtherWindows(HelperThread& helper) : helper_(helper) {}
     void Attach(HWND window) { window_ = window; }
 
     std::optional<Point> CursorPos() override;
@@ -90,6 +98,7 @@ public:
     void WhileAnswering(const std::function<void()>& job) override;
 
 private:
+    HelperThread& helper_;
     HWND window_ = nullptr;
     WindowsAtPoints atPoints_{WindowAtPoint, HeldFromDrawingAt};
 
@@ -101,6 +110,10 @@ private:
 // helpers of Typing.cpp and Keystrokes.cpp).
 class Win32NotesTyping : public NotesTyping {
 public:
+    // Activation and typing stop once the window's stop flag is raised, and
+    // while a menu or a box of its own is open.
+    Win32NotesTyping(const ModalLoops& loops, const StopFlag& stop, HelperThread& helper)
+        : loops_(loops), stop_(stop), helper_(helper) {}
     void Attach(HWND window) { window_ = window; }
 
     bool ActivateWindow(WindowHandle hWnd) override;
@@ -108,6 +121,9 @@ public:
     TypingResult SendKeys(WindowHandle target, std::u16string_view text) override;
 
 private:
+    const ModalLoops& loops_;
+    const StopFlag& stop_;
+    HelperThread& helper_;
     HWND window_ = nullptr;
 };
 
@@ -115,6 +131,7 @@ private:
 // (QuietWriting.cpp).
 class Win32QuietWriting : public QuietWriting {
 public:
+    explicit Win32QuietWriting(HelperThread& helper) : helper_(helper) {}
     void Attach(HWND window) { window_ = window; }
 
     void EnumChildWindows(WindowHandle parent,
@@ -128,6 +145,7 @@ private:
     // One message to an edit control, bounded; nullopt when not answered.
     std::optional<LRESULT> SendEditMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp);
 
+    HelperThread& helper_;
     HWND window_ = nullptr;
 };
 
@@ -135,6 +153,14 @@ private:
 // handed to frmKibbo.
 class Win32Platform {
 public:
+    // The window that owns the platform hands it the modal loops of its
+    // thread, the flag it raises when it closes and the thread that waits on
+    // other programs for it; all three outlive the platform.
+    Win32Platform(ModalLoops& loops, const StopFlag& stop, HelperThread& helper)
+        : window_(loops), others_(helper), typing_(loops, stop, helper), quiet_(helper) {}
+    Win32Platform(const Win32Platform&) = delete;
+    Win32Platform& operator=(const Win32Platform&) = delete;
+
     void Attach(HWND window) {
         window_.Attach(window);
         others_.Attach(window);

@@ -33,16 +33,21 @@ std::string Shown(const std::wstring& w, size_t maxChars) {
     size_t from = w.size() > maxChars ? w.size() - maxChars : 0;
     if (from) v += L"...";
     for (size_t i = from; i < w.size(); ++i) {
-        if (w[i] == L'\n')
+        if (w[i] == L'\n') {
             v += L"\\n";
-        else if (w[i] == L'\r')
+        } else if (w[i] == L'\r') {
             v += L"\\r";
-        else if (w[i] < 32)
-            v += L"\\x" + std::to_wstring(w[i]);
-        else
+        } else if (w[i] < 32) {
+            v += L"\\x";
+            v += std::to_wstring(w[i]);
+        } else {
             v += w[i];
+        }
     }
-    return "\"" + Utf8(v) + "\"";
+    std::string quoted = "\"";
+    quoted += Utf8(v);
+    quoted += '"';
+    return quoted;
 }
 
 void Log(const char* fmt, ...) {
