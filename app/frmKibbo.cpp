@@ -46,7 +46,8 @@ void frmKibbo::Form_Load() {
     desktop_.window.MakeTopmost();
     // Bottom edge on the bottom edge of the whole screen (task bar or not),
     // left edge on the screen's left edge.
-    const std::int32_t top = desktop_.window.ScreenHeightTwips() - desktop_.window.WindowOuterHeightTwips();
+    const std::int32_t top =
+        desktop_.window.ScreenHeightTwips() - desktop_.window.WindowOuterHeightTwips();
     desktop_.window.MoveWindow(0, top);
     // On failure the loader has shown its message and ended the program (a
     // failure, for a script or a launcher that started it); the load still
@@ -133,7 +134,8 @@ void frmKibbo::mnuRanking_Click(std::int16_t Index) {
     // Into a list of its own: a file that fails leaves the ranking in use as it
     // was. Ending the program here, as start-up does, would lose the counts.
     TokenList loaded;
-    if (const std::optional<std::u16string> failure = ReadHandRanking(loaded, desktop_.startUp, path)) {
+    if (const std::optional<std::u16string> failure =
+            ReadHandRanking(loaded, desktop_.startUp, path)) {
         ShowOwnBox(u"This ranking could not be loaded:\n" + path + u"\n\n" + *failure +
                    u"\n\nKibbo goes on with the ranking it had.");
         return;
@@ -163,7 +165,8 @@ void frmKibbo::Timer1_Timer() {
     // 2. The notes filler, on every tick and before the capture, whether or not
     //    a chat window is found.
     notes_.Fill(
-        desktop_.others, desktop_.typing, desktop_.quiet, [this](std::u16string& theName) { return GetStatString(theName); },
+        desktop_.others, desktop_.typing, desktop_.quiet,
+        [this](std::u16string& theName) { return GetStatString(theName); },
         [this] { return ownModal_ != 0; }, closed);
     if (unloaded_) return;
     // 3.-10. Every table's chat, then the look for one more table.

@@ -12,8 +12,8 @@ void NotesPass::Fill(OtherWindows& windows, NotesTyping& typing, QuietWriting& w
         // The window may be closed while a notes window is filled (it
         // answers meanwhile): the pass ends there.
         windows.EnumTopLevelWindows([&](WindowHandle hWnd) {
-            return !ownModalOpen() && !closed() && NotesEnumProc(hWnd, windows, typing, stats) != 0 &&
-                   !closed();
+            return !ownModalOpen() && !closed() &&
+                   NotesEnumProc(hWnd, windows, typing, stats) != 0 && !closed();
         });
         return;
     }

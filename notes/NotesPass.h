@@ -30,7 +30,8 @@ public:
     // presses there are its own, and a notes window brought to the front
     // would take them; the choice made there counts from the next tick.
     void Fill(OtherWindows& windows, NotesTyping& typing, QuietWriting& writing,
-              const StatStringSource& stats, const OwnModalOpen& ownModalOpen, const Closed& closed);
+              const StatStringSource& stats, const OwnModalOpen& ownModalOpen,
+              const Closed& closed);
 
     const QuietNotes& QuietState() const { return quietNotes_; }
 

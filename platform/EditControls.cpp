@@ -18,7 +18,7 @@ bool SameFolded(std::u16string_view a, std::u16string_view b) {
 }
 
 constexpr std::u16string_view kSystemRichEdits[] = {u"RichEdit", u"RichEdit20A", u"RichEdit20W",
-                                                   u"RICHEDIT50W"};
+                                                    u"RICHEDIT50W"};
 
 bool CrLfAt(std::u16string_view text, std::size_t i) {
     return text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';

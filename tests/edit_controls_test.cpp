@@ -1,8 +1,8 @@
-#include "platform/EditControls.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "platform/EditControls.h"
 
 namespace kibbo {
 namespace {
@@ -43,9 +43,9 @@ TEST(EditControls, PositionsOfARichEditCountALineEndOnce) {
         std::size_t textPos;
         std::int32_t edit, rich;
     };
-    for (const Case& c : {Case{0, 0, 0}, Case{2, 2, 2}, Case{4, 4, 3}, Case{8, 8, 6},
-                          Case{10, 10, 7}, Case{11, 11, 8}, Case{13, 13, 10}, Case{15, 15, 12},
-                          Case{99, 15, 12}}) {
+    for (const Case& c :
+         {Case{0, 0, 0}, Case{2, 2, 2}, Case{4, 4, 3}, Case{8, 8, 6}, Case{10, 10, 7},
+          Case{11, 11, 8}, Case{13, 13, 10}, Case{15, 15, 12}, Case{99, 15, 12}}) {
         SCOPED_TRACE(c.textPos);
         EXPECT_EQ(ControlPosition(text, c.textPos, EditKind::Edit), c.edit);
         EXPECT_EQ(ControlPosition(text, c.textPos, EditKind::RichEdit), c.rich);

@@ -330,7 +330,8 @@ TEST(QuietNotes, WindowsThatComeGoHangOrChangeHands) {
         const std::u16string shown = q.Text(box);
         q.h.desk.Close(first);
         q.h.Tick();
-        EXPECT_EQ(q.h.form.Notes().QuietState().WindowsKnown(), 0u);  // the closed window is forgotten
+        EXPECT_EQ(q.h.form.Notes().QuietState().WindowsKnown(),
+                  0u);  // the closed window is forgotten
         const WindowHandle again = q.Notes(u"Ann", shown, u"RICHEDIT50W");
         q.h.Tick();
         EXPECT_EQ(q.Text(again), shown);  // not a second summary

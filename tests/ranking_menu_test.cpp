@@ -68,7 +68,8 @@ TEST(RankingMenu, ItemsTopToBottomGreyedWhereTheFileIsMissingAndTheDefaultChecke
     s.Choose(std::nullopt);
     // The rankings; the tables' items and the notes' item follow them.
     const std::vector<MenuItem>& all = s.LastMenu();
-    const std::size_t after = s.h.form.Menu().Tables().items.size() + s.h.form.Menu().Notes().items.size();
+    const std::size_t after =
+        s.h.form.Menu().Tables().items.size() + s.h.form.Menu().Notes().items.size();
     ASSERT_EQ(all.size(), s.h.form.Menu().Rankings().items.size() + after);
     const std::vector<MenuItem> items(all.begin(), all.end() - static_cast<std::ptrdiff_t>(after));
     EXPECT_EQ(Texts(items), (std::vector<std::u16string>{

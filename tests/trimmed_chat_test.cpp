@@ -40,7 +40,8 @@ public:
         // Earlier play fills the chat before Kibbo first looks at it.
         for (std::size_t i = 0; i < kept_; ++i) Show(u"Dealer: Old" + Num(i) + u" folds\r\n");
         Look();
-        if (!h.form.Tables().FirstLocked()) throw std::runtime_error("setup failed: Kibbo did not lock on");
+        if (!h.form.Tables().FirstLocked())
+            throw std::runtime_error("setup failed: Kibbo did not lock on");
         Show(u"Dealer: ** Dealing down cards **\r\n");
         Look();
         if (h.form.Tables().Table(0).sStreet() != u"preflop")
@@ -222,7 +223,8 @@ TEST(TrimmedChat, EveryLineThatCouldBeSeenIsCountedOnce) {
              t.Drop(4);
              t.Look();
              EXPECT_EQ(t.Counted(), before);
-             EXPECT_EQ(t.h.form.Tables().Table(0).lLastLen(), static_cast<std::int32_t>(t.ChatLength()));
+             EXPECT_EQ(t.h.form.Tables().Table(0).lLastLen(),
+                       static_cast<std::int32_t>(t.ChatLength()));
              t.Drop(3);
              t.Look();
              EXPECT_EQ(t.Counted(), before);

@@ -51,8 +51,8 @@ namespace {
 // chats that make a plain search quadratic; but its table over end, built
 // afresh at each look, costs more than reading a chat of 500 lines whole.
 struct BackwardMatch {
-    bool whole = false;     // end stands whole in text, ending at `at`
-    std::size_t at = 0;     // or else: text[0, at) is end's last `at` characters
+    bool whole = false;  // end stands whole in text, ending at `at`
+    std::size_t at = 0;  // or else: text[0, at) is end's last `at` characters
 };
 BackwardMatch MatchBackwards(std::u16string_view text, std::u16string_view end) {
     const std::size_t m = end.size();

@@ -50,11 +50,13 @@ public:
     bool Capture(WindowHandle hWnd, std::u16string_view text, Players& players);
 
     Point ptWatch() const { return ptWatch_; }
-    bool bLocked() const { return bLocked_; }                // the point is fixed
-    WindowHandle hChat() const { return hChat_; }            // the chat read last; 0 before the first
-    std::int32_t lLastLen() const { return lLastLen_; }      // characters seen; 0: idle
+    bool bLocked() const { return bLocked_; }            // the point is fixed
+    WindowHandle hChat() const { return hChat_; }        // the chat read last; 0 before the first
+    std::int32_t lLastLen() const { return lLastLen_; }  // characters seen; 0: idle
     const std::u16string& sNewText() const { return sNewText_; }  // the newest slice
-    const std::u16string& sStreet() const { return sStreet_; }  // empty before the first announcement
+    const std::u16string& sStreet() const {
+        return sStreet_;
+    }  // empty before the first announcement
 
 private:
     void Parse(std::u16string slice, Players& players);
