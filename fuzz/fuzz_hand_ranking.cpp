@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "support/LoaderHost.h"
 #include "ranking/HandRanking.h"
 #include "text/Error.h"
 #include "text/TokenList.h"
@@ -31,8 +32,10 @@
 namespace kibbo::fuzz {
 namespace {
 
-class FileHost : public StartUp, public OwnWindow {
+class FileHost : public test::LoaderHost {
 public:
+    FileHost() : LoaderHost([](const char* what) { FUZZ_CHECK(false, what); }) {}
+
     bool fileThere = true;
     std::u16string contents;
     std::vector<std::string> events;  // "message" and "end", in order
@@ -52,37 +55,6 @@ public:
     void EndProgram(int code) override {
         events.push_back("end");
         exitCode = code;
-    }
-
-    // Nothing else is the loader's to ask.
-    std::vector<std::u16string> CommandLineArguments() override {
-        FUZZ_CHECK(false, "the loader asked for the arguments");
-        return {};
-    }
-    std::u16string FullPath(const std::u16string& path) override {
-        FUZZ_CHECK(false, "the loader asked for a full path");
-        return path;
-    }
-    bool FileExists(const std::u16string&) override {
-        FUZZ_CHECK(false, "the loader asked whether a file exists");
-        return false;
-    }
-    void MakeTopmost() override { FUZZ_CHECK(false, "the loader made the window topmost"); }
-    std::int32_t ScreenHeightTwips() override {
-        FUZZ_CHECK(false, "the loader asked for the screen's height");
-        return 0;
-    }
-    std::int32_t WindowOuterHeightTwips() override {
-        FUZZ_CHECK(false, "the loader asked for the window's height");
-        return 0;
-    }
-    void MoveWindow(std::int32_t, std::int32_t) override {
-        FUZZ_CHECK(false, "the loader moved the window");
-    }
-    std::optional<std::size_t> ShowMenu(const std::vector<MenuItem>&,
-                                        std::optional<Point>) override {
-        FUZZ_CHECK(false, "the loader showed a menu");
-        return std::nullopt;
     }
 };
 

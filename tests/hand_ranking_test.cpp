@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ranking/HandRanking.h"
+#include "support/LoaderHost.h"
 #include "text/Error.h"
 #include "text/TokenList.h"
 #include "text/Utf.h"
@@ -15,8 +16,11 @@ namespace {
 
 // In-memory stand-in for the program's files and its window: one folder, a
 // few files, and a log of what the loader asked for and showed.
-class FakeHost : public StartUp, public OwnWindow {
+class FakeHost : public test::LoaderHost {
 public:
+    FakeHost()
+        : LoaderHost([](const char* what) { ADD_FAILURE() << "the loader asked for " << what; }) {}
+
     std::u16string folder = u"Z:\\kibbo";
     std::map<std::u16string, std::u16string> files;
     std::vector<std::u16string> requested;
@@ -35,38 +39,6 @@ public:
     void EndProgram(int exitCode) override { events.push_back("end " + std::to_string(exitCode)); }
 
     void SetRanking(const std::u16string& contents) { files[folder + u"\\169.txt"] = contents; }
-
-    // Nothing else is the loader's to ask.
-    std::vector<std::u16string> CommandLineArguments() override {
-        Unasked("CommandLineArguments");
-        return {};
-    }
-    std::u16string FullPath(const std::u16string& path) override {
-        Unasked("FullPath");
-        return path;
-    }
-    bool FileExists(const std::u16string&) override {
-        Unasked("FileExists");
-        return false;
-    }
-    void MakeTopmost() override { Unasked("MakeTopmost"); }
-    std::int32_t ScreenHeightTwips() override {
-        Unasked("ScreenHeightTwips");
-        return 0;
-    }
-    std::int32_t WindowOuterHeightTwips() override {
-        Unasked("WindowOuterHeightTwips");
-        return 0;
-    }
-    void MoveWindow(std::int32_t, std::int32_t) override { Unasked("MoveWindow"); }
-    std::optional<std::size_t> ShowMenu(const std::vector<MenuItem>&,
-                                        std::optional<Point>) override {
-        Unasked("ShowMenu");
-        return std::nullopt;
-    }
-
-private:
-    static void Unasked(const char* what) { ADD_FAILURE() << "the loader asked for " << what; }
 };
 
 // The 169 starting hands in a fixed order: pairs, then suited and unsuited

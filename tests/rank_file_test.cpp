@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ranking/HandRanking.h"
+#include "support/LoaderHost.h"
 #include "support/Sanitized.h"
 #include "text/Error.h"
 #include "text/TokenList.h"
@@ -35,9 +36,11 @@ std::string RankingFor(int opponents) {
     return ReadSourceFile("rankings/169-vs" + std::to_string(opponents) + ".txt");
 }
 
-class FileHost : public StartUp, public OwnWindow {
+class FileHost : public test::LoaderHost {
 public:
-    explicit FileHost(std::string contents) : contents_(std::move(contents)) {}
+    explicit FileHost(std::string contents)
+        : LoaderHost([](const char* what) { ADD_FAILURE() << "the loader asked for " << what; }),
+          contents_(std::move(contents)) {}
     std::u16string ProgramFolder() override { return u"C:\\Kibbo"; }
     std::u16string ReadTextFile(const std::u16string& path) override {
         if (path != u"C:\\Kibbo\\169.txt") throw Error(kErrFileNotFound, u"File not found");
@@ -46,40 +49,10 @@ public:
     void MessageBox(const std::u16string& text) override { messages.push_back(text); }
     void EndProgram(int) override { ended = true; }
 
-    // Nothing else is the loader's to ask.
-    std::vector<std::u16string> CommandLineArguments() override {
-        Unasked("CommandLineArguments");
-        return {};
-    }
-    std::u16string FullPath(const std::u16string& path) override {
-        Unasked("FullPath");
-        return path;
-    }
-    bool FileExists(const std::u16string&) override {
-        Unasked("FileExists");
-        return false;
-    }
-    void MakeTopmost() override { Unasked("MakeTopmost"); }
-    std::int32_t ScreenHeightTwips() override {
-        Unasked("ScreenHeightTwips");
-        return 0;
-    }
-    std::int32_t WindowOuterHeightTwips() override {
-        Unasked("WindowOuterHeightTwips");
-        return 0;
-    }
-    void MoveWindow(std::int32_t, std::int32_t) override { Unasked("MoveWindow"); }
-    std::optional<std::size_t> ShowMenu(const std::vector<MenuItem>&,
-                                        std::optional<Point>) override {
-        Unasked("ShowMenu");
-        return std::nullopt;
-    }
-
     std::vector<std::u16string> messages;
     bool ended = false;
 
 private:
-    static void Unasked(const char* what) { ADD_FAILURE() << "the loader asked for " << what; }
 
     std::string contents_;
 };
