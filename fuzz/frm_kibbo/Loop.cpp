@@ -73,16 +73,20 @@ public:
         quiet = (start.options & 0x80) != 0;
         if (quiet) desk.arguments = {u"--quiet-notes"};
         desk.summaryOf = [this](const std::u16string& player) { return SummaryFor(player, u"\n"); };
-        desk.files[desk.programFolder + u"\\169.txt"] = test::RankingFileText(Ranking());
+        static const std::u16string kRankingFile = test::RankingFileText(Ranking());
+        desk.files[desk.programFolder + u"\\169.txt"] = kRankingFile;
         table = desk.AddTopLevel(u"Table 1 - No Limit Hold'em");
         chats[0] = desk.AddChild(table, u"");
         bet = desk.AddChild(table, u"");
         Place(kChatPoint, chats[0]);
         Place(kChatElsewhere, chats[0]);
         Place(kBetPoint, bet);
+        // The further tables' chats: in windows of their own on a real
+        // desktop; here children of one window, so that a notes pass, which
+        // reads the title of every top-level window, has one to leave alone.
+        const WindowHandle others = desk.AddTopLevel(u"Table 2 - Pot Limit Omaha");
         for (std::size_t k = 1; k < kChats; ++k) {
-            const WindowHandle other = desk.AddTopLevel(u"Table " + Widen(std::to_string(k + 1)));
-            chats[k] = desk.AddChild(other, u"");
+            chats[k] = desk.AddChild(others, u"");
             Place(kTablePoints[k - 1], chats[k]);
         }
         txtPair.onChange = [this] { form.PairChanged(); };
