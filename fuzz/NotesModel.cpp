@@ -242,8 +242,16 @@ void NotesModel::NoteClosed() {
     }
 }
 
+// Notes typed: the boxes fill with typed copies of the summary, and Kibbo
+// forgets which window holds what. What it wrote quietly before is one more
+// copy from then on: a write of the same summary that came after it is no
+// second one of its quiet way's (a write answered too late, then the typed
+// way, then the quiet way again appends the summary once more).
 void NotesModel::Forget() {
-    for (auto& [h, m] : windows_) m.held.reset();
+    for (auto& [h, m] : windows_) {
+        m.held.reset();
+        ++m.epoch;
+    }
 }
 
 bool NotesModel::Usable(WindowHandle control) const {
@@ -385,11 +393,10 @@ void NotesModel::Change(const ChangeNotes& e) {
     }
     if (e.what == ChangeNotes::kHands) {
         if (e.give) {
+            // The next tick that looks at it tells it from the one before by its title.
             const NotesTitle& t = kNotesTitles[e.title % kNotesTitleCount];
             desk_.Window(window).title = std::u16string(t.title);
             m.player = t.player ? std::optional<std::u16string>(*t.player) : std::nullopt;
-            ++m.epoch;
-            m.held.reset();
         } else if (m.open && CanOpen()) {
             Reopen(window);
         }
@@ -575,6 +582,11 @@ void NotesModel::BeginTick(bool quiet, const BoxSummary& summaryOf) {
         if (!m.open) continue;
         AtTick b;
         b.window = window;
+        b.title = desk_.Window(window).title;
+        if (b.title != m.seenTitle) {  // another window has the handle now
+            ++m.epoch;
+            m.held.reset();
+        }
         b.box = BoxOf(window);
         if (m.player && b.box != 0) b.summary = summaryOf(*m.player);
         // Held in another box than the one chosen now, it goes into this one.
@@ -595,6 +607,23 @@ void NotesModel::BeginTick(bool quiet, const BoxSummary& summaryOf) {
     }
 }
 
+void NotesModel::NotVisited(WindowHandle window) {
+    for (AtTick& b : atTick_) {
+        if (b.window == window) {
+            b.clean = false;
+            b.visited = false;
+        }
+    }
+}
+
+std::vector<WindowHandle> NotesModel::OpenWindows() const {
+    std::vector<WindowHandle> open;
+    for (const auto& [h, m] : windows_) {
+        if (m.open) open.push_back(h);
+    }
+    return open;
+}
+
 void NotesModel::EndTick() {
     desk_.quietTick = false;
     FUZZ_CHECK(!pending_, "a write into a notes box was not answered either way");
@@ -612,6 +641,7 @@ void NotesModel::EndTick() {
     }
     for (const AtTick& b : atTick_) {
         Window& m = windows_.at(b.window);
+        if (b.visited) m.seenTitle = b.title;
         FUZZ_CHECK(desk_.MessagesTo(b.window) == b.windowMessages,
                    "a message went to a notes window itself while notes are filled quietly");
         for (std::size_t i = 0; i < m.controls.size() && i < b.otherMessages.size(); ++i) {

@@ -202,7 +202,12 @@ public:
 
     // --- a tick: before it, with the summaries of its notes pass; after it.
     void BeginTick(bool quiet, const BoxSummary& summaryOf);
+    // A window that the tick's enumeration did not reach: nothing says it
+    // holds the summary after the tick.
+    void NotVisited(WindowHandle window);
     void EndTick();
+    // The open notes windows the model made.
+    std::vector<WindowHandle> OpenWindows() const;
     // Kibbo forgets which window holds what (notes typed meanwhile).
     void Forget();
 
@@ -227,12 +232,15 @@ private:
     struct Window {
         std::optional<std::u16string> player;
         std::vector<WindowHandle> controls;  // in the order they were made
-        int epoch = 0;                       // the times it changed hands
+        int epoch = 0;  // the times it changed hands, or notes were typed (Forget)
         bool open = true;
         // The summary that Kibbo last wrote into it quietly (box form), and
         // into which box; forgotten when notes are typed or it changes hands.
         std::optional<std::u16string> held;
         WindowHandle heldBox = 0;
+        // Its title when a tick last looked at it: a title that changes
+        // between two looks and back is no change of hands that Kibbo sees.
+        std::u16string seenTitle;
     };
     struct Write {
         WindowHandle window;
@@ -245,6 +253,8 @@ private:
         std::u16string summary;  // box form; empty: nothing may be written
         bool heldCurrent = false;
         bool clean = false;  // nothing but Kibbo touches the box during the tick, and it answers
+        bool visited = true;  // the tick's enumeration reached it
+        std::u16string title;
         int windowMessages = 0, boxMessages = 0;
         std::vector<int> otherMessages;
         std::int32_t selStart = 0, selEnd = 0;
