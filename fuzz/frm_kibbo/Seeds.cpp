@@ -219,6 +219,9 @@ void Write(const std::filesystem::path& folder) {
         s.Append(1, {Act(1, kCalls), Deal(1)}).Append(2, {Act(3, kBets)}).Tick();
         s.Place(0, 2).Tick().Append(2, {Act(0, kFolds)}).Tick();
         s.ChatOpen(1).Tick().Append(0, {Act(2, kRaises)}).Tick();
+        // The second table's chat has gone, and the third's lies at its
+        // point: the second stays idle, the third counts its chat alone.
+        s.Place(1, 2).Append(2, {Act(1, kCalls)}).Tick().Append(2, {Act(2, kBets)}).Tick();
         s.Menu(kStopOthers).Tick();
         s.Write(folder, "several-tables");
     }
