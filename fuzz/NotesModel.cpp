@@ -563,7 +563,8 @@ void NotesModel::AfterWrite(WindowHandle box, bool landed) {
     std::fill(added.begin(), added.begin() + static_cast<std::ptrdiff_t>(lead), 0);
     t.insert(t.begin() + static_cast<std::ptrdiff_t>(r.from), added.begin(), added.end());
     replaced_[box] = r;
-    if (std::getenv("KIBBO_FUZZ_TRACE"))
+    static const bool trace = std::getenv("KIBBO_FUZZ_TRACE") != nullptr;
+    if (trace)
         std::fprintf(stderr, "write into %s of %s: '%s'\n", Show(c.windowClass).c_str(),
                      Show(*m.player).c_str(), Show(c.text).c_str());
 }

@@ -28,7 +28,7 @@ enum class Kind : std::uint8_t {
     Tick,         // a tick's notes pass over every top-level window
     PartialTick,  // one that stops after its first 1 to 4 windows (Kibbo's window closed)
     Forget,       // notes typed for a while: Kibbo forgets which window holds what
-    Count,        // a player's counts change: one action more, or fewer
+    Count,        // a player's counts grow: one action more, or two
     OpenNotes,    // a notes window appears
     CloseNotes,   // a notes window closes
     ChangeNotes,  // the player, the client or the system changes a notes window
@@ -45,7 +45,7 @@ struct Event {
     std::uint8_t code = 0;  // into kKindOf
     std::uint8_t n = 0;     // windows a partial tick visits, less one; a player
     std::uint8_t action = 0;  // folds checks calls bets raises
-    bool fewer = false;
+    bool twice = false;
     std::uint8_t window = 0;
     OpenNotes open;
     ChangeNotes change;
@@ -65,7 +65,7 @@ struct Event {
             case Kind::Count:
                 l.Field(n, kPlayers);
                 l.Field(action, 5);
-                l.Flag(fewer);
+                l.Flag(twice);
                 break;
             case Kind::OpenNotes:
                 open.Layout(l);

@@ -7,7 +7,7 @@
 // nested, of equal size), boxes that hang, answer late or change between
 // Kibbo's messages, players who type, paste, delete and select in them,
 // windows that close, change hands or whose closed handle another player's
-// window takes; the players' summaries change between ticks, up and down.
+// window takes; the players' summaries change between ticks.
 //
 // Checked: the quiet way's rules of the notes boxes, from NotesModel's own
 // model of them; and no window activated, no key sent (NotesDesktop).
@@ -68,8 +68,12 @@ private:
                 notes.Forget();
                 break;
             case Kind::Count: {
-                int& c = counts[std::u16string(kNames[e.n % kPlayers])][kCounter[e.action % 5]];
-                c = e.fewer ? std::max(c - 1, 0) : c + 1;
+                // Counts only grow, as the program's do: a summary never comes
+                // back. (One that did could stand twice in a box by the rules
+                // alone: Kibbo's, and the player's pasted copy that Kibbo took
+                // for its own at the last place of its text.)
+                counts[std::u16string(kNames[e.n % kPlayers])][kCounter[e.action % 5]] +=
+                    e.twice ? 2 : 1;
                 break;
             }
             case Kind::OpenNotes:

@@ -27,11 +27,11 @@ public:
         return Add(e);
     }
     Seed& Forget() { return Add(Make(Kind::Forget)); }
-    Seed& Count(std::uint8_t player, std::uint8_t action, bool fewer = false) {
+    Seed& Count(std::uint8_t player, std::uint8_t action, bool twice = false) {
         Event e = Make(Kind::Count);
         e.n = player;
         e.action = action;
-        e.fewer = fewer;
+        e.twice = twice;
         return Add(e);
     }
     Seed& Notes(std::uint8_t title, std::uint8_t kind, std::uint8_t own = 0,
