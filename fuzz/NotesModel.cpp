@@ -669,10 +669,13 @@ void NotesModel::EndTick() {
         FUZZ_CHECK(current <= 1, "a notes box holds the current summary twice from Kibbo");
         const FakeWindow& box = desk_.Window(b.box);
         const bool holds = c.text.find(b.summary) != std::u16string::npos;
-        // A box that answers its writes late but its reads in time: Kibbo
-        // read it without writing, and found the summary that its late
-        // write put there standing in it; it holds it from then on.
-        if (!b.clean && c.late && messages > 0 && replaced_.count(b.box) == 0 &&
+        // Kibbo read a box without writing into it, and the box answers:
+        // it found the summary standing there (that its write answered too
+        // late put there, or that it wrote before it forgot the window),
+        // and holds it from then on. (A read that fails leaves the box hung;
+        // the player types between Kibbo's messages only after the messages
+        // of a write.)
+        if (!b.clean && messages > 0 && replaced_.count(b.box) == 0 &&
             !b.summary.empty() && !box.hung && m.open && holds) {
             m.held = b.summary;
             m.heldBox = b.box;
