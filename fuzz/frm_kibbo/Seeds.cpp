@@ -206,6 +206,8 @@ void Write(const std::filesystem::path& folder) {
         s.Tick().Notes(kAnn, kRefuses, kEdit).Foreground(0).Tick();
         s.Notes(kBob, kHangs, kEdit).Tick().Append(0, {Act(0, kCalls)}).Tick();
         s.Pointer(kAtBet).Tick().CloseNotes(0).Tick();
+        // A notes window that says it came to the front, while the table keeps it.
+        s.Foreground(0).Notes(kAnn, kForegroundStays, kEdit).Append(0, {Act(0, kFolds)}).Tick();
         s.Write(folder, name);
     }
     // Three tables: "Watch another table" with the pointer on the second and
@@ -274,6 +276,19 @@ void Write(const std::filesystem::path& folder) {
         s.Change(late).Append(0, {Deal(0), Act(0, kCalls)}).Tick().Tick();
         s.Append(0, {Act(0, kRaises)}).Tick().Tick();
         s.Write(folder, "quiet-late-answers");
+    }
+    // The player's notes end in a word and a blank: the summary goes below
+    // them on a line of its own, and the blank stays.
+    {
+        Seed s(kQuiet, {8, 1, 1, 1});
+        for (std::uint8_t k = 0; k < kChats; ++k) s.Shows(k, {Deal(0)});
+        s.Notes(kAnn, kComes, kEdit, 1).Notes(kBob, kComes, kRichEdit, 1);
+        ChangeNotes type = Change(0, ChangeNotes::kType);
+        type.typed = 2;  // "\u00e9 "
+        s.Change(type);
+        type.window = 1;
+        s.Change(type).Tick().Append(0, {Deal(0), Act(0, kCalls), Act(1, kFolds)}).Tick().Tick();
+        s.Write(folder, "quiet-after-the-players-words");
     }
     // Ann's counts grow a digit while the player's caret stands after the
     // summary, in text the player wrote below it: the caret moves with it.
