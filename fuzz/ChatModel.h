@@ -225,14 +225,16 @@ inline void CheckTable(const Players& players, ChatModel& model, std::size_t eve
     }
 }
 
-// The five-line preflop summary of these counts.
-inline std::u16string SummaryOf(const Counts& c) {
+// The five-line preflop summary of these counts, each line ended by
+// lineEnd: a line feed as Kibbo makes it, CR LF as it stands in an edit
+// control's text.
+inline std::u16string SummaryOf(const Counts& c, std::u16string_view lineEnd = u"\n") {
     std::u16string summary;
     summary.reserve(128);  // built in place: the targets make many of these
     auto line = [&](std::u16string_view label, int count) {
         summary += label;
         for (char digit : std::to_string(count)) summary += static_cast<char16_t>(digit);
-        summary += u'\n';
+        summary += lineEnd;
     };
     line(u"preflop folds      ", c[0]);
     line(u"preflop checks ", c[1]);

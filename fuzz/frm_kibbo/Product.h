@@ -1,0 +1,57 @@
+// The one place where the frm_kibbo target touches the program: the window
+// driven through its handlers, and the few read-only queries of what the
+// checks compare (the tables, the looking, the way notes are filled and the
+// player table). Nothing here computes what the checks expect.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/frmKibbo.h"
+#include "platform/Platform.h"
+#include "stats/Players.h"
+
+namespace kibbo::fuzz::frm {
+
+// What a check reads of one watched table.
+struct TableSeen {
+    Point watch;          // where it looks for its chat
+    WindowHandle chat;    // the chat it read last
+    std::u16string street;
+};
+
+class Product {
+public:
+    Product(Platform& platform, TextBox& pair, TextBox& suited, TextBox& unsuited)
+        : form_(platform, pair, suited, unsuited) {}
+
+    // Handlers.
+    void Load() { form_.Form_Load(); }
+    void Activate() { form_.Form_Activate(); }
+    void GotFocus() { form_.Form_GotFocus(); }
+    void Tick() { form_.Timer1_Timer(); }
+    void ContextMenu(Point at) { form_.Form_ContextMenu(at); }
+    void PairChanged() { form_.txtPair_Change(); }
+    void PairGotFocus() { form_.txtPair_GotFocus(); }
+    void Button(std::int16_t index) { form_.Command2_Click(index); }
+    // The test seam of the capture's kept front and end.
+    void KeepSeen(std::size_t chars) { form_.SetSeenKeptForTesting(chars); }
+
+    // Queries.
+    bool Unloaded() const { return form_.IsUnloaded(); }
+    bool FillsQuietly() const { return form_.bQuietNotes; }
+    bool Looking() const { return form_.bLooking; }
+    std::size_t Tables() const { return form_.TableCount(); }
+    TableSeen Table(std::size_t i) const {
+        const TableWatch& t = form_.Table(i);
+        return {t.ptWatch, t.hChat, t.sStreet};
+    }
+    const kibbo::Players& Players() const { return form_.Players; }
+
+private:
+    frmKibbo form_;
+};
+
+}  // namespace kibbo::fuzz::frm
