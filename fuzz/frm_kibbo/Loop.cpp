@@ -447,7 +447,7 @@ private:
     FakeTextBox txtPair{u"AA"};
     FakeTextBox txtSuited{u"100%"};
     FakeTextBox txtUnSuited{u"100%"};
-    Product form{desk, txtPair, txtSuited, txtUnSuited};
+    Product form{desk.AsDesktop(), txtPair, txtSuited, txtUnSuited};
     std::size_t seenKept = 1024;
     std::u16string_view lineEnd;
     Logs logs;

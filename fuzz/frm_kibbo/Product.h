@@ -10,7 +10,8 @@
 #include <string>
 
 #include "app/frmKibbo.h"
-#include "platform/Platform.h"
+#include "platform/Desktop.h"
+#include "platform/OwnWindow.h"
 #include "stats/Players.h"
 
 namespace kibbo::fuzz::frm {
@@ -24,8 +25,8 @@ struct TableSeen {
 
 class Product {
 public:
-    Product(Platform& platform, TextBox& pair, TextBox& suited, TextBox& unsuited)
-        : form_(platform, pair, suited, unsuited) {}
+    Product(Desktop desktop, TextBox& pair, TextBox& suited, TextBox& unsuited)
+        : form_(desktop, players_, pair, suited, unsuited) {}
 
     // Handlers.
     void Load() { form_.Form_Load(); }
@@ -41,16 +42,17 @@ public:
 
     // Queries.
     bool Unloaded() const { return form_.IsUnloaded(); }
-    bool FillsQuietly() const { return form_.bQuietNotes; }
-    bool Looking() const { return form_.bLooking; }
-    std::size_t Tables() const { return form_.TableCount(); }
+    bool FillsQuietly() const { return form_.Notes().Quiet(); }
+    bool Looking() const { return form_.Tables().Looking(); }
+    std::size_t Tables() const { return form_.Tables().Count(); }
     TableSeen Table(std::size_t i) const {
-        const TableWatch& t = form_.Table(i);
-        return {t.ptWatch, t.hChat, t.sStreet};
+        const TableWatch& t = form_.Tables().Table(i);
+        return {t.ptWatch(), t.hChat(), t.sStreet()};
     }
-    const kibbo::Players& Players() const { return form_.Players; }
+    const kibbo::Players& Players() const { return players_; }
 
 private:
+    kibbo::Players players_;  // the window counts into it
     frmKibbo form_;
 };
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "platform/Desktop.h"
 
 namespace kibbo::fuzz::frm {
 

@@ -108,7 +108,7 @@ private:
         desk.EnumTopLevelWindows([&](WindowHandle h) {
             if (limit != 0 && visited.size() == limit) return whole = false;
             visited.insert(h);
-            filler.Visit(h, desk, summaries);
+            filler.Visit(h, desk, desk, summaries);
             return true;
         });
         filler.EndTick(desk, whole);

@@ -9,11 +9,12 @@ namespace kibbo::fuzz::quiet {
 class Product {
 public:
     void BeginTick() { filler_.BeginTick(); }
-    void Visit(WindowHandle hWnd, Platform& platform, const StatStringSource& summaries) {
-        filler_.Visit(hWnd, platform, summaries);
+    void Visit(WindowHandle hWnd, OtherWindows& windows, QuietWriting& writing,
+               const StatStringSource& summaries) {
+        filler_.Visit(hWnd, windows, writing, summaries);
     }
-    void EndTick(Platform& platform, bool wholeEnumeration) {
-        filler_.EndTick(platform, wholeEnumeration);
+    void EndTick(OtherWindows& windows, bool wholeEnumeration) {
+        filler_.EndTick(windows, wholeEnumeration);
     }
     void ForgetWindows() { filler_.ForgetWindows(); }
 
