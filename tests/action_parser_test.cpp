@@ -62,9 +62,10 @@ const std::vector<std::u16string> kExampleLines = {
     u"Dealer: Bob",
 };
 
+// "Ann: Bob calls it" is Ann's chat, not the dealer's; J.R keeps his full stop.
 const std::vector<std::string> kExampleCalls = {
     "Ann posts preflop", "Bob folds preflop", "Cy raises preflop",
-    "Cy bets flop",      "Bob checks flop",   "Bob calls flop",
+    "Cy bets flop",      "Bob checks flop",   "J.R folds flop",
 };
 
 TEST(ActionParser, ExampleGivesTheSameCallsWhateverTheLineBreaks) {
@@ -89,17 +90,37 @@ TEST(ActionParser, StreetFollowsTheAnnouncements) {
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {"river then turn", u"flop", {u"** Dealing River ** ** Dealing Turn **"}, u"turn", {}},
-        {"turn then river", u"flop", {u"** Dealing Turn **** Dealing River **"}, u"turn", {}},
-        {"down cards and flop", u"", {u"** Dealing Flop ** ** Dealing down cards **"}, u"flop", {}},
-        {"extra asterisks around", u"", {u"x*** Dealing Flop ***x"}, u"flop", {}},
-        {"other case", u"river", {u"** dealing flop **\r** DEALING TURN **"}, u"river", {}},
-        {"spacing and asterisks",
+        {"river then turn",
+         u"flop",
+         {u"Dealer: ** Dealing River ** ** Dealing Turn **"},
+         u"turn",
+         {}},
+        {"turn then river",
+         u"flop",
+         {u"Dealer: ** Dealing Turn **** Dealing River **"},
+         u"turn",
+         {}},
+        {"down cards and flop",
+         u"",
+         {u"Dealer: ** Dealing Flop ** ** Dealing down cards **"},
+         u"flop",
+         {}},
+        {"extra asterisks around", u"", {u"Dealer: x*** Dealing Flop ***x"}, u"flop", {}},
+        {"other case",
          u"river",
-         {u"**  Dealing Flop **\n* Dealing Turn **"},
+         {u"Dealer: ** dealing flop **\rDealer: ** DEALING TURN **"},
          u"river",
          {}},
-        {"announcement cut between slices", u"turn", {u"** Dealing Fl", u"op **"}, u"turn", {}},
+        {"spacing and asterisks",
+         u"river",
+         {u"Dealer: **  Dealing Flop **\nDealer: * Dealing Turn **"},
+         u"river",
+         {}},
+        {"announcement cut between slices",
+         u"turn",
+         {u"Dealer: ** Dealing Fl", u"op **"},
+         u"turn",
+         {}},
         {"only line breaks", u"turn", {u"\r\n\n\r\r"}, u"turn", {}},
         {"announcement in an action line",
          u"river",
@@ -109,11 +130,16 @@ TEST(ActionParser, StreetFollowsTheAnnouncements) {
         {"before the first announcement", u"", {u"Dealer: Ann calls 2"}, u"", {"Ann calls "}},
         {"street kept from the last hand",
          u"river",
-         {u"Dealer: Bob raises\r\n", u"Dealer: Bob posts\r\n** Dealing down cards **\r\n",
+         {u"Dealer: Bob raises\r\n", u"Dealer: Bob posts\r\nDealer: ** Dealing down cards **\r\n",
           u"Dealer: Bob bets"},
          u"preflop",
          {"Bob raises river", "Bob posts river", "Bob bets preflop"}},
         {"action cut between slices", u"flop", {u"Dealer: Ann fo", u"lds"}, u"flop", {}},
+        {"a player's announcements between the dealer's",
+         u"",
+         {u"Dealer: ** Dealing Flop **\r\nAnn: ** Dealing River **\r\nDealer: Bob bets\r\n"},
+         u"flop",
+         {"Bob bets flop"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,8 +156,9 @@ TEST(ActionParser, ActionLinesAreMatchedByTheirThirdWord) {
     };
     const Case cases[] = {
         {u"Dealer: Ann raises", {"Ann raises x"}},
-        {u"  ..Dealer:. Ann..checks. ", {"Ann checks x"}},
-        {u"x Ann bets 1 2 3 4 folds", {"Ann bets x"}},
+        {u"Dealer:  Ann   checks ", {"Ann checks x"}},
+        {u"  ..Dealer:. Ann..checks. ", {}},
+        {u"x Ann bets 1 2 3 4 folds", {}},
         {u"Ann folds", {}},
         {u"Dealer: Ann folds,", {}},
         {u"Dealer: Ann fold", {}},
@@ -143,6 +170,74 @@ TEST(ActionParser, ActionLinesAreMatchedByTheirThirdWord) {
     for (const Case& c : cases) {
         SCOPED_TRACE(U16ToUtf8(c.line));
         EXPECT_EQ(Parse({c.line}, u"x").calls, c.calls);
+    }
+}
+
+// The shapes a line of the chat takes, one line each, parsed at the flop:
+// what it counts, and the street after it. Players write what they like,
+// the dealer's words too: only a line that starts with the word "Dealer:"
+// is the dealer's. A name is the second word at blanks, full stops and all.
+TEST(ActionParser, OnlyTheDealersLinesCountAndNamesKeepTheirFullStops) {
+    struct Case {
+        std::u16string line;
+        std::vector<std::string> calls;
+        std::u16string street = u"flop";
+    };
+    const Case cases[] = {
+        // A player imitates the dealer.
+        {u"Mallory: Ann raises to 40", {}},
+        {u"Mallory: ** Dealing River **", {}},
+        {u"Mallory: Dealer: Ann raises", {}},
+        {u"Mallory: Dealer: ** Dealing River **", {}},
+        {u"Ann: Bob calls it", {}},
+        {u"dealer: Bob folds", {}},
+        {u"DEALER: Bob folds", {}},
+        {u"Dealer Bob folds", {}},
+        {u"Dealer Bob ** Dealing River **", {}},
+        {u"Dealer:Bob: Ann folds", {}},
+        {u"Dealer:Bob folds ** Dealing River **", {}},
+        {u"DealerBot: Ann folds", {}},
+        {u"Dealer:: Ann folds", {}},
+        {u"Dealer:. Bob folds", {}},
+        {u" Dealer: Ann folds", {}},
+        {u"  Dealer: ** Dealing River **", {}},
+        {u"\tDealer: Ann folds", {}},
+        {u"x Dealer: Ann folds", {}},
+        {u"Ann folds Dealer: Bob folds", {}},
+        // The dealer's lines, as clients write them.
+        {u"Dealer: ** Dealing River ** [Qs]", {}, u"river"},
+        {u"Dealer: Cy raises to 4.50", {"Cy raises flop"}},
+        {u"Dealer: Cy bets 6.", {"Cy bets flop"}},
+        {u"Dealer: Bob checks.", {"Bob checks flop"}},
+        {u"Dealer: Bob checks..", {"Bob checks flop"}},
+        {u"Dealer:  Bob  folds", {"Bob folds flop"}},
+        // Names with full stops.
+        {u"Dealer: J.R folds", {"J.R folds flop"}},
+        {u"Dealer: Mr.Pink raises to 4", {"Mr.Pink raises flop"}},
+        {u"Dealer: Dee.Lee calls.", {"Dee.Lee calls flop"}},
+        {u"Dealer: A.B.C. posts small blind", {"A.B.C. posts flop"}},
+        {u"Dealer: Bob. raises", {"Bob. raises flop"}},
+        {u"Dealer: .Bob raises", {".Bob raises flop"}},
+        {u"Dealer: ... bets", {"... bets flop"}},
+        // An action word is whole, a closing full stop apart.
+        {u"Dealer: Bob checks.x", {}},
+        {u"Dealer: Bob .checks", {}},
+        {u"Dealer: Bob check.s", {}},
+        {u"Dealer: Bob .", {}},
+        {u"Dealer: Dee Lee checks", {}},
+        // One and two words.
+        {u"Dealer:", {}},
+        {u"Dealer: folds", {}},
+        {u"Dealer: Bob", {}},
+        {u"Dealer: Bob.folds", {}},
+        {u"Dealer: J.R.folds.", {}},
+        {u"Dealer:folds", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(U16ToUtf8(c.line));
+        const Outcome got = Parse({c.line + u"\r\n"}, u"flop");
+        EXPECT_EQ(got.calls, c.calls);
+        EXPECT_EQ(got.street, c.street);
     }
 }
 
@@ -160,13 +255,15 @@ TEST(ActionParser, SliceOfMoreThan32767LinesLosesNothing) {
 // The words of a line as the word list would hold them after splitting.
 std::vector<std::u16string> SplitWords(const std::u16string& line) {
     TokenList list;
-    SplitString(list, line, u" .", SplitByCharacter);
+    SplitString(list, line, u" ", SplitByCharacter);
     std::vector<std::u16string> words;
     for (std::size_t p = 1; p <= list.Count(); ++p) words.push_back(list.Item(p));
     return words;
 }
 
-// The parser rebuilt from the splitter: lines, then words of each line.
+// The parser rebuilt from the splitter: lines, then words of each line; a
+// line whose first word, from its first character on, is "Dealer:" is the
+// dealer's.
 Outcome ReferenceParse(const std::u16string& slice, std::u16string street) {
     static const std::pair<std::u16string, std::u16string> announcements[] = {
         {u"** Dealing down cards **", u"preflop"},
@@ -180,13 +277,16 @@ Outcome ReferenceParse(const std::u16string& slice, std::u16string street) {
     Outcome out;
     for (std::size_t i = 1; i <= lines.Count(); ++i) {
         const std::u16string& line = lines.Item(i);
+        const auto words = SplitWords(line);
+        if (words.empty() || words[0] != u"Dealer:" || !line.starts_with(words[0])) continue;
         for (const auto& [text, value] : announcements) {
             if (line.find(text) != std::u16string::npos) street = value;
         }
-        const auto words = SplitWords(line);
-        if (words.size() > 2 &&
-            std::find(std::begin(actions), std::end(actions), words[2]) != std::end(actions)) {
-            out.calls.push_back(U16ToUtf8(words[1]) + " " + U16ToUtf8(words[2]) + " " +
+        if (words.size() < 3) continue;
+        std::u16string action = words[2];
+        action.erase(action.find_last_not_of(u'.') + 1);
+        if (std::find(std::begin(actions), std::end(actions), action) != std::end(actions)) {
+            out.calls.push_back(U16ToUtf8(words[1]) + " " + U16ToUtf8(action) + " " +
                                 U16ToUtf8(street));
         }
     }
@@ -196,19 +296,28 @@ Outcome ReferenceParse(const std::u16string& slice, std::u16string street) {
 
 TEST(ActionParser, AgreesWithTheSplitterOnRandomAndBinarySlices) {
     // clang-format off
+    const std::u16string heads[] = {
+        u"Dealer: ", u"Dealer: ", u"Dealer: ", u"Dealer:", u" Dealer: ", u"dealer: ", u"Ann: ",
+        u"Dealer:.", u""};
     const std::u16string pieces[] = {
-        u"Dealer: Ann folds", u"x.Bob..bets 2", u"Dealer:", u"Ann", u"J.R", u"folds", u"calls",
-        u"posts", u"Folds", u" ", u".", u"** Dealing Flop **", u"** Dealing Turn **",
-        u"** Dealing ", u"River **", u"** Dealing down cards **", std::u16string(1, u'\0'),
-        u"\u00E9", u"\r", u"\n"};
-    const std::u16string breaks[] = {u" ", u".", u"\r", u"\n", u"\r\n", u"\n\r\n"};
+        u"Dealer: Ann folds", u"x.Bob..bets 2", u"Dealer:", u"Dealer: ", u"Ann", u"Ann ",
+        u"Ann folds", u"J.R checks.", u"Mr.Pink raises", u"Bob. calls 2",
+        u"Ann: ", u"J.R ", u"folds", u"calls", u"checks..", u"posts", u"Folds", u" ", u".",
+        u"** Dealing Flop **", u"** Dealing Turn **", u"** Dealing ", u"River **",
+        u"** Dealing down cards **", std::u16string(1, u'\0'), u"\u00E9", u"\r", u"\n"};
+    const std::u16string gaps[] = {u" ", u" ", u".", u""};
+    const std::u16string breaks[] = {u"\r", u"\n", u"\r\n", u"\n\r\n"};
     // clang-format on
     std::mt19937 rng(11);
     std::vector<std::u16string> slices;
     for (int i = 0; i < 500; ++i) {
         std::u16string slice;
         for (int lines = rng() % 12; lines > 0; --lines) {
-            for (int n = rng() % 5; n > 0; --n) slice += pieces[rng() % std::size(pieces)];
+            slice += heads[rng() % std::size(heads)];
+            for (int n = rng() % 5; n > 0; --n) {
+                slice += pieces[rng() % std::size(pieces)];
+                slice += gaps[rng() % std::size(gaps)];
+            }
             slice += breaks[rng() % std::size(breaks)];
         }
         slices.push_back(slice);
@@ -263,12 +372,14 @@ TEST(ActionParser, LineWordsAgreeWithTheSplitter) {
     // Around the 32,767-word limit.
     const std::u16string full = ManyWords(32767, u" ");  // ends with one blank
     const std::u16string fullNoEnd = full.substr(0, full.size() - 1);
-    for (const std::u16string tail : {u"", u".", u"..", u". ", u".b", u" b ", u"b"}) {
+    for (const std::u16string tail :
+         {u"", u".", u"..", u". ", u".b", u" b ", u"b", u" ", u"  ", u"   "}) {
         lines.push_back(fullNoEnd + tail);
         lines.push_back(u" ." + fullNoEnd + tail);
     }
     lines.push_back(ManyWords(32766, u" ") + u"..");
     lines.push_back(ManyWords(32767, u" ."));
+    lines.push_back(ManyWords(32767, u"  "));
     lines.push_back(ManyWords(32767, u"..").substr(0, 3 * 32767 - 1));
     lines.push_back(ManyWords(32768, u" "));
     // Random lines over a small alphabet.
@@ -284,13 +395,18 @@ TEST(ActionParser, LineWordsAgreeWithTheSplitter) {
     }
 }
 
-TEST(ActionParser, LineWithTooManyWordsIsNoActionLine) {
+// A line past the word limit is taken whole, as its one word: no dealer's
+// line, whatever it starts with.
+TEST(ActionParser, LineWithTooManyWordsIsNoDealersLine) {
     const std::u16string start = u"Dealer: Ann folds ";
     std::u16string rest = ManyWords(32767 - 3, u" ");  // 32,767 words in all
     rest.pop_back();
     const std::vector<std::pair<std::u16string, bool>> cases = {
-        {start + rest, true},          {start + rest + u".", true},   {start + rest + u"x", true},
-        {start + rest + u"..", false}, {start + rest + u" x", false}, {start + rest + u". ", false},
+        {start + rest, true},           {start + rest + u".", true},
+        {start + rest + u"x", true},    {start + rest + u"..", true},
+        {start + rest + u" ", true},    {start + rest + u". ", true},
+        {start + rest + u"  ", false},  {start + rest + u" x", false},
+        {start + rest + u". x", false},
     };
     for (const auto& [line, counted] : cases) {
         const auto calls = Parse({line + u"\r\nDealer: Bob calls"}, u"flop").calls;
@@ -299,11 +415,16 @@ TEST(ActionParser, LineWithTooManyWordsIsNoActionLine) {
         expected.push_back("Bob calls flop");
         EXPECT_EQ(calls, expected) << line.size();
     }
+    // An announcement in such a line leaves the street.
+    std::u16string announced = u"Dealer: ** Dealing River ** ";  // five words
+    announced += ManyWords(32767 - 5, u" ");
+    EXPECT_EQ(Parse({announced}, u"flop").street, u"river");
+    EXPECT_EQ(Parse({announced + u" "}, u"flop").street, u"flop");
 }
 
 // The seam that lowers the highest word number keeps the 16-bit limit's
 // rules: the words agree with the splitter's under the same lowered piece
-// limit, and a line past the limit is no action line.
+// limit, and a line past the limit is no dealer's line.
 TEST(ActionParser, LoweredWordLimitKeepsTheRules) {
     const char16_t alphabet[] = {u' ', u'.', u'a', u'b'};
     std::mt19937 rng(7);
@@ -314,7 +435,7 @@ TEST(ActionParser, LoweredWordLimitKeepsTheRules) {
             std::vector<std::u16string_view> out(line.size() + 1);
             out.resize(LineWordsWithWordLimitForTesting(line, out, limit));
             TokenList list;
-            SplitStringWithPieceLimitForTesting(list, line, u" .", SplitByCharacter, limit);
+            SplitStringWithPieceLimitForTesting(list, line, u" ", SplitByCharacter, limit);
             std::vector<std::u16string> words;
             for (std::size_t p = 1; p <= list.Count(); ++p) words.push_back(list.Item(p));
             ASSERT_EQ(std::vector<std::u16string>(out.begin(), out.end()), words)
@@ -323,8 +444,10 @@ TEST(ActionParser, LoweredWordLimitKeepsTheRules) {
     }
     const std::vector<std::pair<std::u16string, bool>> cases = {
         {u"Dealer: Ann folds", true},     {u"Dealer: Ann folds.", true},
-        {u"Dealer: Ann folds..", false},  {u"Dealer: Ann folds x", false},
-        {u"Dealer: Ann folds . ", false}, {u" Dealer: Ann folds ", true},
+        {u"Dealer: Ann folds..", true},   {u"Dealer: Ann folds ", true},
+        {u"Dealer: Ann folds  ", false},  {u"Dealer: Ann folds x", false},
+        {u"Dealer: Ann folds . ", false}, {u"Dealer:  Ann  folds ", true},
+        {u" Dealer: Ann folds ", false},
     };
     for (const auto& [line, counted] : cases) {
         std::u16string street = u"flop";

@@ -8,6 +8,9 @@ namespace {
 // Word numbers are 16-bit: the highest word a line can number.
 constexpr std::size_t kMaxWords = 32767;
 
+// The first word of every line of the dealer's.
+constexpr std::u16string_view kDealerWord = u"Dealer:";
+
 constexpr std::u16string_view kAnnouncementMark = u"** Dealing ";
 
 struct Announcement {
@@ -27,7 +30,7 @@ constexpr std::array<std::u16string_view, 6> kActionWords = {u"folds",  u"checks
                                                              u"raises", u"posts",  u"bets"};
 
 bool IsLineEnd(char16_t c) { return c == u'\r' || c == u'\n'; }
-bool IsWordBreak(char16_t c) { return c == u' ' || c == u'.'; }
+bool IsWordBreak(char16_t c) { return c == u' '; }
 
 bool IsActionWord(std::u16string_view word) {
     for (std::u16string_view action : kActionWords) {
@@ -74,18 +77,43 @@ std::size_t LineWordsUpTo(std::u16string_view line, std::span<std::u16string_vie
     return stored;
 }
 
+// Whether the line starts with the dealer's word, a whole word. A line that
+// starts with a blank is a player's imitation: the dealer's lines start at
+// the line's start.
+bool StartsAsDealerLine(std::u16string_view line) {
+    return line.starts_with(kDealerWord) &&
+           (line.size() == kDealerWord.size() || IsWordBreak(line[kDealerWord.size()]));
+}
+
+// The action word without the full stops it ends in: clients that close
+// their lines with a full stop write "Bob checks.".
+std::u16string_view WithoutClosingFullStops(std::u16string_view word) {
+    while (!word.empty() && word.back() == u'.') word.remove_suffix(1);
+    return word;
+}
+
 void ParseLine(std::u16string_view line, std::u16string& sStreet, ActionSink& sink,
                std::size_t maxWords) {
+    // The first test every line meets, and all that a player's line costs.
+    if (!StartsAsDealerLine(line)) return;
+    std::array<std::u16string_view, 3> words;
+    const std::size_t count = LineWordsUpTo(line, words, maxWords);
+    // Past the word limit the whole line is its one word, not "Dealer:".
+    if (words[0] != kDealerWord) return;
     // Every announcement starts with the mark, so most lines need one search only.
     if (line.find(kAnnouncementMark) != std::u16string_view::npos) {
         for (const Announcement& a : kAnnouncements) {
             if (line.find(a.text) != std::u16string_view::npos) sStreet.assign(a.street);
         }
     }
-    std::array<std::u16string_view, 3> words;
-    if (LineWordsUpTo(line, words, maxWords) == words.size() && IsActionWord(words[2])) {
-        sink.RecordAction(words[1], words[2]);
-    }
+    if (count < words.size()) return;
+    // The name is the second word as the client wrote it, its full stops
+    // kept ("J.R", "Mr.Pink"), also one at its end: a client that lets names
+    // hold full stops may let one end in a full stop, and "Bob." is then a
+    // player of his own, whose notes window is "Notes for Bob.". Only the
+    // action word loses its closing full stops, as no action word ends in one.
+    const std::u16string_view action = WithoutClosingFullStops(words[2]);
+    if (IsActionWord(action)) sink.RecordAction(words[1], action);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The action-line parser: follows the street from the dealer's announcements
-// and passes every action line of a chat slice on for counting.
+// and passes the dealer's action lines of a chat slice on for counting.
 #pragma once
 
 #include <cstddef>
@@ -17,16 +17,22 @@ public:
     virtual void RecordAction(std::u16string_view sName, std::u16string_view sAction) = 0;
 };
 
-// Splits the slice into lines at CR and LF, sets sStreet from announcement
-// lines and calls sink.RecordAction(second word, third word) for every line
-// whose third word (words split at blanks and full stops) is an action word.
+// Splits the slice into lines at CR and LF. Only the dealer's lines count: a
+// line whose first word (words split at blanks) is "Dealer:", from the line's
+// first character on. Anything else in the chat is a player's, and players
+// can write whatever they like, the dealer's words too. In a dealer's line,
+// each of the four announcements that the line holds sets sStreet (tested in
+// the order down cards, flop, river, turn), and when its third word, less
+// the full stops it ends in, is an action word, sink.RecordAction(second
+// word, that action word) is called. A line past the word limit (below) is
+// one word, and so no dealer's line.
 void ParseActionLines(std::u16string_view slice, std::u16string& sStreet, ActionSink& sink);
 
 // The words of one line (a text without CR or LF), as the parser reads them:
-// the longest runs of characters other than blank and full stop, in order. A
-// line of 32,767 words or more with more than one character after the end of
-// its 32,767th word is taken whole, as its one word. Stores the first words
-// into out (as many as fit) and returns how many it stored.
+// the longest runs of characters other than blank, in order. A line of
+// 32,767 words or more with more than one character after the end of its
+// 32,767th word is taken whole, as its one word. Stores the first words into
+// out (as many as fit) and returns how many it stored.
 std::size_t LineWords(std::u16string_view line, std::span<std::u16string_view> out);
 
 // Test seams: the two above with another highest word number than the 16-bit
