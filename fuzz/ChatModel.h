@@ -1,7 +1,9 @@
 // A plain model of what the table watcher counts, for the fuzz targets to
-// check the program against: lines end at CR and LF, words end at blanks and
-// full stops, four announcements set the street, and every player has twenty
-// counters that stop at 32767. Written for clarity, not speed. A model may
+// check the program against: lines end at CR and LF, words end at blanks,
+// only the lines whose first word is "Dealer:" from their first character on
+// count, four announcements in them set the street, their second word is the
+// name and their third, less its closing full stops, the action, and every
+// player has twenty counters that stop at 32767. Written for clarity, not speed. A model may
 // start from a table of players already counted (shared, never changed): the
 // players it counts then go into a table of its own, over that one.
 #pragma once
@@ -125,25 +127,24 @@ private:
     }
 
     void ParseLine(std::u16string_view line) {
-        if (line.find(u"** Dealing down cards **") != line.npos) street_ = u"preflop";
-        if (line.find(u"** Dealing Flop **") != line.npos) street_ = u"flop";
-        if (line.find(u"** Dealing River **") != line.npos) street_ = u"river";
-        if (line.find(u"** Dealing Turn **") != line.npos) street_ = u"turn";
-
-        // The line's first three words, and how many words it has. Where the
-        // splitter's counter would pass the word limit (one word more, or two
-        // breaks after the last word it numbers), the line stays whole, as its
-        // one word.
+        // The line's first three words, where each starts, and how many words
+        // it has. Where the splitter's counter would pass the word limit (one
+        // word more, or two blanks after the last word it numbers), the line
+        // stays whole, as its one word: then it is nobody's line.
         std::u16string_view words[3];
+        std::size_t firstAt = 0;
         std::size_t wordCount = 0;
         bool inWord = false;
         for (std::size_t i = 0; i < line.size(); ++i) {
             const char16_t c = line[i];
-            if (c == u' ' || c == u'.') {
+            if (c == u' ') {
                 if (inWord && wordCount == maxWords_ && line.size() - i >= 2) return;
                 inWord = false;
             } else {
-                if (!inWord) ++wordCount;
+                if (!inWord) {
+                    ++wordCount;
+                    if (wordCount == 1) firstAt = i;
+                }
                 inWord = true;
                 if (wordCount <= 3) {
                     std::u16string_view& word = words[wordCount - 1];
@@ -151,13 +152,22 @@ private:
                 }
             }
         }
+        // The dealer's line: "Dealer:" its first word, at the line's start.
+        if (wordCount == 0 || firstAt != 0 || words[0] != u"Dealer:") return;
+
+        if (line.find(u"** Dealing down cards **") != line.npos) street_ = u"preflop";
+        if (line.find(u"** Dealing Flop **") != line.npos) street_ = u"flop";
+        if (line.find(u"** Dealing River **") != line.npos) street_ = u"river";
+        if (line.find(u"** Dealing Turn **") != line.npos) street_ = u"turn";
         if (wordCount < 3) return;
 
+        std::u16string_view actionWord = words[2];
+        while (!actionWord.empty() && actionWord.back() == u'.') actionWord.remove_suffix(1);
         static const std::u16string kActions[] = {u"folds",  u"checks", u"calls",
                                                   u"raises", u"bets",   u"posts"};
         int action = -1;
         for (int a = 0; a < 6; ++a) {
-            if (words[2] == kActions[a]) action = a;
+            if (actionWord == kActions[a]) action = a;
         }
         if (action < 0) return;
 

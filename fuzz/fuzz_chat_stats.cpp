@@ -2,7 +2,8 @@
 // summaries that GetStatString makes of it.
 //
 // Input: the table to start from, then a sequence of operations. Each hands
-// a slice to the parser (raw bytes, or lines built from dealer-like words),
+// a slice to the parser (raw bytes, or lines built from the dealer's words
+// and the players' imitations of them),
 // now and then up to 33 times over, or adds a burst of up to 64 new players,
 // or hands over one long line around the parser's word limit (lowered to
 // 1-64 words through its test seam, so that the line stays short), or asks
@@ -98,11 +99,19 @@ const StartTable& NearlyFull() {
     return start;
 }
 
-constexpr std::u16string_view kFirstWords[] = {u"Dealer:", u"Ann:", u"", u"**", u"Dealer:  "};
-constexpr std::u16string_view kNames[] = {u"Ann", u"Bob", u"ann",       u"J.R", u"Dee Lee",
-                                          u"Cy",  u"",    u"Ann\u00e9", u"Bob."};
-constexpr std::u16string_view kActions[] = {u"folds", u"checks", u"calls",   u"raises", u"posts",
-                                            u"bets",  u"Folds",  u"raises.", u"bet",    u"calls 2"};
+// The dealer's first word (a fifth of the picks), and the players'
+// imitations of it.
+constexpr std::u16string_view kFirstWords[] = {
+    u"Dealer:",     u"Ann:",    u"",         u"**",      u"Dealer:  ",        u" Dealer:",
+    u"dealer:",     u"Dealer",  u"Dealer:.", u"Dealer:", u"Mallory: Dealer:", u"DealerBot:",
+    u"Dealer:Bob:", u"Dealer:", u"\tDealer:"};
+constexpr std::u16string_view kNames[] = {u"Ann",  u"Bob",  u"ann",       u"J.R",  u"Dee Lee",
+                                          u"Cy",   u"",     u"Ann\u00e9", u"Bob.", u"Mr.Pink",
+                                          u".Bob", u"A.B.", u"Dealer:"};
+constexpr std::u16string_view kActions[] = {u"folds",  u"checks",  u"calls",         u"raises",
+                                            u"posts",  u"bets",    u"Folds",         u"raises.",
+                                            u"bet",    u"calls 2", u"checks..",      u"folds.x",
+                                            u".folds", u"bets 6.", u"raises to 4.50"};
 constexpr std::u16string_view kAnnouncements[] = {
     u"** Dealing down cards **", u"** Dealing Flop **", u"** Dealing River **",
     u"** Dealing Turn **",       u"** dealing flop **", u"**  Dealing Turn **"};

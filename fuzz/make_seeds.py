@@ -103,15 +103,15 @@ def chat_stats():
     # counter stops at 32767.
     write("chat_stats", "counter-limit",
           Input().byte(224).pick(0).string("Dealer: ** Dealing down cards **\r\n").byte(0)
-          .pick(0).string("D Ann raises").byte(255)
+          .pick(0).string("Dealer: Ann raises").byte(255)
           .pick(23).string("Ann").byte(1).data())
     # From a nearly full table, 64 new players fill it.
     write("chat_stats", "full-table",
-          Input().byte(255).pick(0).string("** Dealing Turn **\n").byte(0)
+          Input().byte(255).pick(0).string("Dealer: ** Dealing Turn **\n").byte(0)
           .pick(30).pick(63).pick(0).pick(23).string("P1").byte(1).data())
     # Under a word limit of 20: one line of 20 words, counted; and the same
-    # with two breaks after its last word, which the parser takes whole.
-    for name, tail in (("long-line", ""), ("long-line-whole", " .")):
+    # with two blanks after its last word, which the parser takes whole.
+    for name, tail in (("long-line", ""), ("long-line-whole", "  ")):
         write("chat_stats", name,
               Input().byte(0).pick(0).string("** Dealing down cards **").byte(0)
               .pick(31).string("Dealer: Ann folds").string(" x").string(tail)
@@ -121,6 +121,14 @@ def chat_stats():
     for first, name, action, end in [(0, 0, 2, 0), (0, 1, 3, 1), (1, 2, 0, 2), (0, 3, 5, 3)]:
         seed.pick(1).pick(first).pick(name).pick(action).pick(end)
     write("chat_stats", "dealer-lines", seed.byte(0).data())
+    # Players who imitate the dealer, between the dealer's lines, and names
+    # with full stops.
+    imitations = ("Dealer: ** Dealing down cards **\r\nMallory: Ann raises to 40\r\n"
+                  "Mallory: ** Dealing River **\r\nMallory: Dealer: Ann raises\r\n"
+                  "dealer: Bob folds\r\n Dealer: Ann folds\r\nDealerBot: Ann folds\r\n"
+                  "Dealer: J.R folds\r\nDealer: Mr.Pink raises to 1.50\r\n"
+                  "Dealer: Bob. calls 0.50\r\nDealer: Ann checks.\r\n")
+    write("chat_stats", "imitations", Input().byte(0).pick(0).string(imitations).byte(0).data())
 
 
 def hand_ranking():

@@ -8,13 +8,18 @@ namespace kibbo::fuzz::frm {
 
 std::vector<std::u16string> ClientChat::NewLines(const std::vector<Line>& lines) {
     // Words as clients write them: an action that a full stop ends, a word in
-    // upper case that is no action.
-    constexpr std::u16string_view kAnnouncements[] = {
-        u"** Dealing down cards **", u"** Dealing Flop **", u"** Dealing River **",
-        u"** Dealing Turn **"};
+    // upper case that is no action; names with full stops; and what players
+    // write to pass for the dealer.
+    constexpr std::u16string_view kAnnouncements[] = {u"** Dealing down cards **",
+                                                      u"** Dealing Flop **", u"** Dealing River **",
+                                                      u"** Dealing Turn **"};
     constexpr std::u16string_view kPlayers[] = {u"Ann", u"Bob", u"Cy", u"Dee"};
+    constexpr std::u16string_view kDottedPlayers[] = {u"J.R", u"Mr.Pink", u"Bob.", u".Cy"};
     constexpr std::u16string_view kWords[] = {u"folds", u"checks", u"calls",  u"raises",
                                               u"bets",  u"posts",  u"calls.", u"Folds"};
+    constexpr std::u16string_view kImitators[] = {
+        u"Mallory: ",   u"Mallory: Dealer: ", u" Dealer: ",    u"dealer: ",
+        u"DealerBot: ", u"Dealer ",           u"Dealer:Bob: ", u"Ann: Dealer: "};
     std::vector<std::u16string> made;
     made.reserve(lines.size());
     for (const Line& l : lines) {
@@ -28,15 +33,25 @@ std::vector<std::u16string> ClientChat::NewLines(const std::vector<Line>& lines)
             line += kPlayers[l.other % 4];
             line += u" ";
             line += kWords[l.word % 8];
+        } else if (l.kind == Line::kImitatedAct) {
+            line = kImitators[l.word % 8];
+            line += kPlayers[l.player % 4];
+            line += u" ";
+            line += kWords[(l.word + l.player) % 8];
+        } else if (l.kind == Line::kImitatedDeal) {
+            line = kImitators[l.word % 8];
+            line += kAnnouncements[l.player % 4];
         } else {
             line = u"Dealer: ";
-            line += kPlayers[l.player % 4];
+            line +=
+                l.kind == Line::kDottedAct ? kDottedPlayers[l.player % 4] : kPlayers[l.player % 4];
             line += u" ";
             line += kWords[l.word % 8];
         }
         line += u" #";
         line += Widen(std::to_string(++logs_.serial));
         line += lineEnd_;
+        FUZZ_CHECK(line.size() <= kLongestLine, "setup: a chat line is longer than kLongestLine");
         made.push_back(std::move(line));
     }
     return made;

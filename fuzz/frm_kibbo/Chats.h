@@ -3,8 +3,9 @@
 // Every line carries a serial number of its own, so that what Kibbo may and
 // must count is plain from the logs alone: the lines that a chat shows when
 // a table finds it count as seen; from then on each line it shows is the
-// table's to count, once, under the street that the lines before it
-// announced, until the table leaves the chat.
+// table's to count, once, under the street that the dealer's lines before
+// it announced, until the table leaves the chat. Only the dealer's lines
+// count: what players write, the dealer's words among it, counts nothing.
 #pragma once
 
 #include <cstddef>
@@ -44,8 +45,8 @@ private:
 
 class ClientChat {
 public:
-    // "Dealer: ** Dealing down cards ** #36000" and its line end.
-    static constexpr std::size_t kLongestLine = 41;
+    // "Mallory: Dealer: ** Dealing down cards ** #36000" and its line end.
+    static constexpr std::size_t kLongestLine = 50;
 
     ClientChat(Logs& logs, test::FakeWindow& window, std::size_t kept, std::u16string_view lineEnd)
         : logs_(logs), window_(window), kept_(kept), lineEnd_(lineEnd) {}

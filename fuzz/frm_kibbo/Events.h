@@ -30,14 +30,18 @@ struct Chat {
 };
 
 // One line a client writes to its chat: the dealer's announcement, what a
-// player says (which the parser takes as any line), or the dealer's words of
-// a player's action.
+// player says, the dealer's words of a player's action (the player's name
+// with full stops in it, from 5), or a player's line that imitates the
+// dealer's words of an action (6) or an announcement (7).
 struct Line {
-    enum : std::uint8_t { kDeal, kSay, kAct, kKinds = 8 };  // kAct from 2 to 7
+    // kAct from 2 to 4.
+    enum : std::uint8_t { kDeal, kSay, kAct, kDottedAct = 5, kImitatedAct, kImitatedDeal, kKinds };
     std::uint8_t kind = kAct;
     std::uint8_t announcement = 0;  // down cards, flop, river, turn
     std::uint8_t player = 0, other = 0;
-    std::uint8_t word = 0;  // folds checks calls raises bets posts "calls." "Folds"
+    // folds checks calls raises bets posts "calls." "Folds"; in an
+    // imitation, also who imitates the dealer, and how.
+    std::uint8_t word = 0;
     template <typename L>
     void Layout(L& l) {
         l.Field(kind, kKinds);

@@ -25,6 +25,18 @@ Line Act(std::uint8_t player, std::uint8_t word) { return {Line::kAct, 0, player
 Line Say(std::uint8_t player, std::uint8_t other, std::uint8_t word) {
     return {Line::kSay, 0, player, other, word};
 }
+// The dealer's line of a player whose name holds a full stop ("J.R").
+Line Dotted(std::uint8_t player, std::uint8_t word) {
+    return {Line::kDottedAct, 0, player, 0, word};
+}
+// A player's line in the dealer's words: an action, or an announcement
+// (down cards, flop, river, turn); `how` picks the imitation.
+Line Imitate(std::uint8_t player, std::uint8_t how) {
+    return {Line::kImitatedAct, 0, player, 0, how};
+}
+Line ImitateDeal(std::uint8_t announcement, std::uint8_t how) {
+    return {Line::kImitatedDeal, 0, announcement, 0, how};
+}
 
 constexpr std::uint8_t kQuiet = 0x80, kRawKeys = 1, kLoopEditors = 2, kLf = 1 << 2, kCr = 2 << 2;
 enum Word : std::uint8_t { kFolds, kChecks, kCalls, kRaises, kBets, kPosts };
@@ -196,6 +208,19 @@ void Write(const std::filesystem::path& folder) {
         s.Drop(0, 1).Tick().Append(0, {Act(2, kChecks)}).Tick();
         s.Key(0).Key(2).Button(12).Button(11).Tick();
         s.Write(folder, "table-and-notes");
+    }
+    // Players who write the dealer's words, and names with full stops: only
+    // the dealer's lines count, under the street that the dealer announced.
+    {
+        Seed s(0, {12, 3, 3, 3});
+        for (std::uint8_t k = 0; k < kChats; ++k) s.Shows(k, {Act(k, kFolds)});
+        s.Tick().Notes(kAnn, kComes, kEdit).Notes(kBob, kComes, kEdit);
+        s.Append(0, {Deal(0), Imitate(0, 0), ImitateDeal(2, 1), Act(0, kCalls), Dotted(0, kRaises)})
+            .Tick();
+        s.Append(0, {Imitate(1, 2), Imitate(0, 3), ImitateDeal(1, 4), Act(1, kRaises)}).Tick();
+        s.Append(0, {Imitate(1, 5), Imitate(0, 6), ImitateDeal(3, 7), Dotted(1, kCalls)}).Tick();
+        s.Append(0, {Dotted(2, kFolds), Dotted(3, kChecks), Deal(1), Act(1, kBets)}).Tick().Tick();
+        s.Write(folder, "imitated-dealer");
     }
     // Raw keys, with notes windows that refuse activation, hang and close;
     // editors that take keystrokes only.
