@@ -210,7 +210,8 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int show) {
     AppendChat(L"Dealer: Welcome to demo table " + std::to_wstring(k) +
                L", No Limit Hold'em 0.25/0.50");
     std::wstring seated = L"Dealer: Seated:";
-    for (int s = 0; s < 6; ++s) seated += (s ? L", " : L" ") + std::wstring(generator.Names()[s]);
+    for (int s = 0; s < generator.Seats(); ++s)
+        seated += (s ? L", " : L" ") + std::wstring(generator.Names()[s]);
     AppendChat(seated);
     g.lines = 0;
     UpdateTableStatus();

@@ -14,18 +14,24 @@ struct ChatLine {
     std::wstring street, player, action;  // empty for other lines
 };
 
-// Plays hold'em hands between six players and writes them as the dealer's
-// chat lines. Only the lines matter: who wins is decided by a coin.
+// Plays hold'em hands at a table of six or eight players and writes them as
+// the dealer's chat lines, with the players' chat between them: now and then
+// someone at the table or watching it writes what the dealer writes, as
+// cheats do to pass for the dealer ("Mallory: Ann raises to 40", "Mallory:
+// ** Dealing River **"). Only the dealer's lines are actions. Only the lines
+// matter: who wins is decided by a coin.
 class HandGenerator {
 public:
-    // table: 1 to 4, whose six players sit there; some of them sit at two
-    // tables (Ann and Boris at 1 and 2, Chen and Dagny at 1 and 3, Emeka
-    // and Farah at 1 and 4, Gita at 2 and 3).
+    // table: 1 to 4. Table 1 seats eight players, J.R and Mr.Pink among
+    // them, whose names hold full stops; the others six each. Some players
+    // sit at two tables (Ann and Boris at 1 and 2, Chen and Dagny at 1 and 3,
+    // Emeka and Farah at 1 and 4, Gita at 2 and 3).
     explicit HandGenerator(std::uint32_t seed, int table = 1)
-        : rng_(seed), names_(kSeats[(table >= 1 && table <= 4) ? table - 1 : 0]) {}
+        : rng_(seed), seats_(kSeats[(table >= 1 && table <= 4) ? table - 1 : 0]) {}
 
-    // The six players, in seat order.
-    const wchar_t* const* Names() const { return names_; }
+    // The players, in seat order, and how many they are.
+    const wchar_t* const* Names() const { return seats_.names; }
+    int Seats() const { return seats_.count; }
 
     std::vector<ChatLine> NextHand() {
         std::vector<ChatLine> out;
@@ -36,10 +42,43 @@ public:
             out.push_back({L"Dealer: " + p + L" " + action + (rest.empty() ? L"" : L" " + rest),
                            street, p, action});
         };
+        // Someone writes the dealer's words about p, a player in the hand:
+        // a railbird (Mallory), players named like the dealer, or one of the
+        // table. Never the dealer's line, whatever it says.
+        auto imitate = [&](const std::wstring& p) {
+            const std::wstring q = seats_.names[Roll(seats_.count)];
+            switch (Roll(8)) {
+                case 0:
+                    say(L"Mallory: " + p + L" raises to 40");
+                    break;
+                case 1:
+                    say(L"Mallory: ** Dealing River ** [" + Card() + L"]");
+                    break;
+                case 2:
+                    say(L"Mallory: Dealer: " + p + L" raises");
+                    break;
+                case 3:
+                    say(L"dealer: " + p + L" folds");
+                    break;
+                case 4:
+                    say(L"DealerBot: " + p + L" calls 0.50");
+                    break;
+                case 5:
+                    say(q + L": Dealer: " + p + L" checks");
+                    break;
+                case 6:
+                    say(L"Mallory: Dealer: ** Dealing Flop ** [" + Card() + L" " + Card() + L" " +
+                        Card() + L"]");
+                    break;
+                default:
+                    say(q + L": " + p + L" bets 40");
+                    break;
+            }
+        };
         ++handNo_;
-        const int n = kPlayers;
+        const int n = seats_.count;
         const int button = handNo_ % n;
-        auto seat = [&](int k) { return std::wstring(names_[(button + k) % n]); };
+        auto seat = [&](int k) { return std::wstring(seats_.names[(button + k) % n]); };
         wchar_t buf[128];
         swprintf(buf, 128, L"Dealer: Hand #%d, %ls has the button", 4100 + handNo_,
                  seat(0).c_str());
@@ -72,6 +111,7 @@ public:
                 stay.push_back(p);
             }
             if (Roll(100) < 4) say(p + L": " + kChat[Roll(std::size(kChat))]);
+            if (Roll(100) < 6) imitate(in[Roll(in.size())]);
         }
         if (stay.size() < 2) {
             say(L"Dealer: " + (stay.empty() ? seat(2) : stay[0]) + L" wins " + Money(bet + 0.75));
@@ -106,6 +146,7 @@ public:
                     act(p, L"raises", L"to " + Money(4 + Roll(12)));
                     next.push_back(p);
                 }
+                if (Roll(100) < 3) imitate(stay[Roll(stay.size())]);
             }
             stay = next;
             if (stay.size() < 2) break;
@@ -117,13 +158,19 @@ public:
     }
 
 private:
-    static constexpr int kPlayers = 6;
-    static constexpr const wchar_t* kSeats[4][kPlayers] = {
-        {L"Ann", L"Boris", L"Chen", L"Dagny", L"Emeka", L"Farah"},
-        {L"Ann", L"Gita", L"Boris", L"Hugo", L"Ines", L"Jonas"},
-        {L"Chen", L"Kofi", L"Gita", L"Dagny", L"Lena", L"Mio"},
-        {L"Emeka", L"Nils", L"Omar", L"Farah", L"Pia", L"Rosa"},
+    struct Seating {
+        const wchar_t* const* names;
+        int count;
     };
+    static constexpr const wchar_t* kTable1[] = {L"Ann",   L"Boris", L"Chen", L"Dagny",
+                                                 L"Emeka", L"Farah", L"J.R",  L"Mr.Pink"};
+    static constexpr const wchar_t* kTable2[] = {L"Ann",  L"Gita", L"Boris",
+                                                 L"Hugo", L"Ines", L"Jonas"};
+    static constexpr const wchar_t* kTable3[] = {L"Chen",  L"Kofi", L"Gita",
+                                                 L"Dagny", L"Lena", L"Mio"};
+    static constexpr const wchar_t* kTable4[] = {L"Emeka", L"Nils", L"Omar",
+                                                 L"Farah", L"Pia",  L"Rosa"};
+    static constexpr Seating kSeats[4] = {{kTable1, 8}, {kTable2, 6}, {kTable3, 6}, {kTable4, 6}};
     static constexpr const wchar_t* kChat[] = {L"gl all", L"nice hand", L"ty", L"lol", L"so lucky"};
 
     int Roll(size_t n) { return static_cast<int>(rng_() % n); }
@@ -139,7 +186,7 @@ private:
     }
 
     std::mt19937 rng_;
-    const wchar_t* const* names_;
+    Seating seats_;
     int handNo_ = 0;
 };
 

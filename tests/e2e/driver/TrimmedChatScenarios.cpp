@@ -11,7 +11,7 @@
 namespace e2e {
 namespace {
 
-// A chat of 40 lines and 30 generated hands (some 700 lines) at 6.7 lines a
+// A chat of 40 lines and 30 generated hands (some 860 lines) at 6.7 lines a
 // second, dealt by the clock in one edit a second: with --chat-lines an edit of
 // an EDIT chat takes 75 to 150 ms under Wine, and Kibbo types every character
 // of its summaries into the table's thread, so that an edit every 100 ms
@@ -109,7 +109,7 @@ bool TrimmedChat(const Paths& paths, const Play& play) {
     const auto dealStart = Clock::now();
     int most = 0, samples = 0, held = 0;
     const bool dealt = WaitFor(
-        150000,
+        200000,
         [&] {
             const int n = ControlLines(table.chat);
             if (n >= 0) most = std::max(most, n), ++samples;
