@@ -188,6 +188,9 @@ Script MakeScript(unsigned seed, int handCount) {
         say(L"Dealer: ** Dealing down cards **");
         std::vector<std::wstring> stay;
         for (size_t k = 3; k < 9; ++k) {
+            // A player who writes the dealer's announcement amid the preflop
+            // actions moves no street: the actions after it are preflop ones.
+            if (k == 6 && h % 2 == 1) say(L"Mallory: ** Dealing River ** [Kh 7d 2c 9s 4h]");
             const auto& p = kPlayers[(static_cast<size_t>(h) + k) % 6];
             Counts& c = tally[p];
             switch (roll(10)) {
@@ -219,9 +222,9 @@ Script MakeScript(unsigned seed, int handCount) {
             }
         }
         if (h == 1) {
-            // Table chat that reads like an action line counts like one.
+            // Table chat in the dealer's words counts for nothing.
             say(L"Emeka: Chen calls it");
-            ++tally[L"Chen"].calls;
+            say(L"dealer: " + kPlayers[static_cast<size_t>(h)] + L" raises to 40");
         }
         if (stay.size() >= 2) {
             say(L"Dealer: ** Dealing Flop ** [Kh 7d 2c]");
@@ -242,6 +245,57 @@ Script MakeScript(unsigned seed, int handCount) {
         s.after.push_back(tally);
     }
     return s;
+}
+
+// ---------------------------------------------------------------- counts of chat lines
+
+std::map<std::wstring, Counts> CountsOfLines(const std::vector<std::wstring>& lines,
+                                             bool everyone) {
+    static const wchar_t* const kAnnounced[][2] = {{L"** Dealing down cards **", L"preflop"},
+                                                   {L"** Dealing Flop **", L"flop"},
+                                                   {L"** Dealing River **", L"river"},
+                                                   {L"** Dealing Turn **", L"turn"}};
+    std::map<std::wstring, Counts> counts;
+    std::wstring street;
+    for (const std::wstring& line : lines) {
+        std::vector<std::wstring> words;
+        for (size_t at = 0; at < line.size() && words.size() < 3;) {
+            const size_t end = std::min(line.find(L' ', at), line.size());
+            if (end > at) words.push_back(line.substr(at, end - at));
+            at = end + 1;
+        }
+        const bool dealers = line.rfind(L"Dealer: ", 0) == 0 || line == L"Dealer:";
+        if (!dealers && !everyone) continue;
+        for (const auto& [text, name] : kAnnounced)
+            if (line.find(text) != std::wstring::npos) street = name;
+        if (words.size() < 3 || street != L"preflop") continue;
+        std::wstring action = words[2];
+        while (!action.empty() && action.back() == L'.') action.pop_back();
+        Counts& c = counts[words[1]];
+        if (action == L"folds")
+            ++c.folds;
+        else if (action == L"checks")
+            ++c.checks;
+        else if (action == L"calls")
+            ++c.calls;
+        else if (action == L"bets")
+            ++c.bets;
+        else if (action == L"raises")
+            ++c.raises;
+    }
+    return counts;
+}
+
+bool SameCounts(const std::map<std::wstring, Counts>& a, const std::map<std::wstring, Counts>& b) {
+    auto within = [](const std::map<std::wstring, Counts>& x,
+                     const std::map<std::wstring, Counts>& y) {
+        for (const auto& [player, c] : x) {
+            const auto it = y.find(player);
+            if (!(c == (it == y.end() ? Counts{} : it->second))) return false;
+        }
+        return true;
+    };
+    return within(a, b) && within(b, a);
 }
 
 // ---------------------------------------------------------------- the table's log

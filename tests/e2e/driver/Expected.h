@@ -77,6 +77,20 @@ bool HoldsSummaries(const std::wstring& text, const Counts& final, size_t repeat
 bool EndsInSummary(const std::wstring& text, const Counts& c, size_t times);
 Script MakeScript(unsigned seed, int handCount);
 
+// The preflop counts of a chat's lines as Kibbo must count them, worked out
+// from the lines alone: a line is the dealer's when its first word, at the
+// line's start, is "Dealer:", and only the dealer's lines count; each of the
+// four announcements in one sets the street (down cards, flop, river, turn,
+// in that order); its second word (words end at blanks) is the player, full
+// stops and all, and its third, less the full stops it ends in, the action.
+// With everyone, every line is read as if the dealer wrote it: what the
+// players' lines in the dealer's words would do to the counts.
+std::map<std::wstring, Counts> CountsOfLines(const std::vector<std::wstring>& lines,
+                                             bool everyone = false);
+// a and b give every player the same counts, a player missing from one
+// standing for no counts.
+bool SameCounts(const std::map<std::wstring, Counts>& a, const std::map<std::wstring, Counts>& b);
+
 // The demo table's --log read back. Each dealt line is a row "street<TAB>
 // player<TAB>action<TAB>line" (the first three empty where the line is no
 // action or came from a script), each WM_GETTEXT of the chat a row "read<TAB>

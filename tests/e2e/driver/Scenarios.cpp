@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "ClientScenarios.h"
+#include "DealerLinesScenarios.h"
 #include "Desktop.h"
 #include "EditorScenarios.h"
 #include "Expected.h"
@@ -389,6 +390,7 @@ const std::map<std::wstring, Scenario>& Scenarios() {
         AddTablesScenarios(table);
         AddClientScenarios(table);
         AddEditorScenarios(table);
+        AddDealerLinesScenarios(table);
         return table;
     }();
     return all;
