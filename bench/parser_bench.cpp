@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,12 +19,20 @@ using kibbo::ActionSink;
 std::u16string Widen(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
 // A table of six to nine players playing hand after hand, as the chat window
-// shows it: announcements, blinds, actions on every street, chat and results.
+// shows it: announcements, blinds, actions on every street, chat (some of it
+// in the dealer's words) and results. Two names hold full stops.
 std::u16string MakeChatLog(std::size_t lineTarget) {
     const std::vector<std::string> names = {"Ann_Marie", "PokerFan77", "BobTheFish", "cyrus_k",
                                             "DeeLee99",  "xXfishXx",   "MrsMay",     "JackOfAll",
-                                            "river_rat", "Gunnar85",   "SallySays",  "TiltKing"};
-    const char* chat[] = {"nh", "ty", "lol", "gl all", "what a river", "brb"};
+                                            "J.R",       "Gunnar85",   "SallySays",  "Mr.Pink"};
+    const char* chat[] = {"nh",
+                          "ty",
+                          "lol",
+                          "gl all",
+                          "what a river",
+                          "brb",
+                          "Dealer: PokerFan77 raises to 40",
+                          "** Dealing River ** [ 2c ]"};
     std::mt19937 rng(42);
     std::string log;
     std::size_t lines = 0;
@@ -62,7 +71,7 @@ std::u16string MakeChatLog(std::size_t lineTarget) {
                         line("Dealer: " + p + (street == 0 ? " raises to 1.50" : " bets 2.25"));
                         break;
                     default:
-                        line(p + ": " + chat[rng() % 6]);
+                        line(p + ": " + chat[rng() % std::size(chat)]);
                         line("Dealer: " + p + " raises to 4.50");
                         break;
                 }
