@@ -19,10 +19,19 @@ name them:
   top-level folders    docs/DEVELOPING.md's table headed
                        "| folder | what it holds |"
 
+An option is a string the parser compares an argument with: "--name", or a
+short one, "-x" or "/x" (such as -h and /?). A guide names a long option
+anywhere in its text, a short one as a code span of its own (`-h`), since
+"-x" also stands in commands that are no option of kibbo.exe.
+
 Besides, every link and picture of either file that is no web address must
 lead to a file of the repository, from the folder of the file that holds it;
-and README.md, after its player's guide, must give the two commands of a
-fresh machine, `make run` and `make test`, and link docs/DEVELOPING.md.
+README.md, after its player's guide, must give the two commands of a fresh
+machine, `make run` and `make test`, and link docs/DEVELOPING.md; and the
+headings of each file form one hierarchy: one heading of level 1, first, and
+no level skipped on the way down, and README.md's player's guide stands under
+one heading of its own, the guide's first, that all its other headings are
+below.
 
 Usage: readme_names.py [REPOSITORY]   (default: the checkout holding this file)
 Prints one line per problem, naming the missing or unknown name; exit code 1
@@ -68,15 +77,45 @@ def make_targets(root):
     return targets
 
 
+LONG_OPTION = r"--[A-Za-z0-9][A-Za-z0-9-]*"
+SHORT_OPTION = r"-[A-Za-z0-9?]|/[A-Za-z0-9?]+"
+
+
+def without_comments(code):
+    """C++ code with its comments blanked out, its string and character
+    literals kept (a comment that quotes "-k" is no option)."""
+    out, i, n = [], 0, len(code)
+    while i < n:
+        c = code[i]
+        if c in "\"'":
+            j = i + 1
+            while j < n and code[j] != c and code[j] != "\n":
+                j += 2 if code[j] == "\\" else 1
+            out.append(code[i:j + 1])
+            i = j + 1
+        elif code.startswith("//", i):
+            i = code.find("\n", i)
+            i = n if i < 0 else i
+        elif code.startswith("/*", i):
+            end = code.find("*/", i + 2)
+            i = n if end < 0 else end + 2
+            out.append(" ")
+        else:
+            out.append(c)
+            i += 1
+    return "".join(out)
+
+
 def string_options(root, folders):
-    """Every string literal that is a whole option, "--name", in the C++ files
-    of the folders (the parser, and whatever other file may compare one)."""
+    """Every string literal that is a whole option, "--name", "-x" or "/x", in
+    the C++ code of the folders (the parser, and whatever other file may
+    compare one); comments left out."""
     options = set()
     for folder in folders:
         for name in sorted(os.listdir(os.path.join(root, folder))):
             if name.endswith((".cpp", ".h")):
-                text = read(root, f"{folder}/{name}")
-                options |= set(re.findall(r'"(--[A-Za-z0-9][A-Za-z0-9-]*)"', text))
+                text = without_comments(read(root, f"{folder}/{name}"))
+                options |= set(re.findall(rf'"({LONG_OPTION}|{SHORT_OPTION})"', text))
     return options
 
 
@@ -129,7 +168,11 @@ def named_make_targets(markdown):
 
 
 def named_options(markdown):
-    return set(re.findall(r"(?<![\w-])(--[A-Za-z0-9][A-Za-z0-9-]*)", markdown))
+    """The long options anywhere in the text, and the short ones that stand
+    as a code span of their own."""
+    named = set(re.findall(rf"(?<![\w-])({LONG_OPTION})", markdown))
+    return named | {piece for piece in code_spans(markdown)
+                    if re.fullmatch(SHORT_OPTION, piece)}
 
 
 def table(markdown, header, path):
@@ -241,6 +284,49 @@ def link_problems(path, markdown, files):
     return found
 
 
+def headings(markdown):
+    """The ATX headings outside fenced code, as (line number, level, text)."""
+    found, fenced = [], False
+    for number, line in enumerate(markdown.splitlines(), 1):
+        if re.match(r"\s*```", line):
+            fenced = not fenced
+            continue
+        m = None if fenced else re.match(r"(#{1,6})\s+(.*?)\s*#*\s*$", line)
+        if m:
+            found.append((number, len(m.group(1)), m.group(2)))
+    return found
+
+
+def heading_problems(path, markdown, guide_lines=None):
+    """One hierarchy: a single heading of level 1, first; each heading at most
+    one level below the one before it. guide_lines, (first, last) line of the
+    player's guide: its first heading is its top, and all others are below it."""
+    found = []
+    marks = headings(markdown)
+    if not marks:
+        return [f"{path} has no heading"]
+    shown = lambda h: f"\"{'#' * h[1]} {h[2]}\" (line {h[0]})"  # noqa: E731
+    if marks[0][1] != 1:
+        found.append(f"{path} starts with the heading {shown(marks[0])}, not with one of level 1")
+    for h in marks[1:]:
+        if h[1] == 1:
+            found.append(f"{path} has a second heading of level 1: {shown(h)}")
+    for before, h in zip(marks, marks[1:]):
+        if h[1] > before[1] + 1:
+            found.append(f"{path}: the heading {shown(h)} skips a level below {shown(before)}")
+    if guide_lines:
+        inside = [h for h in marks if guide_lines[0] <= h[0] <= guide_lines[1]]
+        if not inside:
+            found.append(f"{path}: the player's guide has no heading")
+        else:
+            top = inside[0]
+            for h in inside[1:]:
+                if h[1] <= top[1]:
+                    found.append(f"{path}: the player's guide has the heading {shown(h)} beside "
+                                 f"its top heading {shown(top)}, not below it")
+    return found
+
+
 def fresh_machine_problems(readme):
     """README.md's section for developers: the two commands and the way on."""
     found = []
@@ -270,6 +356,10 @@ def problems(root):
     for path, text in ((README, readme), (DEVELOPING, developing)):
         found += link_problems(path, text, files)
     found += fresh_machine_problems(readme)
+    start, end = guide_bounds(readme)
+    guide_lines = (readme.count("\n", 0, start) + 1, readme.count("\n", 0, end) + 1)
+    found += heading_problems(README, readme, guide_lines)
+    found += heading_problems(DEVELOPING, developing)
     return found
 
 
@@ -286,7 +376,8 @@ def main(argv):
     if not found:
         print(f"{README} and {DEVELOPING} name every make target, option and top-level "
               "folder with code, and nothing else of them; their links lead to files; "
-              f"{README} gives {' and '.join(FRESH_MACHINE)} and links {DEVELOPING}")
+              f"{README} gives {' and '.join(FRESH_MACHINE)} and links {DEVELOPING}; "
+              "the headings of each form one hierarchy, the player's guide under one")
     return 1 if found else 0
 
 

@@ -134,13 +134,15 @@
 //                    meanwhile; a RichEdit chat (--richedit) then counts as not
 //                    visible, and WindowFromPoint names the table at its place
 //                    (Wine's EDIT keeps its visible flag through WM_SETREDRAW)
-//   --tables N       N table windows (1 to 4) side by side, "Demo table 1" to
+//   --tables N       N table windows (1 to 4), "Demo table 1" to
 //                    "Demo table N": tables 2 to N are demo tables of their own
 //                    started by table 1 with its options (without its notes
 //                    windows and the busy program) and --table-number K; each
 //                    has its own chat, dealer (seed + K - 1) and log (FILE with
 //                    "-K" before its extension), and some players sit at two
-//                    tables (see HandGenerator.h); they end when table 1 ends
+//                    tables (see HandGenerator.h); they end when table 1 ends.
+//                    They stand apart as far as the screen has room, the
+//                    notes windows below them or at the right edge (Layout.h)
 //   --table-number K this window is table K of several: its title, place,
 //                    players, seed and log follow from K
 //   --chat-windows N N small windows (0 to 11) "Demo chat K reads=R", class
@@ -191,13 +193,11 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int show) {
     AppendMenuW(tableMenu, MF_STRING, kMenuHang, L"&Hang for 8 seconds\tCtrl+Alt+H");
     AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(tableMenu), L"&Table");
 
-    // The table stands right of Kibbo's corner, the notes windows at the right
-    // edge, so that none of them covers the chat control.
-    RECT r{0, 0, 590, 356};
-    AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, TRUE);
-    const POINT at = TablePosition(k);
-    g.hwnd = CreateWindowExW(0, kTableClass, TableTitle(k).c_str(), WS_OVERLAPPEDWINDOW, at.x, at.y,
-                             r.right - r.left, r.bottom - r.top, nullptr, menu, inst, nullptr);
+    // The tables side by side as far as the screen has room, the notes
+    // windows where no table stands, none of them in Kibbo's corner (Layout.h).
+    const Box at = TablePlace(k);
+    g.hwnd = CreateWindowExW(0, kTableClass, TableTitle(k).c_str(), WS_OVERLAPPEDWINDOW, at.left,
+                             at.top, at.width, at.height, nullptr, menu, inst, nullptr);
     RegisterHotKey(g.hwnd, kHotKeyHang, MOD_CONTROL | MOD_ALT, 'H');
 
     if (g.opt.prefillMb > 0)
@@ -216,26 +216,28 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, PWSTR, int show) {
     g.lines = 0;
     UpdateTableStatus();
 
-    int y = 40;
     for (size_t i = 0; i < g.opt.notesTitles.size(); ++i) {
         NotesWindow n;
         n.title = g.opt.notesTitles[i];
         n.rich = g.opt.notesRich[i];
         n.text = g.opt.notesTexts[i];
-        n.top = y;
         g.notes.push_back(n);
-        y += 230;
     }
     for (auto& title : g.opt.loopNotesTitles) {
         NotesWindow n;
         n.title = title;
-        n.top = y;
         n.loop = true;
         g.notes.push_back(n);
-        y += 230;
     }
+    int y = 40;  // the other kinds' first top; every window's place is set below
     AddToolkitNotes(y);
     AddOddNotes(y);
+    // Each notes window in its place, in the order they were added.
+    for (size_t i = 0; i < g.notes.size(); ++i) {
+        const Box place = NotesPlace(static_cast<int>(i));
+        g.notes[i].left = place.left;
+        g.notes[i].top = place.top;
+    }
     for (auto& n : g.notes) OpenNotes(n);
     ShowWindow(g.hwnd, show);
     SetForegroundWindow(g.hwnd);

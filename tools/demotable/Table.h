@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "HandGenerator.h"
+#include "Layout.h"
 #include "Options.h"
 
 namespace demotable {
@@ -43,8 +44,8 @@ const wchar_t kScintillaClass[] = L"Scintilla";
 
 struct NotesWindow {
     std::wstring title;
-    int top = 0;
-    HWND hwnd = nullptr;  // null while the notes cycle has it closed
+    int left = 0, top = 0;  // its place on the screen (Layout.h)
+    HWND hwnd = nullptr;    // null while the notes cycle has it closed
     HWND edit = nullptr;
     HWND status = nullptr;
     bool loop = false;  // its editor takes keys only in the message loop
@@ -143,13 +144,27 @@ bool LoadScript(const std::wstring& path, std::wstring& error);
 // Windows (Windows.cpp).
 // With --richedit, loads the RichEdit library; false when it is missing.
 bool LoadRichEdit();
+// The height of a line of the windows' font, and the room for the status
+// lines: the table's three and a notes window's, so that each shows whole.
+int UiLineHeight();
+constexpr int kTableStatusLines = 3;
+constexpr int kNotesStatusLines = 3;
+// A notes window's outer size.
+constexpr Extent kNotesExtent{320, 200};
+// The table's client area: its chat, the bet box and the status lines beside it.
+Extent TableClientSize();
 LRESULT CALLBACK TableProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT CALLBACK NotesProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 void OpenNotes(NotesWindow& n);
 
 // Several tables (Tables.cpp).
 std::wstring TableTitle(int k);
-POINT TablePosition(int k);
+// The work area of the screen, and the table window's outer size.
+Box WorkArea();
+Extent TableExtent();
+// Table k's place on the screen, and that of table 1's notes window i (Layout.h).
+Box TablePlace(int k);
+Box NotesPlace(int i);
 // Table k's log: FILE with "-k" before its extension (table 1: FILE itself).
 std::wstring TableLogPath(const std::wstring& log, int k);
 // Table 1 with --tables N starts tables 2 to N.

@@ -62,10 +62,23 @@ std::wstring TableTitle(int k) {
     return L"Demo table " + std::to_wstring(k) + L" - No Limit Hold'em 0.25/0.50";
 }
 
-POINT TablePosition(int k) {
-    // Two to a column, right of Kibbo's corner: 2 below 1, 3 and 4 right of them.
-    return POINT{240 + 620 * ((k - 1) / 2), 40 + 410 * ((k - 1) % 2)};
+Box WorkArea() {
+    RECT r{};
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0))
+        r = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
+
+Extent TableExtent() {
+    const Extent client = TableClientSize();
+    RECT r{0, 0, client.width, client.height};
+    AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, TRUE);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+Box TablePlace(int k) { return TableBox(k, WorkArea(), TableExtent()); }
+
+Box NotesPlace(int i) { return NotesBox(i, WorkArea(), TableExtent(), kNotesExtent); }
 
 std::wstring TableLogPath(const std::wstring& log, int k) {
     if (log.empty() || k == 1) return log;

@@ -58,6 +58,38 @@ HFONT UiFont() {
     return font;
 }
 
+int UiLineHeight() {
+    static const int height = [] {
+        HDC dc = GetDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, UiFont());
+        TEXTMETRICW tm{};
+        GetTextMetricsW(dc, &tm);
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+        return tm.tmHeight > 0 ? static_cast<int>(tm.tmHeight) : 13;
+    }();
+    return height;
+}
+
+namespace {
+
+// The table's client area, left to right and top to bottom: the chat; below
+// it the bet box, and right of that the status lines, as many as the longest
+// status takes at that width.
+constexpr int kMargin = 10;
+constexpr int kChatWidth = 570, kChatHeight = 280;
+constexpr int kBetWidth = 160, kBetHeight = 24;
+constexpr int kStatusWidth = 400;
+int BelowChat() { return kMargin + kChatHeight + kMargin - 2; }
+int StatusHeight(int lines) { return lines * UiLineHeight() + 2; }
+
+}  // namespace
+
+Extent TableClientSize() {
+    const int below = std::max(kBetHeight + 4, StatusHeight(kTableStatusLines));
+    return {kMargin + kChatWidth + kMargin, BelowChat() + below + kMargin};
+}
+
 bool LoadRichEdit() {
     const bool wanted = g.opt.richEdit || std::find(g.opt.notesRich.begin(), g.opt.notesRich.end(),
                                                     true) != g.opt.notesRich.end();
@@ -94,11 +126,13 @@ LRESULT CALLBACK TableProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             g.chat =
                 Child(hwnd, EditorClass(), L"",
                       WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | noWrap,
-                      10, 10, 570, 300, kChatId);
+                      kMargin, kMargin, kChatWidth, kChatHeight, kChatId);
             if (noWrap && g.opt.richEdit) SendMessageW(g.chat, EM_SETTARGETDEVICE, 0, 1);
-            g.bet = Child(hwnd, L"EDIT", L"", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 10, 322, 160,
-                          24, kBetId);
-            g.status = Child(hwnd, L"STATIC", L"", SS_LEFT, 180, 326, 400, 20, kTableStatusId);
+            g.bet = Child(hwnd, L"EDIT", L"", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, kMargin,
+                          BelowChat() + 4, kBetWidth, kBetHeight, kBetId);
+            g.status =
+                Child(hwnd, L"STATIC", L"", SS_LEFT, kMargin + kBetWidth + kMargin, BelowChat(),
+                      kStatusWidth, StatusHeight(kTableStatusLines), kTableStatusId);
             NoTextLimit(g.chat);
             g.chatProc = reinterpret_cast<WNDPROC>(
                 SetWindowLongPtrW(g.chat, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ChatProc)));
@@ -170,9 +204,10 @@ LRESULT CALLBACK NotesProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_SIZE:
             if (n && n->edit && !LayOutOddNotes(*n, LOWORD(lp), HIWORD(lp))) {
-                int w = LOWORD(lp), h = HIWORD(lp);
-                MoveWindow(n->edit, 0, 0, w, h - 22, TRUE);
-                MoveWindow(n->status, 4, h - 20, w - 8, 18, TRUE);
+                const int w = LOWORD(lp), h = HIWORD(lp);
+                const int status = StatusHeight(kNotesStatusLines);
+                MoveWindow(n->edit, 0, 0, w, h - status - 4, TRUE);
+                MoveWindow(n->status, 4, h - status - 2, w - 8, status, TRUE);
             }
             return 0;
         case kMsgClear:
@@ -213,8 +248,9 @@ void OpenNotes(NotesWindow& n) {
     HINSTANCE inst = GetModuleHandleW(nullptr);
     n.activations = n.chars = n.sent = n.shortcuts = n.queued = n.burstKeys = 0;
     n.held.clear();
-    n.hwnd = CreateWindowExW(0, kNotesClass, n.title.c_str(), WS_OVERLAPPEDWINDOW, 900, n.top, 320,
-                             200, nullptr, nullptr, inst, nullptr);
+    n.hwnd =
+        CreateWindowExW(0, kNotesClass, n.title.c_str(), WS_OVERLAPPEDWINDOW, n.left, n.top,
+                        kNotesExtent.width, kNotesExtent.height, nullptr, nullptr, inst, nullptr);
     if (n.loop || n.toolkitClass) {
         n.edit = Child(n.hwnd, n.loop ? kLoopEditorClass : n.toolkitClass, L"", 0, 0, 0, 100, 100,
                        kNotesEditId);

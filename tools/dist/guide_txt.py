@@ -64,8 +64,9 @@ def convert(markdown, version):
     paragraph = []
 
     def flush():
+        # The paragraph's Markdown is read whole: emphasis may span its lines.
         if paragraph:
-            out.extend(wrap(" ".join(paragraph)))
+            out.extend(wrap(inline(" ".join(paragraph))))
             out.append("")
             paragraph.clear()
 
@@ -125,7 +126,7 @@ def convert(markdown, version):
                     continue
                 out.append("")
         else:
-            paragraph.append(inline(stripped))
+            paragraph.append(stripped)
             i += 1
     flush()
     while out and not out[-1]:
