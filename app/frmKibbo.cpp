@@ -32,7 +32,8 @@ frmKibbo::frmKibbo(Desktop desktop, Players& players, TextBox& txtPair, TextBox&
 // ---------------------------------------------------------------- start-up
 
 void frmKibbo::Form_Load() {
-    // Options that are not understood end the program before anything starts.
+    // Options that are not understood, and the help, end the program before
+    // anything starts.
     const std::variant<StartOptions, UsageError> parsed =
         ParseStartOptions(desktop_.startUp.CommandLineArguments());
     if (const UsageError* error = std::get_if<UsageError>(&parsed)) {
@@ -41,7 +42,12 @@ void frmKibbo::Form_Load() {
         return;
     }
     const StartOptions& options = std::get<StartOptions>(parsed);
-    notes_.SetQuiet(options.quietNotes);
+    if (options.help) {
+        ShowOwnBox(UsageText());
+        EndProgram(kExitHelp);
+        return;
+    }
+    notes_.SetQuiet(!options.typedNotes);
 
     desktop_.window.MakeTopmost();
     // Bottom edge on the bottom edge of the whole screen (task bar or not),
@@ -114,8 +120,8 @@ void frmKibbo::Form_ContextMenu(std::optional<Point> ptAt) {
         case MenuChoice::Kind::StopOthers:
             mnuStopOthers_Click();
             break;
-        case MenuChoice::Kind::QuietNotes:
-            mnuQuietNotes_Click();
+        case MenuChoice::Kind::TypedNotes:
+            mnuTypedNotes_Click();
             break;
         case MenuChoice::Kind::None:
             break;
@@ -126,7 +132,7 @@ void frmKibbo::mnuWatchAnother_Click() { tables_.WatchAnother(desktop_.others); 
 
 void frmKibbo::mnuStopOthers_Click() { tables_.StopOthers(); }
 
-void frmKibbo::mnuQuietNotes_Click() { notes_.SetQuiet(!notes_.Quiet()); }
+void frmKibbo::mnuTypedNotes_Click() { notes_.SetQuiet(!notes_.Quiet()); }
 
 void frmKibbo::mnuRanking_Click(std::int16_t Index) {
     const std::u16string path = menu_.RankingFileAt(Index);

@@ -48,10 +48,10 @@ public:
     void mnuWatchAnother_Click();
     // "Stop watching the other tables": only the first table stays.
     void mnuStopOthers_Click();
-    // "Fill notes quietly": switches between writing the summaries into the
-    // notes boxes without the keyboard and typing them as keystrokes; the
-    // next tick follows the new choice.
-    void mnuQuietNotes_Click();
+    // "Type notes with the keyboard": switches between typing the summaries
+    // into the notes windows brought to the front and writing them into the
+    // notes boxes without the keyboard; the next tick follows the new choice.
+    void mnuTypedNotes_Click();
 
     // Control events.
     void txtPair_Change();

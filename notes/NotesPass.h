@@ -36,7 +36,7 @@ public:
     const QuietNotes& QuietState() const { return quietNotes_; }
 
 private:
-    bool quiet_ = false;
+    bool quiet_ = true;
     QuietNotes quietNotes_;
 };
 

@@ -180,9 +180,10 @@ TEST(NotesFiller, ActivatesTheEnumeratedWindowNotATitleTwin) {
     EXPECT_EQ(desk.TypedInto(second), u"Ann:summary\n");
 }
 
-// Whole ticks of the window with its real player table.
+// Whole ticks of the window with its real player table, notes typed.
 struct NotesScene {
     NotesScene() {
+        h.desk.arguments = {u"--typed-notes"};
         h.Start();
         h.players.RecordAction(u"Ann", u"raises", u"preflop");
         h.players.RecordAction(u"Ann", u"folds", u"preflop");

@@ -429,15 +429,16 @@ TEST(QuietNotes, MemoryHoldsOnlyTheOpenWindows) {
     q.ExpectQuiet();
 }
 
-// The mode switched through the menu while notes windows are open: each tick
-// follows the choice in force when it starts.
+// The way switched through the menu while notes windows are open: quietly
+// without an option; each tick follows the choice in force when it starts,
+// and the item's check mark shows the way in use.
 TEST(QuietNotes, TheMenuItemSwitchesTheWayFromTheNextTick) {
     KibboHarness h;
     h.Start();
     h.players.RecordAction(u"Ann", u"raises", u"preflop");
     const WindowHandle notes = h.desk.AddTopLevel(u"Notes for Ann");
     const WindowHandle box = h.desk.AddEdit(notes, u"mine");
-    auto chooseQuiet = [&](bool expectChecked) {
+    auto chooseTyped = [&](bool expectChecked) {
         h.form.Form_ContextMenu(Point{5, 5});
         const std::vector<MenuItem>& items = h.desk.menus.back().items;
         // After the tables' items, behind a separator of its own.
@@ -447,34 +448,48 @@ TEST(QuietNotes, TheMenuItemSwitchesTheWayFromTheNextTick) {
         EXPECT_EQ(items[tablesEnd - 1].text, u"Stop watching the other tables");
         EXPECT_TRUE(items[tablesEnd].separator);
         const MenuItem& item = items[tablesEnd + 1];
-        EXPECT_EQ(item.text, u"Fill notes quietly");
+        EXPECT_EQ(item.text, u"Type notes with the keyboard");
         ASSERT_TRUE(item.accessKey);
-        EXPECT_EQ(item.text[*item.accessKey], u'q');
+        EXPECT_EQ(item.text[*item.accessKey], u'T');
+        // No other item is chosen by T.
+        for (std::size_t i = 0; i < tablesEnd + 1; ++i) {
+            if (!items[i].accessKey) continue;
+            const char16_t key = items[i].text[*items[i].accessKey];
+            EXPECT_NE(key == u't' ? u'T' : key, u'T') << U16ToUtf8(items[i].text);
+        }
         EXPECT_FALSE(item.greyed);
         EXPECT_EQ(item.checked, expectChecked);
         h.desk.menuChoices.push_back(tablesEnd + 1);
         h.form.Form_ContextMenu(Point{5, 5});
     };
 
-    h.Tick();  // the default way: activated and typed into
-    ASSERT_EQ(h.desk.activations.size(), 1u);
+    h.Tick();  // the default way: quietly, into the box
     std::u16string key = u"Ann" + kNul;
-    const std::u16string typed = GetStatString(h.players, key);
-    ASSERT_EQ(h.desk.TypedInto(notes), typed);
+    const std::u16string summary = GetStatString(h.players, key);
+    EXPECT_TRUE(h.desk.activations.empty());
+    EXPECT_TRUE(h.desk.keystrokes.empty());
+    EXPECT_EQ(h.desk.Window(box).text, u"mine\r\n" + InBox(summary));
 
-    chooseQuiet(false);
-    EXPECT_TRUE(h.form.Notes().Quiet());
-    h.Tick();
-    h.Tick();
-    EXPECT_EQ(h.desk.activations.size(), 1u);
-    EXPECT_EQ(h.desk.keystrokes.size(), typed.size());
-    EXPECT_EQ(h.desk.Window(box).text, u"mine\r\n" + InBox(typed));
-
-    chooseQuiet(true);
+    chooseTyped(false);
     EXPECT_FALSE(h.form.Notes().Quiet());
     h.Tick();
+    h.Tick();
+    EXPECT_EQ(h.desk.activations, (std::vector<WindowHandle>{notes, notes}));
+    EXPECT_EQ(h.desk.TypedInto(notes), summary + summary);
+
+    chooseTyped(true);
+    EXPECT_TRUE(h.form.Notes().Quiet());
+    const int replacements = h.desk.replacements;
+    h.Tick();
     EXPECT_EQ(h.desk.activations.size(), 2u);
-    EXPECT_EQ(h.desk.TypedInto(notes), typed + typed);
+    EXPECT_EQ(h.desk.keystrokes.size(), 2 * summary.size());
+    // The summary written before is found again, not written twice.
+    EXPECT_EQ(h.desk.Window(box).text, u"mine\r\n" + InBox(summary));
+    EXPECT_EQ(h.desk.replacements, replacements);
+
+    // The last menu shows the way now in use.
+    h.form.Form_ContextMenu(Point{5, 5});
+    EXPECT_FALSE(h.desk.menus.back().items.back().checked);
 }
 
 }  // namespace
