@@ -25,7 +25,9 @@ public:
     void Selected();
     // The pair box's text changed (typed or set).
     void Changed();
-    // The rank button Index (0 for the two, 12 for the ace) was clicked.
+    // The rank button Index (0 for the two, 12 for the ace) was clicked: the
+    // pair box shows the rank, or the pair, and has the focus back, its text
+    // selected.
     void RankClicked(std::int16_t Index);
     // The results for the pair now in the box, from the ranking in use.
     void ShowLookup();
