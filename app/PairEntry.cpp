@@ -36,7 +36,13 @@ void PairEntry::Activate() {
 }
 
 void PairEntry::Selected() {
-    if (!txtPair_.Text().empty()) txtPair_.SelectAll();
+    if (!focusingBack_ && !txtPair_.Text().empty()) txtPair_.SelectAll();
+}
+
+void PairEntry::FocusBack() {
+    focusingBack_ = true;
+    txtPair_.SetFocus();
+    focusingBack_ = false;
 }
 
 void PairEntry::Changed() {

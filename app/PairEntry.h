@@ -23,6 +23,10 @@ public:
     // selected, so that the next pair is typed over it.
     void Activate();
     void Selected();
+    // The window is in front again after the notes were typed: the pair box
+    // has the focus back, with the selection it had (its got-focus handler
+    // selects nothing meanwhile).
+    void FocusBack();
     // The pair box's text changed (typed or set).
     void Changed();
     // The rank button Index (0 for the two, 12 for the ace) was clicked: the
@@ -41,6 +45,7 @@ private:
     TextBox& txtUnSuited_;
     TokenList colHands_;
     std::u16string sFirstRank_;
+    bool focusingBack_ = false;  // inside FocusBack
 };
 
 }  // namespace kibbo

@@ -170,11 +170,14 @@ void frmKibbo::Timer1_Timer() {
     tables_.FollowPointer(desktop_.others);
     // 2. The notes filler, on every tick and before the capture, whether or not
     //    a chat window is found.
-    notes_.Fill(
+    //    Typed, the window in front before comes back to the front; Kibbo's
+    //    own gives its pair box the focus back.
+    const WindowHandle back = notes_.Fill(
         desktop_.others, desktop_.typing, desktop_.quiet,
         [this](std::u16string& theName) { return GetStatString(theName); },
         [this] { return ownModal_ != 0; }, closed);
     if (unloaded_) return;
+    if (back != 0 && back == desktop_.window.Handle()) pair_.FocusBack();
     // 3.-10. Every table's chat, then the look for one more table.
     tables_.Capture(
         desktop_.others, [this](WindowHandle hWnd) { return fWindowText(hWnd); }, players_, closed);

@@ -38,6 +38,8 @@ public:
 class OwnWindow {
 public:
     virtual ~OwnWindow() = default;
+    // The window itself, as other windows are named (0 before it is made).
+    virtual WindowHandle Handle() = 0;
     virtual void MakeTopmost() = 0;                     // once, at start-up
     virtual std::int32_t ScreenHeightTwips() = 0;       // the whole screen, not the work area
     virtual std::int32_t WindowOuterHeightTwips() = 0;  // frame and title bar included

@@ -52,6 +52,7 @@ public:
     // The window's DPI (96 when it cannot be read).
     static int DpiOf(HWND window);
 
+    WindowHandle Handle() override { return reinterpret_cast<WindowHandle>(window_); }
     void MakeTopmost() override;
     std::int32_t ScreenHeightTwips() override;
     std::int32_t WindowOuterHeightTwips() override;

@@ -175,6 +175,12 @@ public:
     std::function<void(WindowHandle)> afterSendKeys;
 
     // --- the program's own window ---
+    // Its handle: not among the other programs' windows (no enumeration
+    // lists it), but it can be activated and be the foreground window.
+    WindowHandle ownWindow = 0x1000;
+    // Runs when the foreground moves from the program's own window to
+    // another one: the window's focus control loses the focus.
+    std::function<void()> ownDeactivated;
     std::int32_t screenHeightTwips = 11520;
     std::int32_t outerHeightTwips = 1590;
     std::u16string programFolder = u"C:\\Kibbo";
@@ -217,6 +223,7 @@ public:
     int replacements = 0;  // EM_REPLACESEL answered, over all windows
 
     // OwnWindow
+    WindowHandle Handle() override;
     void MakeTopmost() override;
     std::int32_t ScreenHeightTwips() override;
     std::int32_t WindowOuterHeightTwips() override;

@@ -33,6 +33,10 @@ public:
         unasked_("whether a file exists");
         return false;
     }
+    WindowHandle Handle() override {
+        unasked_("the window's handle");
+        return 0;
+    }
     void MakeTopmost() override { unasked_("the window made topmost"); }
     std::int32_t ScreenHeightTwips() override {
         unasked_("the screen's height");
