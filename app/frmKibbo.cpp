@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "app/NotFilledNotice.h"
 #include "app/StartOptions.h"
 #include "platform/NotesTyping.h"
 #include "platform/OtherWindows.h"
@@ -151,6 +152,15 @@ void frmKibbo::mnuRanking_Click(std::int16_t Index) {
     pair_.ShowLookup();
 }
 
+// ---------------------------------------------------------------- the notice
+
+void frmKibbo::lblNotFilled_Click() {
+    std::vector<std::u16string> titles;
+    for (const UnfilledWindow& w : notes_.QuietState().Unfilled()) titles.push_back(w.title);
+    if (titles.empty()) return;  // gone since the notice was shown: the next tick hides it
+    ShowOwnBox(NotFilledMessage(titles));
+}
+
 // ---------------------------------------------------------------- pair entry
 
 void frmKibbo::txtPair_Change() { pair_.Changed(); }
@@ -178,6 +188,8 @@ void frmKibbo::Timer1_Timer() {
         [this] { return ownModal_ != 0; }, closed);
     if (unloaded_) return;
     if (back != 0 && back == desktop_.window.Handle()) pair_.FocusBack();
+    //    The notes windows that the quiet way leaves alone, told.
+    desktop_.window.SetNotice(NotFilledNotice(notes_.QuietState().Unfilled().size()));
     // 3.-10. Every table's chat, then the look for one more table.
     tables_.Capture(
         desktop_.others, [this](WindowHandle hWnd) { return fWindowText(hWnd); }, players_, closed);

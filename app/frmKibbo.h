@@ -54,6 +54,9 @@ public:
     void mnuTypedNotes_Click();
 
     // Control events.
+    // The notice "Not filled: N" clicked: a box names the notes windows that
+    // the quiet way leaves alone, and says what can fill them.
+    void lblNotFilled_Click();
     void txtPair_Change();
     void txtPair_GotFocus();
     void Command2_Click(std::int16_t Index);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/NotFilledNotice.h"
 #include "notes/QuietNotes.h"
 #include "support/KibboHarness.h"
 #include "text/Utf.h"
@@ -427,6 +428,121 @@ TEST(QuietNotes, MemoryHoldsOnlyTheOpenWindows) {
     EXPECT_EQ(q.h.form.Notes().QuietState().PlayersKnown(), 2u);  // Ann and Bob; Cy has no record
     EXPECT_EQ(q.Text(stays), q.Summary(u"Bob"));
     q.ExpectQuiet();
+}
+
+// A notes window whose box the quiet way cannot fill (a box its program
+// draws, or none that is shown, enabled and writable) is left alone, and the
+// window says so while it is open: "Not filled: N", and a click on it names
+// the windows in a box of Kibbo's own.
+TEST(QuietNotes, WindowsLeftAloneAreShownAsNotFilledWhileTheyAreOpen) {
+    Quiet q;
+    q.Act(u"Dee", u"folds");
+    WindowHandle annWindow = 0;
+    const WindowHandle ann = q.Notes(u"Ann", u"mine", u"Edit", &annWindow);
+    // Dee's is a toolkit's editor, Zed's box is read-only, Cy has no record
+    // yet and a box that its program draws; Ann Lee's is no player's notes.
+    const WindowHandle dee = q.h.desk.AddTopLevel(u"Notes for Dee");
+    q.h.desk.AddEdit(dee, u"", u"Scintilla");
+    WindowHandle zedWindow = 0;
+    const WindowHandle zed = q.Notes(u"Zed", u"", u"Edit", &zedWindow);
+    q.h.desk.Window(zed).readOnly = true;
+    const WindowHandle cy = q.h.desk.AddTopLevel(u"Notes for Cy");
+    q.h.desk.AddChild(cy, u"");
+    const WindowHandle annLee = q.h.desk.AddTopLevel(u"Notes for Ann Lee");
+    q.h.desk.AddChild(annLee, u"");
+    // One more that closes as Kibbo reads its title: gone, not left alone.
+    const WindowHandle closing = q.h.desk.AddTopLevel(u"Notes for Bob");
+    q.h.desk.Window(closing).closesAfterTitleRead = true;
+    ASSERT_EQ(q.h.desk.notice, u"") << "setup failed: a notice before the first tick";
+
+    q.h.Tick();
+    EXPECT_EQ(q.Text(ann), u"mine\r\n" + q.Summary(u"Ann"));
+    EXPECT_EQ(q.h.desk.notice, u"Not filled: 3");
+    const std::vector<UnfilledWindow> unfilled = q.h.form.Notes().QuietState().Unfilled();
+    ASSERT_EQ(unfilled.size(), 3u);
+    EXPECT_EQ(unfilled[0].window, dee);
+    EXPECT_EQ(unfilled[0].title, u"Notes for Dee");
+    EXPECT_EQ(unfilled[1].window, zedWindow);
+    EXPECT_EQ(unfilled[2].title, u"Notes for Cy");
+
+    // The click: Kibbo's own box, which holds the notes back while it is open.
+    q.Act(u"Ann", u"calls");
+    int ticksInside = 0;
+    const int replacements = q.h.desk.replacements;
+    q.h.desk.whileModal = [&] {
+        q.h.Tick();
+        ++ticksInside;
+    };
+    q.h.form.lblNotFilled_Click();
+    q.h.desk.whileModal = nullptr;
+    ASSERT_EQ(q.h.desk.messageBoxes.size(), 1u);
+    ASSERT_EQ(ticksInside, 1) << "setup failed: no tick inside the box";
+    EXPECT_EQ(q.h.desk.replacements, replacements) << "a notes box was written into meanwhile";
+    const std::u16string& box = q.h.desk.messageBoxes[0];
+    for (const char16_t* part :
+         {u"Notes for Dee\n", u"Notes for Zed\n", u"Notes for Cy\n", u"not a standard edit box",
+          u"Only \"Type notes with the keyboard\"",
+          u"takes the keyboard for a moment every\nsecond"}) {
+        EXPECT_NE(box.find(part), std::u16string::npos) << U16ToUtf8(part);
+    }
+    EXPECT_EQ(box.find(u"Notes for Ann"), std::u16string::npos) << U16ToUtf8(box);
+    EXPECT_EQ(box.find(u"Notes for Bob"), std::u16string::npos) << U16ToUtf8(box);
+
+    // They go, one way or another: closed, or with a box that takes the
+    // summary; the notice counts what is left, and goes with the last one.
+    q.h.Tick();
+    EXPECT_EQ(q.Text(ann), u"mine\r\n" + q.Summary(u"Ann"));  // filled again after the box
+    q.h.desk.Close(dee);
+    q.h.Tick();
+    EXPECT_EQ(q.h.desk.notice, u"Not filled: 2");
+    q.h.desk.Window(zed).readOnly = false;
+    q.h.Tick();
+    EXPECT_EQ(q.h.desk.notice, u"Not filled: 1");
+    EXPECT_EQ(q.Text(zed), u"");  // Zed has no record: nothing to write
+    q.Act(u"Zed", u"raises");
+    q.h.Tick();
+    EXPECT_EQ(q.Text(zed), q.Summary(u"Zed"));
+    q.h.desk.Window(cy).title = u"Lobby";  // the client reuses the window
+    q.h.Tick();
+    EXPECT_EQ(q.h.desk.notice, u"");
+    EXPECT_TRUE(q.h.form.Notes().QuietState().Unfilled().empty());
+    q.ExpectQuiet();
+
+    // A click once they have gone shows nothing.
+    q.h.form.lblNotFilled_Click();
+    EXPECT_EQ(q.h.desk.messageBoxes.size(), 1u);
+
+    // Typed, nothing is left alone for want of a box: no notice.
+    const WindowHandle again = q.h.desk.AddTopLevel(u"Notes for Dee");
+    q.h.desk.AddEdit(again, u"", u"Scintilla");
+    q.h.Tick();
+    ASSERT_EQ(q.h.desk.notice, u"Not filled: 1") << "setup failed";
+    q.h.form.Form_ContextMenu(Point{5, 5});  // closed without a choice: the items
+    q.h.desk.menuChoices.push_back(q.h.desk.menus.back().items.size() - 1);
+    q.h.form.Form_ContextMenu(Point{5, 5});
+    ASSERT_FALSE(q.h.form.Notes().Quiet()) << "setup failed: the typed way was not chosen";
+    q.h.Tick();
+    EXPECT_EQ(q.h.desk.notice, u"");
+}
+
+// The notice's text and the box's, for one window and for several.
+TEST(QuietNotes, TheNoticeAndItsBoxSayWhatIsNotFilledAndWhy) {
+    EXPECT_EQ(NotFilledNotice(0), u"");
+    EXPECT_EQ(NotFilledNotice(1), u"Not filled: 1");
+    EXPECT_EQ(NotFilledNotice(12), u"Not filled: 12");
+    const std::u16string one = NotFilledMessage({u"Notes for Dee"});
+    EXPECT_EQ(
+        one.rfind(u"Kibbo does not fill this notes window:\n\nNotes for Dee\n\nIts notes box", 0),
+        0u)
+        << U16ToUtf8(one);
+    EXPECT_NE(one.find(u"can fill it."), std::u16string::npos) << U16ToUtf8(one);
+    const std::u16string two = NotFilledMessage({u"Notes for Dee", u"Notes for Zed"});
+    EXPECT_EQ(two.rfind(u"Kibbo does not fill these notes windows:\n\nNotes for Dee\nNotes for "
+                        u"Zed\n\nTheir notes box",
+                        0),
+              0u)
+        << U16ToUtf8(two);
+    EXPECT_NE(two.find(u"can fill them."), std::u16string::npos) << U16ToUtf8(two);
 }
 
 // The way switched through the menu while notes windows are open: quietly

@@ -58,6 +58,7 @@ public:
     std::int32_t WindowOuterHeightTwips() override;
     void MoveWindow(std::int32_t leftTwips, std::int32_t topTwips) override;
     void MessageBox(const std::u16string& text) override;
+    void SetNotice(const std::u16string& text) override;
     std::optional<std::size_t> ShowMenu(const std::vector<MenuItem>& items,
                                         std::optional<Point> at) override;
     void EndProgram(int exitCode) override;

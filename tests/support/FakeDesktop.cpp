@@ -146,6 +146,11 @@ void FakeDesktop::MessageBox(const std::u16string& text) {
     if (whileModal) whileModal();
 }
 
+void FakeDesktop::SetNotice(const std::u16string& text) {
+    calls.push_back("SetNotice");
+    notice = text;
+}
+
 std::u16string FakeDesktop::ProgramFolder() {
     calls.push_back("ProgramFolder");
     return programFolder;

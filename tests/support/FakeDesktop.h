@@ -202,6 +202,7 @@ public:
     std::vector<Point> moves;        // MoveWindow(left, top)
     int topmostCount = 0;
     std::vector<std::u16string> messageBoxes;
+    std::u16string notice;  // as SetNotice left it; empty: hidden
     bool unloaded = false;
     std::optional<int> exitCode;  // set by EndProgram
     struct ShownMenu {
@@ -229,6 +230,7 @@ public:
     std::int32_t WindowOuterHeightTwips() override;
     void MoveWindow(std::int32_t leftTwips, std::int32_t topTwips) override;
     void MessageBox(const std::u16string& text) override;
+    void SetNotice(const std::u16string& text) override;
     std::optional<std::size_t> ShowMenu(const std::vector<MenuItem>& items,
                                         std::optional<Point> at) override;
     void EndProgram(int exitCode) override;

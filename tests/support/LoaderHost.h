@@ -47,6 +47,7 @@ public:
         return 0;
     }
     void MoveWindow(std::int32_t, std::int32_t) override { unasked_("the window moved"); }
+    void SetNotice(const std::u16string&) override { unasked_("a notice"); }
     std::optional<std::size_t> ShowMenu(const std::vector<MenuItem>&,
                                         std::optional<Point>) override {
         unasked_("a menu");
