@@ -60,7 +60,7 @@ struct Start {
     // From 128: the capture keeps (seenKept - 124) characters of the seen
     // text's front and end instead of 1,024.
     std::uint8_t seenKept = 0;
-    std::uint8_t kept[kChats] = {};  // the lines each chat keeps, less one (1 to 24)
+    std::uint8_t kept[kChats] = {};   // the lines each chat keeps, less one (1 to 24)
     std::vector<Line> lines[kChats];  // what each chat shows at first
     template <typename L>
     void Layout(L& l) {
@@ -92,10 +92,10 @@ enum class Kind : std::uint8_t {
 
 // The first byte of an event: its kind.
 inline constexpr Kind kKindOf[] = {
-    Kind::Tick,        Kind::Tick,       Kind::Tick,      Kind::Append,     Kind::Append,
-    Kind::DropFront,   Kind::EditWhileRead, Kind::Hang,   Kind::Pointer,    Kind::OpenNotes,
-    Kind::CloseNotes,  Kind::ChangeNotes, Kind::Foreground, Kind::PairKey,  Kind::PairErase,
-    Kind::Menu,        Kind::ChatOpen,   Kind::Place,     Kind::Button,
+    Kind::Tick,       Kind::Tick,          Kind::Tick,       Kind::Append,  Kind::Append,
+    Kind::DropFront,  Kind::EditWhileRead, Kind::Hang,       Kind::Pointer, Kind::OpenNotes,
+    Kind::CloseNotes, Kind::ChangeNotes,   Kind::Foreground, Kind::PairKey, Kind::PairErase,
+    Kind::Menu,       Kind::ChatOpen,      Kind::Place,      Kind::Button,
 };
 inline constexpr unsigned kKinds = sizeof(kKindOf) / sizeof(kKindOf[0]);
 
@@ -104,7 +104,7 @@ struct Event {
     Chat chat;
     std::vector<Line> lines;
     bool flag = false, other = false;
-    std::uint8_t n = 0;  // lines dropped; a point; a key; an item; which window; a button
+    std::uint8_t n = 0;       // lines dropped; a point; a key; an item; which window; a button
     std::uint8_t window = 0;  // a point's window, or a notes window by its byte
     OpenNotes open;
     ChangeNotes change;
@@ -142,7 +142,7 @@ struct Event {
                 l.Flag(flag);  // after its next length query; else it hangs or answers at once
                 break;
             case Kind::Pointer:
-                l.Field(n, 7);  // kPoints
+                l.Field(n, 7);       // kPoints
                 l.Field(window, 8);  // 0: the pointer cannot be read
                 break;
             case Kind::OpenNotes:

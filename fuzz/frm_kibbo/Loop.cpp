@@ -55,8 +55,9 @@ constexpr Point kNowhere{900, 900};
 constexpr Point kChatElsewhere{60, 320};  // the first table's chat too
 // Where the further tables' chats lie at first.
 constexpr Point kTablePoints[] = {{300, 300}, {500, 300}, {700, 300}};
-constexpr Point kPointerAt[kPoints] = {kChatPoint,      kBetPoint,       kNowhere,       kChatElsewhere,
-                                       kTablePoints[0], kTablePoints[1], kTablePoints[2]};
+constexpr Point kPointerAt[kPoints] = {kChatPoint,     kBetPoint,       kNowhere,
+                                       kChatElsewhere, kTablePoints[0], kTablePoints[1],
+                                       kTablePoints[2]};
 constexpr Point kPlaceAt[kPlaces] = {kChatPoint, kTablePoints[0], kTablePoints[1], kTablePoints[2],
                                      kChatElsewhere};
 constexpr std::u16string_view kLineEnds[] = {u"\r\n", u"\n", u"\r"};
@@ -114,13 +115,15 @@ public:
         for (int events = 0; events < kMaxEvents && in.More(); ++events) {
             Event e;
             e.Layout(in);
-            if (trace) std::fprintf(stderr, "event %d: kind %d n %d window %d flag %d\n", events,
-                                    static_cast<int>(e.kind()), e.n, e.window, e.flag);
+            if (trace)
+                std::fprintf(stderr, "event %d: kind %d n %d window %d flag %d\n", events,
+                             static_cast<int>(e.kind()), e.n, e.window, e.flag);
             Apply(e);
         }
         Tick();
         if (trace) {
-            std::fprintf(stderr, "end: %zu tables, %d players, %d quiet writes, %zu keys, counts %s\n",
+            std::fprintf(stderr,
+                         "end: %zu tables, %d players, %d quiet writes, %zu keys, counts %s\n",
                          tables.size(), form.Players().UpperBound(), desk.replacements, keys,
                          logs.exact ? "exact" : "bounded");
         }
@@ -140,8 +143,9 @@ private:
             auto it = states_.find(h);
             if (it == states_.end()) {
                 const FakeWindow& w = s_.desk.Window(h);
-                it = states_.emplace(h, State{w.text, w.textAfterLengthQuery, w.hung,
-                                              w.hangsAfterLengthQuery})
+                it = states_
+                         .emplace(h, State{w.text, w.textAfterLengthQuery, w.hung,
+                                           w.hangsAfterLengthQuery})
                          .first;
             }
             State& st = it->second;
@@ -405,11 +409,13 @@ private:
 
         for (const Read& r : reads) {
             if (r.table == 0) locked = true;
-            if (ClientChat* c = ClientOf(r.window)) c->Look(r.firstSighting, r.copy, tables[r.table].street);
+            if (ClientChat* c = ClientOf(r.window))
+                c->Look(r.firstSighting, r.copy, tables[r.table].street);
         }
         if (added) {
             tables.push_back(ModelTable{lookAt, added->window, true, {}});
-            if (ClientChat* c = ClientOf(added->window)) c->Look(true, added->copy, tables.back().street);
+            if (ClientChat* c = ClientOf(added->window))
+                c->Look(true, added->copy, tables.back().street);
             looking = false;
         }
         CheckTables();

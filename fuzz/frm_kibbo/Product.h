@@ -18,8 +18,8 @@ namespace kibbo::fuzz::frm {
 
 // What a check reads of one watched table.
 struct TableSeen {
-    Point watch;          // where it looks for its chat
-    WindowHandle chat;    // the chat it read last
+    Point watch;        // where it looks for its chat
+    WindowHandle chat;  // the chat it read last
     std::u16string street;
 };
 

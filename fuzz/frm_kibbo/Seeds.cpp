@@ -98,7 +98,8 @@ public:
         e.window = readable ? 1 : 0;
         return Add(e);
     }
-    Seed& Notes(std::uint8_t title, std::uint8_t behaviour, std::uint8_t kind, std::uint8_t own = 0) {
+    Seed& Notes(std::uint8_t title, std::uint8_t behaviour, std::uint8_t kind,
+                std::uint8_t own = 0) {
         Event e = Make(Kind::OpenNotes);
         e.open = {title, behaviour, kind, own};
         return Add(e);
@@ -296,7 +297,9 @@ void Write(const std::filesystem::path& folder) {
         Seed s(kQuiet, {24, 1, 1, 1});
         for (std::uint8_t k = 0; k < kChats; ++k) s.Shows(k, {Act(k, kFolds)});
         s.Tick().Notes(kAnn, kComes, kEdit, 1);
-        s.Append(0, {Deal(0), Act(0, kFolds), Act(0, kFolds), Act(0, kFolds), Act(0, kFolds), Act(0, kFolds)}).Tick();
+        s.Append(0, {Deal(0), Act(0, kFolds), Act(0, kFolds), Act(0, kFolds), Act(0, kFolds),
+                     Act(0, kFolds)})
+            .Tick();
         s.Append(0, std::vector<Line>(4, Act(0, kFolds))).Tick();
         ChangeNotes type = Change(0, ChangeNotes::kType);
         s.Change(type).Tick().Append(0, {Act(0, kFolds)}).Tick().Tick();
@@ -353,7 +356,7 @@ void Write(const std::filesystem::path& folder) {
                     for (std::uint8_t k = 0; k < kChats; ++k) s.Shows(k, {Act(k, kFolds)});
                     s.Tick().Append(0, {Deal(0), Act(0, kCalls), Act(1, kRaises)}).Tick();
                     const std::u16string copy = s.EditWhileRead(0, {Act(p, w), Deal(q)}, 1);
-                    const bool cr = copy.ends_with(u"\r") ;
+                    const bool cr = copy.ends_with(u"\r");
                     if (betweenCrAndLf ? cr : !cr && !copy.ends_with(u"\n")) {
                         s.Tick();
                         s.Write(folder, betweenCrAndLf ? "regress-copy-cut-between-cr-and-lf"

@@ -30,7 +30,7 @@ namespace kibbo::fuzz::quiet {
 namespace {
 
 constexpr std::u16string_view kNames[kPlayers] = {u"Ann", u"Bob", u"ann", u"Cy",
-                                                   u"",    u"Dee", u"Zed"};
+                                                  u"",    u"Dee", u"Zed"};
 // The counters of the summary, by action: folds, checks, calls, bets, raises.
 constexpr std::size_t kCounter[] = {0, 1, 2, 4, 3};
 
@@ -47,7 +47,8 @@ public:
         for (int events = 0; events < kMaxEvents && in.More(); ++events) {
             Event e;
             e.Layout(in);
-            if (trace) std::fprintf(stderr, "event %d: kind %d\n", events, static_cast<int>(e.kind()));
+            if (trace)
+                std::fprintf(stderr, "event %d: kind %d\n", events, static_cast<int>(e.kind()));
             Apply(e);
         }
         Tick(0);

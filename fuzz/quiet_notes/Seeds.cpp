@@ -45,8 +45,9 @@ public:
         e.window = window;
         return Add(e);
     }
-    Seed& Change(std::uint8_t window, ChangeNotes::What what,
-                 void (*set)(ChangeNotes&) = [](ChangeNotes&) {}) {
+    Seed& Change(
+        std::uint8_t window, ChangeNotes::What what,
+        void (*set)(ChangeNotes&) = [](ChangeNotes&) {}) {
         Event e = Make(Kind::ChangeNotes);
         e.change.window = window;
         e.change.what = what;
@@ -90,8 +91,10 @@ void Write(const std::filesystem::path& folder) {
         .Count(kAnn, kCalls)
         .Count(kBob, kRaises)
         .Tick()
-        .Change(0, ChangeNotes::kType, [](ChangeNotes& c) { c.place.where = NotesPlace::kInsideSummary; })
-        .Change(1, ChangeNotes::kPaste, [](ChangeNotes& c) { c.place.where = NotesPlace::kAfterSummary; })
+        .Change(0, ChangeNotes::kType,
+                [](ChangeNotes& c) { c.place.where = NotesPlace::kInsideSummary; })
+        .Change(1, ChangeNotes::kPaste,
+                [](ChangeNotes& c) { c.place.where = NotesPlace::kAfterSummary; })
         .Count(kAnn, kCalls)
         .Count(kBob, kRaises, true)
         .Tick()
@@ -105,10 +108,11 @@ void Write(const std::filesystem::path& folder) {
         .Notes(tAnn, kEdit, 2)
         .Notes(tDee, kRichAndSmallEdit, 4)
         .Tick()
-        .Change(0, ChangeNotes::kSelect, [](ChangeNotes& c) {
-            c.place.where = NotesPlace::kStart;
-            c.other.where = NotesPlace::kEnd;
-        })
+        .Change(0, ChangeNotes::kSelect,
+                [](ChangeNotes& c) {
+                    c.place.where = NotesPlace::kStart;
+                    c.other.where = NotesPlace::kEnd;
+                })
         .Count(kAnn, kFolds)
         .Tick()
         .Change(0, ChangeNotes::kBetween, [](ChangeNotes& c) { c.act = ChangeNotes::kTypes; })
@@ -132,17 +136,19 @@ void Write(const std::filesystem::path& folder) {
         .Change(0, ChangeNotes::kHands)
         .Count(kAnn, kRaises)
         .Tick()
-        .Change(1, ChangeNotes::kHands, [](ChangeNotes& c) {
-            c.give = true;
-            c.title = tBob;
-        })
+        .Change(1, ChangeNotes::kHands,
+                [](ChangeNotes& c) {
+                    c.give = true;
+                    c.title = tBob;
+                })
         .Tick()
         .Close(1)
-        .Change(1, ChangeNotes::kReused, [](ChangeNotes& c) {
-            c.title = tAnn;
-            c.kind = kRichEdit;
-            c.own = 4;
-        })
+        .Change(1, ChangeNotes::kReused,
+                [](ChangeNotes& c) {
+                    c.title = tAnn;
+                    c.kind = kRichEdit;
+                    c.own = 4;
+                })
         .Partial(2)
         .Tick()
         .Forget()
