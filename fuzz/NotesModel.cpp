@@ -234,6 +234,7 @@ void NotesModel::SyncHung(WindowHandle window) {
 void NotesModel::Close(WindowHandle window) {
     Window& m = windows_.at(window);
     desk_.Close(window);
+    leftAlone_.erase(window);
     if (m.open) --open_;
     m.open = false;
     m.held.reset();
@@ -251,6 +252,7 @@ void NotesModel::NoteClosed() {
 // second one of its quiet way's (a write answered too late, then the typed
 // way, then the quiet way again appends the summary once more).
 void NotesModel::Forget() {
+    leftAlone_.clear();
     for (auto& [h, m] : windows_) {
         m.held.reset();
         ++m.epoch;
@@ -652,6 +654,17 @@ void NotesModel::EndTick() {
         // Notes typed: what was written quietly where is forgotten.
         Forget();
         return;
+    }
+    // Which windows are left alone: those the tick reached, as they were
+    // then; the others as an earlier tick saw them, while they are open.
+    for (const AtTick& b : atTick_) {
+        const Window& m = windows_.at(b.window);
+        if (!b.visited || !m.open) continue;
+        if (m.player && b.box == 0) {
+            leftAlone_[b.window] = b.title;
+        } else {
+            leftAlone_.erase(b.window);
+        }
     }
     for (const AtTick& b : atTick_) {
         Window& m = windows_.at(b.window);

@@ -15,7 +15,8 @@
 // current summary there; after a tick that read it undisturbed the box
 // holds the current summary, never two of Kibbo's, and the player's
 // selection covers the same text, moved by the change in length after the
-// summary.
+// summary; a notes window without a notes box is left alone, and known to
+// be, while it is open.
 //
 // The scene: notes windows that open, close, refuse activation or hang,
 // with EDIT and RichEdit boxes (read-only, hidden, disabled, nested, of
@@ -208,6 +209,10 @@ public:
     void EndTick();
     // The open notes windows the model made.
     std::vector<WindowHandle> OpenWindows() const;
+    // The open notes windows that the quiet way leaves alone, as its ticks
+    // last saw them: a player's notes (by the title rule) without a notes
+    // box, by handle, with the title seen. None once notes were typed.
+    const std::map<WindowHandle, std::u16string>& LeftAlone() const { return leftAlone_; }
     // Kibbo forgets which window holds what (notes typed meanwhile).
     void Forget();
 
@@ -297,6 +302,7 @@ private:
     std::optional<Replaced> pending_;
     std::map<WindowHandle, Replaced> replaced_;  // this tick's writes, by box
     std::vector<AtTick> atTick_;
+    std::map<WindowHandle, std::u16string> leftAlone_;
     bool quiet_ = false;
     BoxSummary summaryOf_;
 };

@@ -55,8 +55,16 @@ struct Line {
 struct Start {
     // 1: raw input, keys land in whatever window is in front; 2: the notes
     // editors take keystrokes only; bits 2-3 modulo 3: the chats' line end
-    // (CR LF, LF, CR); 0x80: Kibbo starts with --quiet-notes.
+    // (CR LF, LF, CR); bits 5-7, the way notes are filled that Kibbo starts
+    // with: 0 to 2 no option (quietly), 3 and 4 --quiet-notes, 5 and 6
+    // --typed-notes, 7 both (a usage error: the input ends there).
     std::uint8_t options = 0;
+    enum Notes { kDefault, kQuietOption, kTypedOption, kBoth };
+    Notes NotesOption() const {
+        constexpr Notes kByValue[] = {kDefault,     kDefault,     kDefault,     kQuietOption,
+                                      kQuietOption, kTypedOption, kTypedOption, kBoth};
+        return kByValue[(options >> 5) & 7];
+    }
     // From 128: the capture keeps (seenKept - 124) characters of the seen
     // text's front and end instead of 1,024.
     std::uint8_t seenKept = 0;
@@ -88,6 +96,7 @@ enum class Kind : std::uint8_t {
     ChatOpen,       // a chat's window closes, or opens again
     Place,          // a table moves, or another window covers a point
     Button,         // a rank button clicked
+    Notice,         // the notice of the notes windows left alone clicked
 };
 
 // The first byte of an event: its kind.
@@ -95,7 +104,7 @@ inline constexpr Kind kKindOf[] = {
     Kind::Tick,       Kind::Tick,          Kind::Tick,       Kind::Append,  Kind::Append,
     Kind::DropFront,  Kind::EditWhileRead, Kind::Hang,       Kind::Pointer, Kind::OpenNotes,
     Kind::CloseNotes, Kind::ChangeNotes,   Kind::Foreground, Kind::PairKey, Kind::PairErase,
-    Kind::Menu,       Kind::ChatOpen,      Kind::Place,      Kind::Button,
+    Kind::Menu,       Kind::ChatOpen,      Kind::Place,      Kind::Button,  Kind::Notice,
 };
 inline constexpr unsigned kKinds = sizeof(kKindOf) / sizeof(kKindOf[0]);
 
@@ -166,7 +175,8 @@ struct Event {
                 break;
             case Kind::Menu:
                 // The tables' items: the separator, "Watching N tables", "Watch
-                // another table", "Stop watching the other tables"; 4: "Fill notes quietly".
+                // another table", "Stop watching the other tables"; 4: "Type notes
+                // with the keyboard".
                 l.Field(n, 5);
                 break;
             case Kind::ChatOpen:
@@ -178,6 +188,8 @@ struct Event {
                 break;
             case Kind::Button:
                 l.Field(n, 15);  // -1 to 13
+                break;
+            case Kind::Notice:
                 break;
         }
     }

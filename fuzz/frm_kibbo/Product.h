@@ -37,6 +37,7 @@ public:
     void PairChanged() { form_.txtPair_Change(); }
     void PairGotFocus() { form_.txtPair_GotFocus(); }
     void Button(std::int16_t index) { form_.Command2_Click(index); }
+    void NoticeClicked() { form_.lblNotFilled_Click(); }
     // The test seam of the capture's kept front and end.
     void KeepSeen(std::size_t chars) { form_.SetSeenKeptForTesting(chars); }
 

@@ -10,7 +10,8 @@
 // window takes; the players' summaries change between ticks.
 //
 // Checked: the quiet way's rules of the notes boxes, from NotesModel's own
-// model of them; and no window activated, no key sent (NotesDesktop).
+// model of them; the windows it says it leaves alone, for want of a notes
+// box, after every tick; and no window activated, no key sent (NotesDesktop).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -67,6 +68,7 @@ private:
             case Kind::Forget:
                 filler.ForgetWindows();
                 notes.Forget();
+                CheckLeftAlone();
                 break;
             case Kind::Count: {
                 // Counts only grow, as the program's do: a summary never comes
@@ -117,8 +119,23 @@ private:
             if (!visited.count(w)) notes.NotVisited(w);
         }
         notes.EndTick();
+        CheckLeftAlone();
         desk.calls.clear();
         desk.enumerated.clear();
+    }
+
+    // The windows the filler leaves alone are the model's, with the titles
+    // the ticks saw.
+    void CheckLeftAlone() const {
+        const std::vector<UnfilledWindow> unfilled = filler.Unfilled();
+        const std::map<WindowHandle, std::u16string>& model = notes.LeftAlone();
+        FUZZ_CHECK(unfilled.size() == model.size(),
+                   "the windows left alone for want of a notes box are not the model's");
+        for (const UnfilledWindow& w : unfilled) {
+            auto it = model.find(w.window);
+            FUZZ_CHECK(it != model.end(), "a window is said to be left alone that has a box");
+            FUZZ_CHECK(it->second == w.title, "a window left alone is named by another title");
+        }
     }
 
     const bool trace = std::getenv("KIBBO_FUZZ_TRACE") != nullptr;
