@@ -155,9 +155,14 @@ void frmKibbo::mnuRanking_Click(std::int16_t Index) {
 // ---------------------------------------------------------------- the notice
 
 void frmKibbo::lblNotFilled_Click() {
+    // As the last tick saw them, of those still open with that title: one
+    // closed since is not named.
     std::vector<std::u16string> titles;
-    for (const UnfilledWindow& w : notes_.QuietState().Unfilled()) titles.push_back(w.title);
-    if (titles.empty()) return;  // gone since the notice was shown: the next tick hides it
+    for (const UnfilledWindow& w : notes_.QuietState().Unfilled()) {
+        const std::u16string now = NotesTitleString(desktop_.others, w.window);
+        if (now.compare(0, w.title.size() + 1, w.title + u'\0') == 0) titles.push_back(w.title);
+    }
+    if (titles.empty()) return;  // all gone since: the next tick hides the notice
     ShowOwnBox(NotFilledMessage(titles));
 }
 

@@ -55,7 +55,8 @@ public:
 
     // Control events.
     // The notice "Not filled: N" clicked: a box names the notes windows that
-    // the quiet way leaves alone, and says what can fill them.
+    // the quiet way leaves alone (as the last tick saw them, of those still
+    // open with that title), and says what can fill them.
     void lblNotFilled_Click();
     void txtPair_Change();
     void txtPair_GotFocus();

@@ -234,7 +234,6 @@ void NotesModel::SyncHung(WindowHandle window) {
 void NotesModel::Close(WindowHandle window) {
     Window& m = windows_.at(window);
     desk_.Close(window);
-    leftAlone_.erase(window);
     if (m.open) --open_;
     m.open = false;
     m.held.reset();
@@ -656,7 +655,11 @@ void NotesModel::EndTick() {
         return;
     }
     // Which windows are left alone: those the tick reached, as they were
-    // then; the others as an earlier tick saw them, while they are open.
+    // then; the others as an earlier tick saw them, while their handle names
+    // an open window (which may be another one by now: a tick that does not
+    // reach it cannot tell).
+    for (auto it = leftAlone_.begin(); it != leftAlone_.end();)
+        it = desk_.Window(it->first).open ? std::next(it) : leftAlone_.erase(it);
     for (const AtTick& b : atTick_) {
         const Window& m = windows_.at(b.window);
         if (!b.visited || !m.open) continue;

@@ -209,9 +209,10 @@ public:
     void EndTick();
     // The open notes windows the model made.
     std::vector<WindowHandle> OpenWindows() const;
-    // The open notes windows that the quiet way leaves alone, as its ticks
-    // last saw them: a player's notes (by the title rule) without a notes
-    // box, by handle, with the title seen. None once notes were typed.
+    // The notes windows that the quiet way leaves alone, as its ticks last
+    // saw them: a player's notes (by the title rule) without a notes box, by
+    // handle, with the title seen; those whose handle names an open window
+    // at the end of a tick. None once notes were typed.
     const std::map<WindowHandle, std::u16string>& LeftAlone() const { return leftAlone_; }
     // Kibbo forgets which window holds what (notes typed meanwhile).
     void Forget();

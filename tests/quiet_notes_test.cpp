@@ -493,6 +493,14 @@ TEST(QuietNotes, WindowsLeftAloneAreShownAsNotFilledWhileTheyAreOpen) {
     q.h.Tick();
     EXPECT_EQ(q.Text(ann), u"mine\r\n" + q.Summary(u"Ann"));  // filled again after the box
     q.h.desk.Close(dee);
+    // Clicked before the next tick: the notice still counts Dee's, the box
+    // names only the windows still open.
+    q.h.form.lblNotFilled_Click();
+    ASSERT_EQ(q.h.desk.messageBoxes.size(), 2u);
+    EXPECT_EQ(q.h.desk.messageBoxes[1].find(u"Notes for Dee"), std::u16string::npos);
+    EXPECT_NE(q.h.desk.messageBoxes[1].find(u"\n\nNotes for Zed\nNotes for Cy\n\n"),
+              std::u16string::npos)
+        << U16ToUtf8(q.h.desk.messageBoxes[1]);
     q.h.Tick();
     EXPECT_EQ(q.h.desk.notice, u"Not filled: 2");
     q.h.desk.Window(zed).readOnly = false;
@@ -510,7 +518,7 @@ TEST(QuietNotes, WindowsLeftAloneAreShownAsNotFilledWhileTheyAreOpen) {
 
     // A click once they have gone shows nothing.
     q.h.form.lblNotFilled_Click();
-    EXPECT_EQ(q.h.desk.messageBoxes.size(), 1u);
+    EXPECT_EQ(q.h.desk.messageBoxes.size(), 2u);
 
     // Typed, nothing is left alone for want of a box: no notice.
     const WindowHandle again = q.h.desk.AddTopLevel(u"Notes for Dee");

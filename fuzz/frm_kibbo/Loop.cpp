@@ -417,32 +417,39 @@ private:
 
     // The notice after a tick: shown while the quiet way leaves notes windows
     // alone for want of a box, with their number.
-    void CheckNotice() const {
+    void CheckNotice() {
         const std::size_t alone = notes.LeftAlone().size();
         const std::u16string expected =
             alone == 0 ? u"" : u"Not filled: " + Utf8ToU16(std::to_string(alone));
         FUZZ_CHECK(desk.notice == expected,
                    "the notice does not tell the notes windows that the quiet way leaves alone");
+        shownAlone = notes.LeftAlone();
     }
 
     // A click on the notice: a box of Kibbo's own that names the windows left
-    // alone, one a line, while the notice is shown; nothing without it.
+    // alone as the last tick saw them, one a line, of those still open with
+    // the title it saw, while the notice is shown; nothing without it.
     void ClickNotice() {
         const std::size_t boxes = desk.messageBoxes.size();
+        std::u16string named;
+        for (const auto& [h, title] : shownAlone) {
+            if (desk.Window(h).open && desk.Window(h).title == title) named += title + u"\n";
+        }
         form.NoticeClicked();
-        if (desk.notice.empty()) {
-            FUZZ_CHECK(desk.messageBoxes.size() == boxes, "a click on no notice showed a box");
+        if (desk.notice.empty() || named.empty()) {
+            FUZZ_CHECK(desk.messageBoxes.size() == boxes,
+                       "a click showed a box, though no window it names is left alone");
             return;
         }
         FUZZ_CHECK(desk.messageBoxes.size() == boxes + 1, "a click on the notice showed no box");
-        std::u16string named;
-        for (const auto& [h, title] : notes.LeftAlone()) named += title + u"\n";
         const std::u16string& box = desk.messageBoxes.back();
         const std::size_t from = box.find(u"\n\n");
-        FUZZ_CHECK(from != std::u16string::npos &&
-                       box.compare(from + 2, named.size(), named) == 0 &&
-                       box.compare(from + 2 + named.size(), 1, u"\n") == 0,
-                   "the notice's box does not name the windows left alone");
+        if (from == std::u16string::npos || box.compare(from + 2, named.size(), named) != 0 ||
+            box.compare(from + 2 + named.size(), 1, u"\n") != 0) {
+            std::fprintf(stderr, "the box: '%s'\nthe windows left alone: '%s'\n", Show(box).c_str(),
+                         Show(named).c_str());
+            Broken("the notice's box does not name the windows left alone", __FILE__, __LINE__);
+        }
     }
 
     void CheckTables() const {
@@ -547,7 +554,8 @@ private:
     bool looking = false;
     Point lookAt{};
     bool quiet = true;
-    bool ended = false;  // the start ended the program
+    bool ended = false;                                 // the start ended the program
+    std::map<WindowHandle, std::u16string> shownAlone;  // left alone, as the last tick saw them
     WindowHandle table = 0;
     WindowHandle bet = 0;
     std::array<WindowHandle, kChats> chats{};

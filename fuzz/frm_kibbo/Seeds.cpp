@@ -374,6 +374,15 @@ void Write(const std::filesystem::path& folder) {
     }
 
     // Regressions, written again for the target's events as they are now.
+    // Of two notes windows left alone, one closes after the tick that saw
+    // them: a click on the notice names only the one still open.
+    {
+        Seed s(0, {4, 1, 1, 1});
+        for (std::uint8_t k = 0; k < kChats; ++k) s.Shows(k, {Deal(0)});
+        s.Notes(kAnn, kComes, kLoopEditor).Notes(kZed, kComes, kLoopEditor).Tick();
+        s.CloseNotes(0).Notice();
+        s.Write(folder, "regress-notice-after-a-window-closed");
+    }
     // A chat edited during a read that no table made in that tick (the
     // pointer rests on the bet box): the edit is made all the same, and the
     // table that finds the chat later counts what comes after it.

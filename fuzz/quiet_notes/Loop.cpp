@@ -129,8 +129,14 @@ private:
     void CheckLeftAlone() const {
         const std::vector<UnfilledWindow> unfilled = filler.Unfilled();
         const std::map<WindowHandle, std::u16string>& model = notes.LeftAlone();
-        FUZZ_CHECK(unfilled.size() == model.size(),
-                   "the windows left alone for want of a notes box are not the model's");
+        if (unfilled.size() != model.size()) {
+            for (const UnfilledWindow& w : unfilled)
+                std::fprintf(stderr, "left alone: %zx '%s'\n", w.window, Show(w.title).c_str());
+            for (const auto& [h, title] : model)
+                std::fprintf(stderr, "the model's: %zx '%s'\n", h, Show(title).c_str());
+            Broken("the windows left alone for want of a notes box are not the model's", __FILE__,
+                   __LINE__);
+        }
         for (const UnfilledWindow& w : unfilled) {
             auto it = model.find(w.window);
             FUZZ_CHECK(it != model.end(), "a window is said to be left alone that has a box");

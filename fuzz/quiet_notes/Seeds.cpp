@@ -59,7 +59,7 @@ public:
         ByteWriter w;
         start_.Layout(w);
         for (Event& e : events_) e.Layout(w);
-        const std::string file = "seed-" + name;
+        const std::string file = name.starts_with("regress-") ? name : "seed-" + name;
         std::ofstream out(folder / file, std::ios::binary);
         out.write(reinterpret_cast<const char*>(w.bytes.data()),
                   static_cast<std::streamsize>(w.bytes.size()));
@@ -155,6 +155,23 @@ void Write(const std::filesystem::path& folder) {
         .Count(kAnn, kFolds)
         .Tick()
         .Write(folder, "closed-reopened-reused");
+    // Regressions. A notes window left alone for want of a box closes, and
+    // its handle is taken by another notes window, with a box, before a pass
+    // that stops before it: nothing tells the filler, which still knows the
+    // handle as left alone until a pass reaches it.
+    Seed(1 << kAnn | 1 << kBob)
+        .Notes(tBob, kLoopEditor)
+        .Notes(tAnn, kEdit)
+        .Tick()
+        .Close(0)
+        .Change(0, ChangeNotes::kReused,
+                [](ChangeNotes& c) {
+                    c.title = tBob;
+                    c.kind = kEdit;
+                })
+        .Partial(1)
+        .Tick()
+        .Write(folder, "regress-left-alone-handle-reused-unvisited");
 }
 
 }  // namespace
