@@ -529,31 +529,32 @@ NotesAt NotesNow(const NotesView& n) {
     return {TextOr(n.edit), n.Get(L"activations"), n.Get(L"chars")};
 }
 
-// "Fill notes quietly" chosen from Kibbo's menu: a right-click of the real
-// pointer, then its access key Q through the X server. While the menu is open
-// Kibbo fills no notes window, so what `at` holds then is what the windows
-// held at the choice. After it, *reads is the count of chat reads, which the
-// next tick raises once it has filled the notes windows.
-bool ChooseQuietly(const Kibbo& k, const DemoTable& table, std::vector<NotesAt>* at, int* reads,
-                   const std::string& what) {
+// "Type notes with the keyboard" chosen from Kibbo's menu: a right-click of
+// the real pointer, then its access key T through the X server. While the
+// menu is open Kibbo fills no notes window, so what `at` holds then is what
+// the windows held at the choice. After it, *reads is the count of chat
+// reads, which the next tick raises once it has filled the notes windows.
+bool ChooseTyped(const Kibbo& k, const DemoTable& table, std::vector<NotesAt>* at, int* reads,
+                 const std::string& what) {
     if (!Check(RightClickKibbo(k) && WaitMenu(k.proc.Pid()),
                "a right-click on Kibbo opens its menu"))
         return false;
     at->clear();
     for (const NotesView& n : table.notes) at->push_back(NotesNow(n));
-    XdoTool("key q");
+    XdoTool("key t");
     if (!Check(MenuGone(k.proc.Pid()),
-               "Q closes the menu, choosing \"Fill notes quietly\": " + what))
+               "T closes the menu, choosing \"Type notes with the keyboard\": " + what))
         return false;
     *reads = table.Get(L"reads");
     return true;
 }
 
-// Kibbo started as by default, with two notes windows open, an EDIT and a
-// RichEdit that hold the player's own notes; "Fill notes quietly" chosen from
-// its menu with real input, and later chosen again. Each choice counts from
-// Kibbo's next tick, the first to read the chat after the menu has closed:
-//   - by default each notes window is activated and the summary typed into it;
+// Kibbo started with --typed-notes, with two notes windows open, an EDIT and
+// a RichEdit that hold the player's own notes; "Type notes with the
+// keyboard" chosen from its menu with real input, and later chosen again.
+// Each choice counts from Kibbo's next tick, the first to read the chat after
+// the menu has closed:
+//   - typed, each notes window is activated and the summary typed into it;
 //   - quietly, from the next tick no notes window is activated or gets a key,
 //     the window in front and its focus stay (sampled every 100 ms), and each
 //     box holds what it held at the choice and one summary below it, of the
@@ -588,9 +589,9 @@ bool ScenarioQuietNotesSwitch(const Paths& paths) {
     const std::wstring own[] = {annOwn, borisOwn};
     if (!XPointerAt(Center(table.chat), "the table's chat")) return false;
     Kibbo k;
-    if (!k.Start(paths.kibbo) || !WaitFirstRead(table)) return false;
+    if (!k.Start(paths.kibbo, kTypedNotes) || !WaitFirstRead(table)) return false;
 
-    // By default: activated and typed into.
+    // Typed: activated and typed into.
     table.Deal(typedHands);
     if (!WaitDealt(table, typedHands)) return false;
     for (size_t i = 0; i < players.size(); ++i) {
@@ -602,7 +603,7 @@ bool ScenarioQuietNotesSwitch(const Paths& paths) {
                    WithoutCr(text).find(typed) != std::wstring::npos &&
                    text.find(own[i]) != std::wstring::npos;
         });
-        Check(filled, "by default " + Utf8(n.title) +
+        Check(filled, "typed, " + Utf8(n.title) +
                           " is activated and the summary typed into it, beside the player's "
                           "notes (" +
                           StatusOf(n) + "; holds " + Shown(TextOr(n.edit)) + ")");
@@ -611,7 +612,7 @@ bool ScenarioQuietNotesSwitch(const Paths& paths) {
     // Quietly from the next tick, with Kibbo in front as the menu left it.
     std::vector<NotesAt> at;
     int reads = 0;
-    if (!ChooseQuietly(k, table, &at, &reads, "switched on")) return false;
+    if (!ChooseTyped(k, table, &at, &reads, "switched off: quietly")) return false;
     FrontSampler still;
     still.front = GetForegroundWindow();
     still.focus = FocusOf(still.front);
@@ -695,8 +696,8 @@ bool ScenarioQuietNotesSwitch(const Paths& paths) {
                   Shown(want) + ", saw " + Shown(now.text) + "; " + StatusOf(n) + ")");
     }
 
-    // Switched off: typed into again from the next tick.
-    if (!ChooseQuietly(k, table, &at, &reads, "switched off")) return false;
+    // Switched on again: typed into again from the next tick.
+    if (!ChooseTyped(k, table, &at, &reads, "switched on again")) return false;
     if (!Setup(WaitFor(5000, [&] { return table.Get(L"reads") > reads; }),
                "Kibbo's next tick reads the chat"))
         return false;

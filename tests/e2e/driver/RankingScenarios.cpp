@@ -344,7 +344,8 @@ bool ScenarioMenuHeldOpen(const Paths& paths) {
         !XPointerAt(Center(table.chat), "the table's chat"))
         return false;
     Kibbo k;
-    if (!k.Start(paths.kibbo, L"--ranking \"" + file + L"\"") || !WaitFirstRead(table))
+    if (!k.Start(paths.kibbo, L"--ranking \"" + file + L"\" " + kTypedNotes) ||
+        !WaitFirstRead(table))
         return false;
     XMove(POINT{5, 5});
     // The pair, posted to the box: typed through the X server it could go to
