@@ -9,7 +9,9 @@
 
 #include "Desktop.h"
 #include "Expected.h"
+#include "FrontSampler.h"
 #include "Programs.h"
+#include "QuietBoxes.h"
 #include "RankingScenarios.h"
 
 namespace e2e {
@@ -176,47 +178,6 @@ bool ScenarioNotesAfterButton(const Paths& paths) {
     return g_failures == 0;
 }
 
-// What the foreground window and the table's focus were, every 100 ms, on a
-// thread of its own while the player types.
-struct FrontSampler {
-    HWND front = nullptr, focus = nullptr;  // where the player put them
-    volatile LONG stop = 0;
-    int samples = 0, wrong = 0;
-    std::string firstWrong;
-
-    static DWORD WINAPI Run(void* self) {
-        auto* s = static_cast<FrontSampler*>(self);
-        while (InterlockedCompareExchange(&s->stop, 0, 0) == 0) {
-            const HWND fg = GetForegroundWindow();
-            const HWND focus = FocusOf(s->front);
-            ++s->samples;
-            if (fg != s->front || focus != s->focus) {
-                if (s->wrong++ == 0)
-                    s->firstWrong = "in front " + Utf8(Caption(fg)) + " (" + Utf8(ClassOf(fg)) +
-                                    "), focus on a " + Utf8(ClassOf(focus));
-            }
-            Sleep(100);
-        }
-        return 0;
-    }
-};
-
-std::wstring WithoutCr(const std::wstring& text) {
-    std::wstring out;
-    for (wchar_t c : text)
-        if (c != L'\r') out.push_back(c);
-    return out;
-}
-
-std::wstring WithCrLf(const std::wstring& text) {
-    std::wstring out;
-    for (wchar_t c : text) {
-        if (c == L'\n') out.push_back(L'\r');
-        out.push_back(c);
-    }
-    return out;
-}
-
 // Kibbo started with --quiet-notes beside three notes boxes (an EDIT and a
 // RichEdit that hold the player's own notes, an empty EDIT) and a notes
 // window whose editor takes keys only in its loop, while the player types into
@@ -261,10 +222,7 @@ bool ScenarioQuietNotes(const Paths& paths) {
     int activationsBefore[4];
     for (int i = 0; i < 4; ++i) activationsBefore[i] = table.notes[i].Get(L"activations");
 
-    FrontSampler sampler;
-    sampler.front = table.hwnd;
-    sampler.focus = table.bet;
-    HANDLE thread = CreateThread(nullptr, 0, FrontSampler::Run, &sampler, 0, nullptr);
+    FrontSampler sampler(table.hwnd, table.bet);
     table.Deal(0);
     std::wstring typed;
     const auto start = Clock::now();
@@ -273,19 +231,15 @@ bool ScenarioQuietNotes(const Paths& paths) {
         if (!XType(std::string(1, key))) break;
         typed.push_back(static_cast<wchar_t>(key));
     }
-    InterlockedExchange(&sampler.stop, 1);
-    WaitForSingleObject(thread, 5000);
-    CloseHandle(thread);
+    sampler.Stop();
     Log("typed %zu keys into the bet box in 30 s; %d samples of the front", typed.size(),
-        sampler.samples);
+        sampler.Samples());
 
     Check(WaitFor(5000, [&] { return TextOr(table.bet) == typed; }),
           "every typed key is in the bet box, in order (typed " + Shown(typed) + ", box " +
               Shown(TextOr(table.bet)) + ")");
-    Check(sampler.samples >= 250 && sampler.wrong == 0,
-          "the table stayed in front with the focus in its bet box (" +
-              std::to_string(sampler.wrong) + " of " + std::to_string(sampler.samples) +
-              " samples not" + (sampler.wrong ? "; first: " + sampler.firstWrong : "") + ")");
+    Check(sampler.Samples() >= 250 && sampler.Wrong() == 0,
+          "the table stayed in front with the focus in its bet box (" + sampler.Shown() + ")");
     if (!WaitDealt(table, 8, 120000)) return false;
 
     const std::map<std::wstring, Counts>& final = script.Final();
@@ -312,36 +266,6 @@ bool ScenarioQuietNotes(const Paths& paths) {
           "the loop editor holds nothing from Kibbo (" + StatusOf(loop) + ")");
     CheckPairBoxUntouched(k);
     return g_failures == 0;
-}
-
-bool EndsInLineEnd(const std::wstring& text) {
-    return !text.empty() && (text.back() == L'\n' || text.back() == L'\r');
-}
-
-// A box's text and the line end that Kibbo's summary comes after, where the
-// text does not end in one: the summary goes on a line of its own.
-std::wstring LineEnded(const std::wstring& text) {
-    return text.empty() || EndsInLineEnd(text) ? text : text + L"\r\n";
-}
-std::wstring Below(const std::wstring& text, const Counts& c) {
-    return LineEnded(text) + WithCrLf(Summary(c));
-}
-
-// Whether text is `before` and one whole summary below it; *counts gets its counts.
-bool OneSummaryBelow(const std::wstring& text, const std::wstring& before, Counts* counts) {
-    const std::wstring start = LineEnded(before);
-    if (text.size() <= start.size() || text.compare(0, start.size(), start) != 0) return false;
-    const std::wstring rest = text.substr(start.size());
-    const Parsed p = ParseNotes(rest);
-    if (!p.ok || p.full.size() != 1 || WithCrLf(Summary(p.full[0])) != rest) return false;
-    *counts = p.full[0];
-    return true;
-}
-
-size_t Occurrences(const std::wstring& text, const std::wstring& part) {
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::wstring::npos; at = text.find(part, at + 1)) ++n;
-    return n;
 }
 
 // A notes editor's selection, in its own positions, and the length of its
@@ -613,10 +537,8 @@ bool ScenarioQuietNotesSwitch(const Paths& paths) {
     std::vector<NotesAt> at;
     int reads = 0;
     if (!ChooseTyped(k, table, &at, &reads, "switched off: quietly")) return false;
-    FrontSampler still;
-    still.front = GetForegroundWindow();
-    still.focus = FocusOf(still.front);
-    HANDLE thread = CreateThread(nullptr, 0, FrontSampler::Run, &still, 0, nullptr);
+    const HWND front = GetForegroundWindow();
+    FrontSampler still(front, FocusOf(front));
     if (!Setup(WaitFor(5000, [&] { return table.Get(L"reads") > reads; }),
                "Kibbo's next tick reads the chat"))
         return false;
@@ -631,24 +553,17 @@ bool ScenarioQuietNotesSwitch(const Paths& paths) {
                   Shown(want) + ", saw " + Shown(now.text) + "; " + StatusOf(n) + ")");
     }
     WaitFor(5000, [&] { return table.Get(L"reads") > reads + 2; });
-    InterlockedExchange(&still.stop, 1);
-    WaitForSingleObject(thread, 5000);
-    CloseHandle(thread);
-    Check(still.samples >= 10 && still.wrong == 0,
-          "over three ticks the window in front (" + Utf8(Caption(still.front)) +
-              ") and its focus stayed (" + std::to_string(still.wrong) + " of " +
-              std::to_string(still.samples) + " samples not" +
-              (still.wrong ? "; first: " + still.firstWrong : "") + ")");
+    still.Stop();
+    Check(still.Samples() >= 10 && still.Wrong() == 0,
+          "over three ticks the window in front (" + Utf8(Caption(front)) +
+              ") and its focus stayed (" + still.Shown() + ")");
 
     // The player at the table, typing into its bet box while it deals.
     if (!XActivate(table.hwnd)) return false;
     if (!Setup(WaitFor(3000, [&] { return FocusOf(table.hwnd) == table.bet; }),
                "the focus is in the table's bet box"))
         return false;
-    FrontSampler sampler;
-    sampler.front = table.hwnd;
-    sampler.focus = table.bet;
-    thread = CreateThread(nullptr, 0, FrontSampler::Run, &sampler, 0, nullptr);
+    FrontSampler sampler(table.hwnd, table.bet);
     table.Deal(hands - typedHands);
     std::wstring typed;
     int looks = 0, notOne = 0;
@@ -666,18 +581,14 @@ bool ScenarioQuietNotesSwitch(const Paths& paths) {
                 firstNotOne = Utf8(table.notes[i].title) + " held " + Shown(text);
         }
     }
-    InterlockedExchange(&sampler.stop, 1);
-    WaitForSingleObject(thread, 5000);
-    CloseHandle(thread);
+    sampler.Stop();
     Log("typed %zu keys into the bet box while the table dealt; %d samples of the front",
-        typed.size(), sampler.samples);
+        typed.size(), sampler.Samples());
     Check(WaitFor(5000, [&] { return TextOr(table.bet) == typed; }),
           "every typed key is in the bet box, in order (typed " + Shown(typed) + ", box " +
               Shown(TextOr(table.bet)) + ")");
-    Check(sampler.samples >= 20 && sampler.wrong == 0,
-          "the table stayed in front with the focus in its bet box (" +
-              std::to_string(sampler.wrong) + " of " + std::to_string(sampler.samples) +
-              " samples not" + (sampler.wrong ? "; first: " + sampler.firstWrong : "") + ")");
+    Check(sampler.Samples() >= 20 && sampler.Wrong() == 0,
+          "the table stayed in front with the focus in its bet box (" + sampler.Shown() + ")");
     Check(looks > 0 && notOne == 0,
           "whenever looked at while the table dealt, each box held what it held at the choice "
           "and one summary below it (" +
