@@ -24,8 +24,8 @@ MenuChoice FormMenu::Choice(std::size_t chosen) const {
         return {MenuChoice::Kind::Ranking, static_cast<std::int16_t>(chosen)};
     const std::size_t tablesItem = chosen - mnuRanking_.items.size();
     if (tablesItem >= mnuTables_.items.size()) {
-        if (tablesItem - mnuTables_.items.size() == mnuNotes_.quietItem)
-            return {MenuChoice::Kind::QuietNotes};
+        if (tablesItem - mnuTables_.items.size() == mnuNotes_.typedItem)
+            return {MenuChoice::Kind::TypedNotes};
         return {};
     }
     if (mnuTables_.items[tablesItem].greyed) return {};

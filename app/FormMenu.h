@@ -18,7 +18,7 @@ namespace kibbo {
 
 // What an item of the menu chooses.
 struct MenuChoice {
-    enum class Kind { None, Ranking, WatchAnother, StopOthers, QuietNotes };
+    enum class Kind { None, Ranking, WatchAnother, StopOthers, TypedNotes };
     Kind kind = Kind::None;
     std::int16_t rankingIndex = -1;  // for Ranking: the index among the rankings' items
 };
@@ -33,7 +33,7 @@ public:
 
     // The items for the program in folder, with `watched` tables (0 before
     // the first chat is found), looking for one more or not, and notes filled
-    // quietly or not. They are kept for the choice.
+    // quietly (the quiet way in use) or typed. They are kept for the choice.
     std::vector<MenuItem> Build(const std::u16string& folder,
                                 const std::function<bool(const std::u16string&)>& fileExists,
                                 std::size_t watched, bool looking, bool quiet);

@@ -9,10 +9,10 @@ NotesMenu BuildNotesMenu(bool quiet) {
     menu.items.push_back(std::move(separator));
 
     MenuItem item;
-    item.text = u"Fill notes quietly";
-    item.accessKey = item.text.find(u'q');
-    item.checked = quiet;
-    menu.quietItem = menu.items.size();
+    item.text = u"Type notes with the keyboard";
+    item.accessKey = item.text.find(u'T');
+    item.checked = !quiet;
+    menu.typedItem = menu.items.size();
     menu.items.push_back(std::move(item));
     return menu;
 }

@@ -36,7 +36,13 @@ void PairEntry::Activate() {
 }
 
 void PairEntry::Selected() {
-    if (!txtPair_.Text().empty()) txtPair_.SelectAll();
+    if (!focusingBack_ && !txtPair_.Text().empty()) txtPair_.SelectAll();
+}
+
+void PairEntry::FocusBack() {
+    focusingBack_ = true;
+    txtPair_.SetFocus();
+    focusingBack_ = false;
 }
 
 void PairEntry::Changed() {
@@ -64,6 +70,10 @@ void PairEntry::RankClicked(std::int16_t Index) {
         txtPair_.SetText(sFirstRank_);  // the lookup runs inside, before the rank is cleared
         sFirstRank_.clear();
     }
+    // The button took the focus with the click: it goes back to the pair
+    // box, its text selected, so that the next pair is typed over it.
+    txtPair_.SetFocus();
+    txtPair_.SelectAll();
 }
 
 void PairEntry::ShowLookup() {

@@ -23,9 +23,15 @@ public:
     // selected, so that the next pair is typed over it.
     void Activate();
     void Selected();
+    // The window is in front again after the notes were typed: the pair box
+    // has the focus back, with the selection it had (its got-focus handler
+    // selects nothing meanwhile).
+    void FocusBack();
     // The pair box's text changed (typed or set).
     void Changed();
-    // The rank button Index (0 for the two, 12 for the ace) was clicked.
+    // The rank button Index (0 for the two, 12 for the ace) was clicked: the
+    // pair box shows the rank, or the pair, and has the focus back, its text
+    // selected.
     void RankClicked(std::int16_t Index);
     // The results for the pair now in the box, from the ranking in use.
     void ShowLookup();
@@ -39,6 +45,7 @@ private:
     TextBox& txtUnSuited_;
     TokenList colHands_;
     std::u16string sFirstRank_;
+    bool focusingBack_ = false;  // inside FocusBack
 };
 
 }  // namespace kibbo

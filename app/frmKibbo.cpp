@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "app/NotFilledNotice.h"
 #include "app/StartOptions.h"
 #include "platform/NotesTyping.h"
 #include "platform/OtherWindows.h"
@@ -32,7 +33,8 @@ frmKibbo::frmKibbo(Desktop desktop, Players& players, TextBox& txtPair, TextBox&
 // ---------------------------------------------------------------- start-up
 
 void frmKibbo::Form_Load() {
-    // Options that are not understood end the program before anything starts.
+    // Options that are not understood, and the help, end the program before
+    // anything starts.
     const std::variant<StartOptions, UsageError> parsed =
         ParseStartOptions(desktop_.startUp.CommandLineArguments());
     if (const UsageError* error = std::get_if<UsageError>(&parsed)) {
@@ -41,7 +43,12 @@ void frmKibbo::Form_Load() {
         return;
     }
     const StartOptions& options = std::get<StartOptions>(parsed);
-    notes_.SetQuiet(options.quietNotes);
+    if (options.help) {
+        ShowOwnBox(UsageText());
+        EndProgram(kExitHelp);
+        return;
+    }
+    notes_.SetQuiet(!options.typedNotes);
 
     desktop_.window.MakeTopmost();
     // Bottom edge on the bottom edge of the whole screen (task bar or not),
@@ -114,8 +121,8 @@ void frmKibbo::Form_ContextMenu(std::optional<Point> ptAt) {
         case MenuChoice::Kind::StopOthers:
             mnuStopOthers_Click();
             break;
-        case MenuChoice::Kind::QuietNotes:
-            mnuQuietNotes_Click();
+        case MenuChoice::Kind::TypedNotes:
+            mnuTypedNotes_Click();
             break;
         case MenuChoice::Kind::None:
             break;
@@ -126,7 +133,7 @@ void frmKibbo::mnuWatchAnother_Click() { tables_.WatchAnother(desktop_.others); 
 
 void frmKibbo::mnuStopOthers_Click() { tables_.StopOthers(); }
 
-void frmKibbo::mnuQuietNotes_Click() { notes_.SetQuiet(!notes_.Quiet()); }
+void frmKibbo::mnuTypedNotes_Click() { notes_.SetQuiet(!notes_.Quiet()); }
 
 void frmKibbo::mnuRanking_Click(std::int16_t Index) {
     const std::u16string path = menu_.RankingFileAt(Index);
@@ -143,6 +150,20 @@ void frmKibbo::mnuRanking_Click(std::int16_t Index) {
     pair_.UseRanking(std::move(loaded));
     menu_.UseRanking(path);
     pair_.ShowLookup();
+}
+
+// ---------------------------------------------------------------- the notice
+
+void frmKibbo::lblNotFilled_Click() {
+    // As the last tick saw them, of those still open with that title: one
+    // closed since is not named.
+    std::vector<std::u16string> titles;
+    for (const UnfilledWindow& w : notes_.QuietState().Unfilled()) {
+        const std::u16string now = NotesTitleString(desktop_.others, w.window);
+        if (now.compare(0, w.title.size() + 1, w.title + u'\0') == 0) titles.push_back(w.title);
+    }
+    if (titles.empty()) return;  // all gone since: the next tick hides the notice
+    ShowOwnBox(NotFilledMessage(titles));
 }
 
 // ---------------------------------------------------------------- pair entry
@@ -164,11 +185,16 @@ void frmKibbo::Timer1_Timer() {
     tables_.FollowPointer(desktop_.others);
     // 2. The notes filler, on every tick and before the capture, whether or not
     //    a chat window is found.
-    notes_.Fill(
+    //    Typed, the window in front before comes back to the front; Kibbo's
+    //    own gives its pair box the focus back.
+    const WindowHandle back = notes_.Fill(
         desktop_.others, desktop_.typing, desktop_.quiet,
         [this](std::u16string& theName) { return GetStatString(theName); },
         [this] { return ownModal_ != 0; }, closed);
     if (unloaded_) return;
+    if (back != 0 && back == desktop_.window.Handle()) pair_.FocusBack();
+    //    The notes windows that the quiet way leaves alone, told.
+    desktop_.window.SetNotice(NotFilledNotice(notes_.QuietState().Unfilled().size()));
     // 3.-10. Every table's chat, then the look for one more table.
     tables_.Capture(
         desktop_.others, [this](WindowHandle hWnd) { return fWindowText(hWnd); }, players_, closed);

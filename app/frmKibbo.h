@@ -48,12 +48,16 @@ public:
     void mnuWatchAnother_Click();
     // "Stop watching the other tables": only the first table stays.
     void mnuStopOthers_Click();
-    // "Fill notes quietly": switches between writing the summaries into the
-    // notes boxes without the keyboard and typing them as keystrokes; the
-    // next tick follows the new choice.
-    void mnuQuietNotes_Click();
+    // "Type notes with the keyboard": switches between typing the summaries
+    // into the notes windows brought to the front and writing them into the
+    // notes boxes without the keyboard; the next tick follows the new choice.
+    void mnuTypedNotes_Click();
 
     // Control events.
+    // The notice "Not filled: N" clicked: a box names the notes windows that
+    // the quiet way leaves alone (as the last tick saw them, of those still
+    // open with that title), and says what can fill them.
+    void lblNotFilled_Click();
     void txtPair_Change();
     void txtPair_GotFocus();
     void Command2_Click(std::int16_t Index);

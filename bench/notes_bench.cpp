@@ -2,8 +2,9 @@
 // 10 summaries changing from one tick to the next. Quietly: the messages that
 // Kibbo sends to the notes windows and their boxes (text and selection
 // messages; a title read is none), which follow the changed summaries alone,
-// since an unchanged one costs its window's title read and no message. Typed
-// (the default): the activations and the keys. And each way's time a tick.
+// since an unchanged one costs its window's title read and no message (the
+// default). Typed (--typed-notes): the activations and the keys. And each
+// way's time a tick.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -25,7 +26,7 @@ std::u16string Name(int i) {
 
 struct NotesTable {
     explicit NotesTable(bool quiet) {
-        if (quiet) h.desk.arguments = {u"--quiet-notes"};
+        h.desk.arguments = {quiet ? u"--quiet-notes" : u"--typed-notes"};
         h.Start();
         const std::u16string own(2000, u'n');
         for (int i = 0; i < kWindows; ++i) {

@@ -51,9 +51,12 @@ struct ClassKind {
     bool edit, rich;
 };
 constexpr ClassKind kClasses[] = {
-    {u"Edit", true, false},         {u"edit", true, false},
-    {u"RICHEDIT50W", true, true},   {u"RichEdit20W", true, true},
-    {u"RichEdit", true, true},      {u"Static", false, false},
+    {u"Edit", true, false},
+    {u"edit", true, false},
+    {u"RICHEDIT50W", true, true},
+    {u"RichEdit20W", true, true},
+    {u"RichEdit", true, true},
+    {u"Static", false, false},
     {u"KibboDemoLoopEditor", false, false},
 };
 
@@ -248,6 +251,7 @@ void NotesModel::NoteClosed() {
 // second one of its quiet way's (a write answered too late, then the typed
 // way, then the quiet way again appends the summary once more).
 void NotesModel::Forget() {
+    leftAlone_.clear();
     for (auto& [h, m] : windows_) {
         m.held.reset();
         ++m.epoch;
@@ -355,7 +359,8 @@ void NotesModel::PlayerEdit(WindowHandle box, std::size_t from, std::size_t to,
         if (id != 0) std::replace(t.begin(), t.end(), id, 0);
     }
     c.text.replace(from, to - from, typed);
-    t.erase(t.begin() + static_cast<std::ptrdiff_t>(from), t.begin() + static_cast<std::ptrdiff_t>(to));
+    t.erase(t.begin() + static_cast<std::ptrdiff_t>(from),
+            t.begin() + static_cast<std::ptrdiff_t>(to));
     t.insert(t.begin() + static_cast<std::ptrdiff_t>(from), typed.size(), 0);
     w.text = c.text;
     w.selStart = w.selEnd = ControlPosition(c.text, from + typed.size(), KindOf(c.rich));
@@ -372,7 +377,8 @@ void NotesModel::Reopen(WindowHandle window) {
     for (WindowHandle h : std::vector<WindowHandle>(windows_.at(window).controls)) {
         const Control old = controls_.at(h);
         if (old.closed) continue;
-        const WindowHandle copy = AddControl(copies.at(old.parent), again, old.windowClass, old.text);
+        const WindowHandle copy =
+            AddControl(copies.at(old.parent), again, old.windowClass, old.text);
         Control& n = controls_.at(copy);
         n.visible = old.visible;
         n.enabled = old.enabled;
@@ -477,8 +483,8 @@ void NotesModel::Change(const ChangeNotes& e) {
             // the key, which no rule of Kibbo's can stop.
             constexpr int kTypedAfter[] = {1, 3, 4};  // EM_GETSEL, EM_REPLACESEL, EM_SETSEL
             const int act = e.act;
-            auto left = std::make_shared<int>(act == ChangeNotes::kHangsThen ? e.after + 1
-                                                                             : kTypedAfter[e.after % 3]);
+            auto left = std::make_shared<int>(
+                act == ChangeNotes::kHangsThen ? e.after + 1 : kTypedAfter[e.after % 3]);
             const std::size_t at = PlaceIn(c, e.place);
             w.afterSelectionMessage = [this, box, left, act, at](FakeWindow& f) {
                 if (--*left != 0) return;
@@ -489,7 +495,8 @@ void NotesModel::Change(const ChangeNotes& e) {
                     --place;
                 const std::size_t last = text.ends_with(u"\r\n") ? 2 : 1;
                 if (act == ChangeNotes::kTypes) PlayerEdit(box, place, 0, u"y");
-                if (act == ChangeNotes::kDeletesLast && end > 0) PlayerEdit(box, end - last, end, u"");
+                if (act == ChangeNotes::kDeletesLast && end > 0)
+                    PlayerEdit(box, end - last, end, u"");
                 if (act == ChangeNotes::kHangsThen) f.hung = true;
             };
             break;
@@ -522,8 +529,14 @@ void NotesModel::BeforeWrite(WindowHandle box, std::u16string_view text) {
     const EditKind kind = KindOf(c.rich);
     const std::int32_t start = std::min(w.selStart, w.selEnd);
     const std::int32_t end = std::max(w.selStart, w.selEnd);
-    Replaced r{window, TextPosition(c.text, start, kind), TextPosition(c.text, end, kind),
-               std::u16string(text), summary, start, end, 0};
+    Replaced r{window,
+               TextPosition(c.text, start, kind),
+               TextPosition(c.text, end, kind),
+               std::u16string(text),
+               summary,
+               start,
+               end,
+               0};
     const std::u16string_view old(c.text.data() + r.from, r.to - r.from);
     if (r.from == r.to) {
         FUZZ_CHECK(r.to == c.text.size(), "Kibbo's summary was put inside the player's text");
@@ -558,7 +571,8 @@ void NotesModel::AfterWrite(WindowHandle box, bool landed) {
     c.text.replace(r.from, r.to - r.from, r.text);
     std::vector<int>& t = c.tags;
     const std::size_t lead = r.text.size() - r.summary.size();
-    t.erase(t.begin() + static_cast<std::ptrdiff_t>(r.from), t.begin() + static_cast<std::ptrdiff_t>(r.to));
+    t.erase(t.begin() + static_cast<std::ptrdiff_t>(r.from),
+            t.begin() + static_cast<std::ptrdiff_t>(r.to));
     std::vector<int> added(r.text.size(), static_cast<int>(writes_.size()));
     std::fill(added.begin(), added.begin() + static_cast<std::ptrdiff_t>(lead), 0);
     t.insert(t.begin() + static_cast<std::ptrdiff_t>(r.from), added.begin(), added.end());
@@ -640,6 +654,21 @@ void NotesModel::EndTick() {
         Forget();
         return;
     }
+    // Which windows are left alone: those the tick reached, as they were
+    // then; the others as an earlier tick saw them, while their handle names
+    // an open window (which may be another one by now: a tick that does not
+    // reach it cannot tell).
+    for (auto it = leftAlone_.begin(); it != leftAlone_.end();)
+        it = desk_.Window(it->first).open ? std::next(it) : leftAlone_.erase(it);
+    for (const AtTick& b : atTick_) {
+        const Window& m = windows_.at(b.window);
+        if (!b.visited || !m.open) continue;
+        if (m.player && b.box == 0) {
+            leftAlone_[b.window] = b.title;
+        } else {
+            leftAlone_.erase(b.window);
+        }
+    }
     for (const AtTick& b : atTick_) {
         Window& m = windows_.at(b.window);
         if (b.visited) m.seenTitle = b.title;
@@ -675,8 +704,8 @@ void NotesModel::EndTick() {
         // and holds it from then on. (A read that fails leaves the box hung;
         // the player types between Kibbo's messages only after the messages
         // of a write.)
-        if (!b.clean && messages > 0 && replaced_.count(b.box) == 0 &&
-            !b.summary.empty() && !box.hung && m.open && holds) {
+        if (!b.clean && messages > 0 && replaced_.count(b.box) == 0 && !b.summary.empty() &&
+            !box.hung && m.open && holds) {
             m.held = b.summary;
             m.heldBox = b.box;
         }
@@ -684,10 +713,10 @@ void NotesModel::EndTick() {
         // Read undisturbed: the box holds the current summary (or held it
         // when Kibbo wrote it, and the player has since changed it).
         if (!b.heldCurrent && !holds) {
-            std::fprintf(stderr, "%d messages; window %s, box %s (%s): '%s'\nits summary: '%s'\n", messages,
-                         Show(desk_.Window(b.window).title).c_str(), Show(c.windowClass).c_str(),
-                         c.late ? "answers late" : "answers in time", Show(c.text).c_str(),
-                         Show(b.summary).c_str());
+            std::fprintf(stderr, "%d messages; window %s, box %s (%s): '%s'\nits summary: '%s'\n",
+                         messages, Show(desk_.Window(b.window).title).c_str(),
+                         Show(c.windowClass).c_str(), c.late ? "answers late" : "answers in time",
+                         Show(c.text).c_str(), Show(b.summary).c_str());
             Broken("after a tick the notes box does not hold the current summary", __FILE__,
                    __LINE__);
         }

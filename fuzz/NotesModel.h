@@ -15,7 +15,8 @@
 // current summary there; after a tick that read it undisturbed the box
 // holds the current summary, never two of Kibbo's, and the player's
 // selection covers the same text, moved by the change in length after the
-// summary.
+// summary; a notes window without a notes box is left alone, and known to
+// be, while it is open.
 //
 // The scene: notes windows that open, close, refuse activation or hang,
 // with EDIT and RichEdit boxes (read-only, hidden, disabled, nested, of
@@ -64,15 +65,15 @@ inline constexpr unsigned kBehaviours = 6;  // kComes twice as often
 
 // A notes window's controls, and the player's notes in its box.
 enum NotesKind : std::uint8_t {
-    kLoopEditor,         // an editor that takes keys only in its loop: no box
-    kEdit,               // one EDIT
-    kRichEdit,           // one RichEdit (RICHEDIT50W)
-    kRichAndSmallEdit,   // a RichEdit20W and a smaller EDIT beside it
-    kReadOnlyAndEdit,    // a larger read-only EDIT and the EDIT
-    kNestedAndHidden,    // an EDIT inside a panel, a larger RichEdit hidden
-    kTwoEqual,           // an EDIT and a RichEdit of equal size: the first is the box
-    kNoBox,              // an EDIT in a disabled panel and a read-only one
-    kOldRichAndLarger,   // a RichEdit of riched32 and a larger "edit" after it
+    kLoopEditor,        // an editor that takes keys only in its loop: no box
+    kEdit,              // one EDIT
+    kRichEdit,          // one RichEdit (RICHEDIT50W)
+    kRichAndSmallEdit,  // a RichEdit20W and a smaller EDIT beside it
+    kReadOnlyAndEdit,   // a larger read-only EDIT and the EDIT
+    kNestedAndHidden,   // an EDIT inside a panel, a larger RichEdit hidden
+    kTwoEqual,          // an EDIT and a RichEdit of equal size: the first is the box
+    kNoBox,             // an EDIT in a disabled panel and a read-only one
+    kOldRichAndLarger,  // a RichEdit of riched32 and a larger "edit" after it
     kNotesKinds
 };
 inline constexpr unsigned kOwnNotesCount = 5;
@@ -106,8 +107,7 @@ struct ChangeNotes {
     };
     std::uint8_t window = 0;  // of the notes windows made so far, modulo their number
     std::uint8_t what = kType;
-    std::uint8_t how = 0, typed = 0, fact = 0, act = 0, after = 0, title = 0, kind = kEdit,
-                 own = 0;
+    std::uint8_t how = 0, typed = 0, fact = 0, act = 0, after = 0, title = 0, kind = kEdit, own = 0;
     bool whole = false, give = false;
     NotesPlace place, other;
     enum Fact : std::uint8_t { kReadOnly, kHidden, kDisabled, kLate, kResized, kFacts_ };
@@ -145,7 +145,8 @@ struct ChangeNotes {
                 break;
             case kBetween:
                 l.Field(act, kActs);
-                l.Field(after, act == kHangsThen ? 4 : 3);  // hangs after 1 to 4; else the 1st, 3rd or 4th
+                l.Field(after,
+                        act == kHangsThen ? 4 : 3);  // hangs after 1 to 4; else the 1st, 3rd or 4th
                 place.Layout(l);
                 break;
             case kHands:
@@ -208,6 +209,11 @@ public:
     void EndTick();
     // The open notes windows the model made.
     std::vector<WindowHandle> OpenWindows() const;
+    // The notes windows that the quiet way leaves alone, as its ticks last
+    // saw them: a player's notes (by the title rule) without a notes box, by
+    // handle, with the title seen; those whose handle names an open window
+    // at the end of a tick. None once notes were typed.
+    const std::map<WindowHandle, std::u16string>& LeftAlone() const { return leftAlone_; }
     // Kibbo forgets which window holds what (notes typed meanwhile).
     void Forget();
 
@@ -252,7 +258,7 @@ private:
         WindowHandle window = 0, box = 0;
         std::u16string summary;  // box form; empty: nothing may be written
         bool heldCurrent = false;
-        bool clean = false;  // nothing but Kibbo touches the box during the tick, and it answers
+        bool clean = false;   // nothing but Kibbo touches the box during the tick, and it answers
         bool visited = true;  // the tick's enumeration reached it
         std::u16string title;
         int windowMessages = 0, boxMessages = 0;
@@ -297,6 +303,7 @@ private:
     std::optional<Replaced> pending_;
     std::map<WindowHandle, Replaced> replaced_;  // this tick's writes, by box
     std::vector<AtTick> atTick_;
+    std::map<WindowHandle, std::u16string> leftAlone_;
     bool quiet_ = false;
     BoxSummary summaryOf_;
 };

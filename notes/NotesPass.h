@@ -29,14 +29,16 @@ public:
     // open, the tick running inside it: the keys the player
     // presses there are its own, and a notes window brought to the front
     // would take them; the choice made there counts from the next tick.
-    void Fill(OtherWindows& windows, NotesTyping& typing, QuietWriting& writing,
-              const StatStringSource& stats, const OwnModalOpen& ownModalOpen,
-              const Closed& closed);
+    // Typed, the window that was in front before the pass comes back to the
+    // front once the pass has typed: returns it when it came back, else 0.
+    WindowHandle Fill(OtherWindows& windows, NotesTyping& typing, QuietWriting& writing,
+                      const StatStringSource& stats, const OwnModalOpen& ownModalOpen,
+                      const Closed& closed);
 
     const QuietNotes& QuietState() const { return quietNotes_; }
 
 private:
-    bool quiet_ = false;
+    bool quiet_ = true;
     QuietNotes quietNotes_;
 };
 

@@ -68,16 +68,16 @@ void QuietNotes::Visit(WindowHandle hWnd, OtherWindows& others, QuietWriting& qu
     try {
         const std::u16string title = NotesTitleString(others, hWnd);
         const std::optional<std::u16string> word = NotesNameWord(title);
-        if (!word) return;
+        if (!word) {
+            windows_.erase(hWnd);  // no notes window (any more)
+            return;
+        }
         std::u16string name = *word;
-        const std::u16string summary = getStatString(name);
-        if (summary.empty()) return;  // a player without a record gets nothing
-        const std::u16string text = BoxText(summary);
 
         // A handle that another notes window now has (its title says so) is
         // a window of its own.
         Known& known = windows_[hWnd];
-        if (known.title != title) known = Known{title, {}, 0, {}, false};
+        if (known.title != title) known = Known{title, {}, 0, {}, false, false};
         known.seen = true;
 
         // The box is chosen again at every look (no message goes to it for
@@ -85,12 +85,33 @@ void QuietNotes::Visit(WindowHandle hWnd, OtherWindows& others, QuietWriting& qu
         // hidden or smaller, and another one then takes the summary.
         EditKind kind = EditKind::None;
         const WindowHandle box = FindNotesBox(others, quiet, hWnd, &kind);
-        if (box == 0) return;  // no box that takes text without the keyboard
+        if (box == 0) {
+            // No box that takes text without the keyboard: left alone, while
+            // it is open (a window that closed as it was looked at has none).
+            if (!others.WindowExists(hWnd)) {
+                windows_.erase(hWnd);
+                return;
+            }
+            known.noBox = true;
+            return;
+        }
+        known.noBox = false;
+        const std::u16string summary = getStatString(name);
+        if (summary.empty()) return;  // a player without a record gets nothing
+        const std::u16string text = BoxText(summary);
         if (known.held == text && known.box == box) return;  // nothing to send
         others.WhileAnswering([&] { Write(others, quiet, box, kind, known, name, text); });
     } catch (const std::exception&) {
         // This window is left as it is for this tick; the others go on.
     }
+}
+
+std::vector<UnfilledWindow> QuietNotes::Unfilled() const {
+    std::vector<UnfilledWindow> unfilled;
+    for (const auto& [hWnd, known] : windows_) {
+        if (known.noBox) unfilled.push_back({hWnd, known.title.substr(0, known.title.find(u'\0'))});
+    }
+    return unfilled;
 }
 
 bool QuietNotes::Write(OtherWindows& others, QuietWriting& quiet, WindowHandle box, EditKind kind,

@@ -11,6 +11,10 @@
 // text stands. The new summary takes its place; where it stands nowhere, the
 // summary goes at the end of the box's text, on a line of its own. A window
 // that holds the summary already gets no message at all.
+//
+// A notes window that has no such box (a box its program draws itself, as
+// some toolkits do) is left alone; the filler knows which ones it leaves
+// alone, so that the player can be told.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "notes/NotesEnumProc.h"
 #include "platform/EditControls.h"
@@ -35,6 +40,12 @@ std::u16string BoxText(std::u16string_view summary);
 // in length after it, at the end of the new text inside it.
 std::int32_t ShiftedPosition(std::int32_t pos, std::int32_t start, std::int32_t end,
                              std::int32_t written);
+
+// A notes window that the quiet way leaves alone: it has no notes box.
+struct UnfilledWindow {
+    WindowHandle window = 0;
+    std::u16string title;  // as the window's title says
+};
 
 class QuietNotes {
 public:
@@ -54,6 +65,10 @@ public:
 
     std::size_t WindowsKnown() const { return windows_.size(); }
     std::size_t PlayersKnown() const { return written_.size(); }
+    // The open notes windows left alone because they have no notes box, as
+    // the ticks last saw them (also those of players without a record yet),
+    // by their handles. None once the windows are forgotten.
+    std::vector<UnfilledWindow> Unfilled() const;
 
 private:
     struct Known {
@@ -62,6 +77,7 @@ private:
         WindowHandle box = 0;    // the box that holds it
         std::u16string pending;  // a write whose outcome is not known (no answer in time)
         bool seen = false;       // visited in this tick
+        bool noBox = false;      // it had no notes box when last visited
     };
     // Writes summary (box text) into the box of one window; false when the
     // box did not answer or changed meanwhile.

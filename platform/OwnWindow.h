@@ -38,11 +38,18 @@ public:
 class OwnWindow {
 public:
     virtual ~OwnWindow() = default;
+    // The window itself, as other windows are named (0 before it is made).
+    virtual WindowHandle Handle() = 0;
     virtual void MakeTopmost() = 0;                     // once, at start-up
     virtual std::int32_t ScreenHeightTwips() = 0;       // the whole screen, not the work area
     virtual std::int32_t WindowOuterHeightTwips() = 0;  // frame and title bar included
     virtual void MoveWindow(std::int32_t leftTwips, std::int32_t topTwips) = 0;
     virtual void MessageBox(const std::u16string& text) = 0;  // modal, OK only
+    // The notice in the window's free bottom-right corner, right of the
+    // rank buttons: shown with this text, hidden while it is empty. It never
+    // takes the focus or activates the window; a click on it runs the
+    // window's lblNotFilled_Click.
+    virtual void SetNotice(const std::u16string& text) = 0;
     // Shows a pop-up menu of the window and waits for the choice: at the screen
     // point `at` (pixels), or at the window when there is none (opened from
     // the keyboard). Returns the index of the chosen item, nullopt when the

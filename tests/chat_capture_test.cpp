@@ -32,7 +32,8 @@ std::u16string History() {
 // The chat box of a table window, under kChatPoint; a lobby without a dealer
 // under kLobbyPoint; a window whose marker has a small d under kOtherPoint.
 struct ChatScene {
-    ChatScene() {
+    explicit ChatScene(std::vector<std::u16string> arguments = {}) {
+        h.desk.arguments = std::move(arguments);
         table = h.desk.AddTopLevel(u"Table 12 - NL 50");
         chat = h.desk.AddChild(table, History());
         lobby = h.desk.AddTopLevel(u"Lobby", u"Welcome. Tables open: 12");
@@ -281,7 +282,7 @@ TEST(ChatCapture, TheNotesFillerRunsFirstOnEveryTick) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ChatScene s;
+        ChatScene s({u"--typed-notes"});
         s.h.players.RecordAction(u"Ann", u"raises", u"preflop");
         const WindowHandle notes = s.h.desk.AddTopLevel(u"Notes for Ann");
         c.setup(s);

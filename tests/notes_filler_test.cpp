@@ -180,9 +180,10 @@ TEST(NotesFiller, ActivatesTheEnumeratedWindowNotATitleTwin) {
     EXPECT_EQ(desk.TypedInto(second), u"Ann:summary\n");
 }
 
-// Whole ticks of the window with its real player table.
+// Whole ticks of the window with its real player table, notes typed.
 struct NotesScene {
     NotesScene() {
+        h.desk.arguments = {u"--typed-notes"};
         h.Start();
         h.players.RecordAction(u"Ann", u"raises", u"preflop");
         h.players.RecordAction(u"Ann", u"folds", u"preflop");
@@ -245,6 +246,91 @@ TEST(NotesFiller, AWindowClosingMidTickStopsThisTickOnlyAndTheCaptureStillRuns) 
     EXPECT_EQ(s.h.desk.TypedInto(bob), s.SummaryOf(u"Bob"));
 }
 
+// Typed, every tick takes the front for the notes windows; once it has typed,
+// the window that was in front before it comes back, and Kibbo's own window
+// gives its pair box the focus back with the selection it had, so that the
+// player's next keys go where they went before the tick.
+TEST(NotesFiller, TheWindowInFrontBeforeATickComesBackOnceItHasTyped) {
+    enum class Front { Table, Kibbo, KibboAllSelected, Notes, Nothing, Hung, Closes };
+    struct Case {
+        const char* name;
+        Front front;
+    };
+    const Case cases[] = {
+        {"the table, its bet box in use", Front::Table},
+        {"Kibbo, a rank typed into the pair box", Front::Kibbo},
+        {"Kibbo, the pair wholly selected", Front::KibboAllSelected},
+        {"a notes window the player writes in", Front::Notes},
+        {"nothing in front", Front::Nothing},
+        {"the table, hung by the end of the tick", Front::Hung},
+        {"the table, closed during the tick", Front::Closes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NotesScene s;
+        FakeDesktop& desk = s.h.desk;
+        const WindowHandle table = desk.AddTopLevel(u"Table 12 - NL 50");
+        const WindowHandle ann = desk.AddTopLevel(u"Notes for Ann");
+        const WindowHandle bob = desk.AddTopLevel(u"Notes for Bob");
+        const WindowHandle kibbo = desk.Handle();
+        WindowHandle front = 0;
+        switch (c.front) {
+            case Front::Table:
+            case Front::Hung:
+            case Front::Closes:
+                front = table;
+                break;
+            case Front::Kibbo:
+                front = kibbo;
+                s.h.txtPair.SelectAll();
+                s.h.txtPair.Type(u"q");  // "q", the caret after it
+                break;
+            case Front::KibboAllSelected:
+                front = kibbo;
+                s.h.txtPair.SelectAll();
+                s.h.txtPair.Type(u"qj");  // "QJ", wholly selected
+                break;
+            case Front::Notes:
+                front = bob;
+                break;
+            case Front::Nothing:
+                break;
+        }
+        desk.foreground = front;
+        const bool kibboInFront = front == kibbo;
+        if (!kibboInFront) s.h.txtPair.LoseFocus();  // Kibbo is not the active window
+        ASSERT_EQ(s.h.txtPair.Focused(), kibboInFront) << "setup failed";
+        const std::size_t selStart = s.h.txtPair.SelStart(), selLength = s.h.txtPair.SelLength();
+        const std::u16string pair = s.h.txtPair.Text();
+        desk.afterSendKeys = [&](WindowHandle typed) {
+            if (typed != bob) return;
+            if (c.front == Front::Hung) desk.Window(table).hung = true;
+            if (c.front == Front::Closes) desk.Close(table);
+        };
+
+        s.h.Tick();
+        EXPECT_EQ(desk.TypedInto(ann), s.SummaryOf(u"Ann"));
+        EXPECT_EQ(desk.TypedInto(bob), s.SummaryOf(u"Bob"));
+        EXPECT_EQ(desk.TypedInto(table), u"");
+        const bool comesBack = front != 0 && c.front != Front::Hung && c.front != Front::Closes;
+        std::vector<WindowHandle> activated = {ann, bob};
+        if (front != 0 && front != bob) activated.push_back(front);
+        EXPECT_EQ(desk.activations, activated);
+        EXPECT_EQ(desk.foreground, comesBack ? front : bob);
+        EXPECT_EQ(s.h.txtPair.Focused(), kibboInFront);
+        EXPECT_EQ(s.h.txtPair.Text(), pair);
+        EXPECT_EQ(s.h.txtPair.SelStart(), selStart);
+        EXPECT_EQ(s.h.txtPair.SelLength(), selLength);
+        // The next tick starts from there, and comes back there again.
+        desk.afterSendKeys = nullptr;
+        if (c.front == Front::Hung) desk.Window(table).hung = false;
+        desk.activations.clear();
+        s.h.Tick();
+        EXPECT_EQ(desk.TypedInto(bob), s.SummaryOf(u"Bob") + s.SummaryOf(u"Bob"));
+        EXPECT_EQ(desk.foreground, comesBack ? front : bob);
+    }
+}
+
 // A notes window whose focus is on a button comes first on every tick (the
 // window just raised is the first that the system lists): it is activated and
 // gets nothing, and the windows after it are filled in the same tick, every
@@ -275,6 +361,7 @@ TEST(NotesFiller, ClosingKibboDuringATickStopsTheTick) {
     const WindowHandle ann = s.h.desk.AddTopLevel(u"Notes for Ann");
     const WindowHandle bob = s.h.desk.AddTopLevel(u"Notes for Bob");
     const WindowHandle cy = s.h.desk.AddTopLevel(u"Notes for Cy");
+    s.h.desk.foreground = s.h.desk.Handle();  // nor does Kibbo come back to the front
     s.h.desk.afterSendKeys = [&](WindowHandle typed) {
         if (typed == ann) s.h.form.Form_Unload();
     };

@@ -18,10 +18,11 @@ constexpr char16_t kVs3[] = u"C:\\Kibbo\\rankings\\169-vs3.txt";
 constexpr std::size_t kItemVs1 = 2;  // 169.txt, separator, 1 opponent
 constexpr std::size_t kItemVs3 = 4;
 
-// Kibbo watching a chat, with notes windows for Ann and Bob filled once;
-// the ranking for three opponents is damaged, so choosing it shows a box.
+// Kibbo watching a chat, with notes windows for Ann and Bob typed into
+// once; the ranking for three opponents is damaged, so choosing it shows a box.
 struct Scene {
     Scene() {
+        h.desk.arguments = {u"--typed-notes"};
         h.desk.files[kVs3] = u"not a ranking\r\n";
         h.desk.files[kVs1] = RankingFileText(RankedHands());
         const WindowHandle table = h.desk.AddTopLevel(u"Table 1");

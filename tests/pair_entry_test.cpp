@@ -53,7 +53,11 @@ void RunScenario(const Scenario& s) {
                 h.txtPair.Type(st.typed);
                 break;
             case Do::Click:
+                // The button takes the focus with the click.
+                h.txtPair.LoseFocus();
                 h.form.Command2_Click(static_cast<std::int16_t>(st.index));
+                // Back in the pair box after a click of one of the thirteen.
+                EXPECT_EQ(h.txtPair.Focused(), st.index >= 0 && st.index < 13);
                 break;
             case Do::EraseAll:
                 h.txtPair.SelectAll();
@@ -85,30 +89,36 @@ TEST(PairEntry, TypingAndClickingScenarios) {
           {Do::Type, u"7", 0, u"7", u"", u"", false, u""},
           {Do::Type, u"2", 0, u"72", u"72", u"72s", true, u""}}},
         {"clicking A then K, and the next click starts a new pair",
-         {{Do::Click, u"", kA, u"A", u"", u"", false, u"A"},
+         {{Do::Click, u"", kA, u"A", u"", u"", true, u"A"},
           {Do::Click, u"", kK, u"AK", u"AK", u"AKs", true, u""},
-          {Do::Click, u"", k2, u"2", u"", u"", false, u"2"}}},
+          {Do::Click, u"", k2, u"2", u"", u"", true, u"2"}}},
         {"clicking K then A gives KA with the results of AK",
-         {{Do::Click, u"", kK, u"K", u"", u"", false, u"K"},
+         {{Do::Click, u"", kK, u"K", u"", u"", true, u"K"},
           {Do::Click, u"", kA, u"KA", u"AK", u"AKs", true, u""}}},
         {"the same rank twice is the pair",
-         {{Do::Click, u"", kA, u"A", u"", u"", false, u"A"},
+         {{Do::Click, u"", kA, u"A", u"", u"", true, u"A"},
           {Do::Click, u"", kA, u"AA", u"AA", u"", true, u""}}},
+        {"after a click the next pair is typed over the box",
+         {{Do::Click, u"", kK, u"K", u"", u"", true, u"K"},
+          {Do::Type, u"q", 0, u"q", u"", u"", false, u"K"},
+          {Do::Type, u"j", 0, u"QJ", u"QJ", u"QJs", true, u"K"},
+          {Do::Click, u"", kT, u"KT", u"KT", u"KTs", true, u""},
+          {Do::Type, u"77", 0, u"77", u"77", u"", true, u""}}},
         {"the pending first rank outlives typing",
-         {{Do::Click, u"", kA, u"A", u"", u"", false, u"A"},
+         {{Do::Click, u"", kA, u"A", u"", u"", true, u"A"},
           {Do::Retype, u"qq", 0, u"QQ", u"QQ", u"", true, u"A"},
           {Do::Click, u"", kK, u"AK", u"AK", u"AKs", true, u""}}},
         {"a button index outside the array does nothing",
-         {{Do::Click, u"", kT, u"T", u"", u"", false, u"T"},
-          {Do::Click, u"", -1, u"T", u"", u"", false, u"T"},
-          {Do::Click, u"", 13, u"T", u"", u"", false, u"T"},
+         {{Do::Click, u"", kT, u"T", u"", u"", true, u"T"},
+          {Do::Click, u"", -1, u"T", u"", u"", true, u"T"},
+          {Do::Click, u"", 13, u"T", u"", u"", true, u"T"},
           {Do::Click, u"", k7, u"T7", u"T7", u"T7s", true, u""}}},
         {"emptying the pair empties the results",
          {{Do::Retype, u"kq", 0, u"KQ", u"KQ", u"KQs", true, u""},
           {Do::EraseAll, u"", 0, u"", u"", u"", true, u""}}},
-        {"a click that repeats the shown rank changes nothing",
+        {"a click that repeats the shown rank keeps the text, selected",
          {{Do::Retype, u"J", 0, u"J", u"", u"", false, u""},
-          {Do::Click, u"", 9, u"J", u"", u"", false, u"J"},
+          {Do::Click, u"", 9, u"J", u"", u"", true, u"J"},
           {Do::Click, u"", kQ, u"JQ", u"QJ", u"QJs", true, u""}}},
     };
     for (const Scenario& s : scenarios) RunScenario(s);

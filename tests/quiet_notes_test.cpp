@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/NotFilledNotice.h"
 #include "notes/QuietNotes.h"
 #include "support/KibboHarness.h"
 #include "text/Utf.h"
@@ -429,15 +430,139 @@ TEST(QuietNotes, MemoryHoldsOnlyTheOpenWindows) {
     q.ExpectQuiet();
 }
 
-// The mode switched through the menu while notes windows are open: each tick
-// follows the choice in force when it starts.
+// A notes window whose box the quiet way cannot fill (a box its program
+// draws, or none that is shown, enabled and writable) is left alone, and the
+// window says so while it is open: "Not filled: N", and a click on it names
+// the windows in a box of Kibbo's own.
+TEST(QuietNotes, WindowsLeftAloneAreShownAsNotFilledWhileTheyAreOpen) {
+    Quiet q;
+    q.Act(u"Dee", u"folds");
+    WindowHandle annWindow = 0;
+    const WindowHandle ann = q.Notes(u"Ann", u"mine", u"Edit", &annWindow);
+    // Dee's is a toolkit's editor, Zed's box is read-only, Cy has no record
+    // yet and a box that its program draws; Ann Lee's is no player's notes.
+    const WindowHandle dee = q.h.desk.AddTopLevel(u"Notes for Dee");
+    q.h.desk.AddEdit(dee, u"", u"Scintilla");
+    WindowHandle zedWindow = 0;
+    const WindowHandle zed = q.Notes(u"Zed", u"", u"Edit", &zedWindow);
+    q.h.desk.Window(zed).readOnly = true;
+    const WindowHandle cy = q.h.desk.AddTopLevel(u"Notes for Cy");
+    q.h.desk.AddChild(cy, u"");
+    const WindowHandle annLee = q.h.desk.AddTopLevel(u"Notes for Ann Lee");
+    q.h.desk.AddChild(annLee, u"");
+    // One more that closes as Kibbo reads its title: gone, not left alone.
+    const WindowHandle closing = q.h.desk.AddTopLevel(u"Notes for Bob");
+    q.h.desk.Window(closing).closesAfterTitleRead = true;
+    ASSERT_EQ(q.h.desk.notice, u"") << "setup failed: a notice before the first tick";
+
+    q.h.Tick();
+    EXPECT_EQ(q.Text(ann), u"mine\r\n" + q.Summary(u"Ann"));
+    EXPECT_EQ(q.h.desk.notice, u"Not filled: 3");
+    const std::vector<UnfilledWindow> unfilled = q.h.form.Notes().QuietState().Unfilled();
+    ASSERT_EQ(unfilled.size(), 3u);
+    EXPECT_EQ(unfilled[0].window, dee);
+    EXPECT_EQ(unfilled[0].title, u"Notes for Dee");
+    EXPECT_EQ(unfilled[1].window, zedWindow);
+    EXPECT_EQ(unfilled[2].title, u"Notes for Cy");
+
+    // The click: Kibbo's own box, which holds the notes back while it is open.
+    q.Act(u"Ann", u"calls");
+    int ticksInside = 0;
+    const int replacements = q.h.desk.replacements;
+    q.h.desk.whileModal = [&] {
+        q.h.Tick();
+        ++ticksInside;
+    };
+    q.h.form.lblNotFilled_Click();
+    q.h.desk.whileModal = nullptr;
+    ASSERT_EQ(q.h.desk.messageBoxes.size(), 1u);
+    ASSERT_EQ(ticksInside, 1) << "setup failed: no tick inside the box";
+    EXPECT_EQ(q.h.desk.replacements, replacements) << "a notes box was written into meanwhile";
+    const std::u16string& box = q.h.desk.messageBoxes[0];
+    for (const char16_t* part :
+         {u"Notes for Dee\n", u"Notes for Zed\n", u"Notes for Cy\n", u"not a standard edit box",
+          u"Only \"Type notes with the keyboard\"",
+          u"takes the keyboard for a moment every\nsecond"}) {
+        EXPECT_NE(box.find(part), std::u16string::npos) << U16ToUtf8(part);
+    }
+    EXPECT_EQ(box.find(u"Notes for Ann"), std::u16string::npos) << U16ToUtf8(box);
+    EXPECT_EQ(box.find(u"Notes for Bob"), std::u16string::npos) << U16ToUtf8(box);
+
+    // They go, one way or another: closed, or with a box that takes the
+    // summary; the notice counts what is left, and goes with the last one.
+    q.h.Tick();
+    EXPECT_EQ(q.Text(ann), u"mine\r\n" + q.Summary(u"Ann"));  // filled again after the box
+    q.h.desk.Close(dee);
+    // Clicked before the next tick: the notice still counts Dee's, the box
+    // names only the windows still open.
+    q.h.form.lblNotFilled_Click();
+    ASSERT_EQ(q.h.desk.messageBoxes.size(), 2u);
+    EXPECT_EQ(q.h.desk.messageBoxes[1].find(u"Notes for Dee"), std::u16string::npos);
+    EXPECT_NE(q.h.desk.messageBoxes[1].find(u"\n\nNotes for Zed\nNotes for Cy\n\n"),
+              std::u16string::npos)
+        << U16ToUtf8(q.h.desk.messageBoxes[1]);
+    q.h.Tick();
+    EXPECT_EQ(q.h.desk.notice, u"Not filled: 2");
+    q.h.desk.Window(zed).readOnly = false;
+    q.h.Tick();
+    EXPECT_EQ(q.h.desk.notice, u"Not filled: 1");
+    EXPECT_EQ(q.Text(zed), u"");  // Zed has no record: nothing to write
+    q.Act(u"Zed", u"raises");
+    q.h.Tick();
+    EXPECT_EQ(q.Text(zed), q.Summary(u"Zed"));
+    q.h.desk.Window(cy).title = u"Lobby";  // the client reuses the window
+    q.h.Tick();
+    EXPECT_EQ(q.h.desk.notice, u"");
+    EXPECT_TRUE(q.h.form.Notes().QuietState().Unfilled().empty());
+    q.ExpectQuiet();
+
+    // A click once they have gone shows nothing.
+    q.h.form.lblNotFilled_Click();
+    EXPECT_EQ(q.h.desk.messageBoxes.size(), 2u);
+
+    // Typed, nothing is left alone for want of a box: no notice.
+    const WindowHandle again = q.h.desk.AddTopLevel(u"Notes for Dee");
+    q.h.desk.AddEdit(again, u"", u"Scintilla");
+    q.h.Tick();
+    ASSERT_EQ(q.h.desk.notice, u"Not filled: 1") << "setup failed";
+    q.h.form.Form_ContextMenu(Point{5, 5});  // closed without a choice: the items
+    q.h.desk.menuChoices.push_back(q.h.desk.menus.back().items.size() - 1);
+    q.h.form.Form_ContextMenu(Point{5, 5});
+    ASSERT_FALSE(q.h.form.Notes().Quiet()) << "setup failed: the typed way was not chosen";
+    q.h.Tick();
+    EXPECT_EQ(q.h.desk.notice, u"");
+}
+
+// The notice's text and the box's, for one window and for several.
+TEST(QuietNotes, TheNoticeAndItsBoxSayWhatIsNotFilledAndWhy) {
+    EXPECT_EQ(NotFilledNotice(0), u"");
+    EXPECT_EQ(NotFilledNotice(1), u"Not filled: 1");
+    EXPECT_EQ(NotFilledNotice(12), u"Not filled: 12");
+    const std::u16string one = NotFilledMessage({u"Notes for Dee"});
+    EXPECT_EQ(
+        one.rfind(u"Kibbo does not fill this notes window:\n\nNotes for Dee\n\nIts notes box", 0),
+        0u)
+        << U16ToUtf8(one);
+    EXPECT_NE(one.find(u"can fill it."), std::u16string::npos) << U16ToUtf8(one);
+    const std::u16string two = NotFilledMessage({u"Notes for Dee", u"Notes for Zed"});
+    EXPECT_EQ(two.rfind(u"Kibbo does not fill these notes windows:\n\nNotes for Dee\nNotes for "
+                        u"Zed\n\nTheir notes box",
+                        0),
+              0u)
+        << U16ToUtf8(two);
+    EXPECT_NE(two.find(u"can fill them."), std::u16string::npos) << U16ToUtf8(two);
+}
+
+// The way switched through the menu while notes windows are open: quietly
+// without an option; each tick follows the choice in force when it starts,
+// and the item's check mark shows the way in use.
 TEST(QuietNotes, TheMenuItemSwitchesTheWayFromTheNextTick) {
     KibboHarness h;
     h.Start();
     h.players.RecordAction(u"Ann", u"raises", u"preflop");
     const WindowHandle notes = h.desk.AddTopLevel(u"Notes for Ann");
     const WindowHandle box = h.desk.AddEdit(notes, u"mine");
-    auto chooseQuiet = [&](bool expectChecked) {
+    auto chooseTyped = [&](bool expectChecked) {
         h.form.Form_ContextMenu(Point{5, 5});
         const std::vector<MenuItem>& items = h.desk.menus.back().items;
         // After the tables' items, behind a separator of its own.
@@ -447,34 +572,48 @@ TEST(QuietNotes, TheMenuItemSwitchesTheWayFromTheNextTick) {
         EXPECT_EQ(items[tablesEnd - 1].text, u"Stop watching the other tables");
         EXPECT_TRUE(items[tablesEnd].separator);
         const MenuItem& item = items[tablesEnd + 1];
-        EXPECT_EQ(item.text, u"Fill notes quietly");
+        EXPECT_EQ(item.text, u"Type notes with the keyboard");
         ASSERT_TRUE(item.accessKey);
-        EXPECT_EQ(item.text[*item.accessKey], u'q');
+        EXPECT_EQ(item.text[*item.accessKey], u'T');
+        // No other item is chosen by T.
+        for (std::size_t i = 0; i < tablesEnd + 1; ++i) {
+            if (!items[i].accessKey) continue;
+            const char16_t key = items[i].text[*items[i].accessKey];
+            EXPECT_NE(key == u't' ? u'T' : key, u'T') << U16ToUtf8(items[i].text);
+        }
         EXPECT_FALSE(item.greyed);
         EXPECT_EQ(item.checked, expectChecked);
         h.desk.menuChoices.push_back(tablesEnd + 1);
         h.form.Form_ContextMenu(Point{5, 5});
     };
 
-    h.Tick();  // the default way: activated and typed into
-    ASSERT_EQ(h.desk.activations.size(), 1u);
+    h.Tick();  // the default way: quietly, into the box
     std::u16string key = u"Ann" + kNul;
-    const std::u16string typed = GetStatString(h.players, key);
-    ASSERT_EQ(h.desk.TypedInto(notes), typed);
+    const std::u16string summary = GetStatString(h.players, key);
+    EXPECT_TRUE(h.desk.activations.empty());
+    EXPECT_TRUE(h.desk.keystrokes.empty());
+    EXPECT_EQ(h.desk.Window(box).text, u"mine\r\n" + InBox(summary));
 
-    chooseQuiet(false);
-    EXPECT_TRUE(h.form.Notes().Quiet());
-    h.Tick();
-    h.Tick();
-    EXPECT_EQ(h.desk.activations.size(), 1u);
-    EXPECT_EQ(h.desk.keystrokes.size(), typed.size());
-    EXPECT_EQ(h.desk.Window(box).text, u"mine\r\n" + InBox(typed));
-
-    chooseQuiet(true);
+    chooseTyped(false);
     EXPECT_FALSE(h.form.Notes().Quiet());
     h.Tick();
+    h.Tick();
+    EXPECT_EQ(h.desk.activations, (std::vector<WindowHandle>{notes, notes}));
+    EXPECT_EQ(h.desk.TypedInto(notes), summary + summary);
+
+    chooseTyped(true);
+    EXPECT_TRUE(h.form.Notes().Quiet());
+    const int replacements = h.desk.replacements;
+    h.Tick();
     EXPECT_EQ(h.desk.activations.size(), 2u);
-    EXPECT_EQ(h.desk.TypedInto(notes), typed + typed);
+    EXPECT_EQ(h.desk.keystrokes.size(), 2 * summary.size());
+    // The summary written before is found again, not written twice.
+    EXPECT_EQ(h.desk.Window(box).text, u"mine\r\n" + InBox(summary));
+    EXPECT_EQ(h.desk.replacements, replacements);
+
+    // The last menu shows the way now in use.
+    h.form.Form_ContextMenu(Point{5, 5});
+    EXPECT_FALSE(h.desk.menus.back().items.back().checked);
 }
 
 }  // namespace

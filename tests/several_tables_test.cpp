@@ -123,11 +123,18 @@ TEST(SeveralTables, EachTableKeepsItsStreetAndAllCountIntoOnePlayerTable) {
     EXPECT_EQ(s.h.players.Find(u"Old0"), -1);
     EXPECT_EQ(s.h.players.Find(u"Old1"), -1);
     // Her notes window holds the sum of both tables.
-    const WindowHandle notes = s.h.desk.AddTopLevel(u"Notes for Ann");
+    const WindowHandle box = s.h.desk.AddEdit(s.h.desk.AddTopLevel(u"Notes for Ann"), u"");
     s.h.Tick();
     std::u16string name = std::u16string(u"Ann") + u'\0';
-    EXPECT_EQ(s.h.desk.TypedInto(notes), GetStatString(s.h.players, name));
-    EXPECT_NE(s.h.desk.TypedInto(notes).find(u"preflop calls"), std::u16string::npos);
+    std::u16string summary;  // as a box holds it, with CR LF
+    for (char16_t c : GetStatString(s.h.players, name)) {
+        if (c == u'\n') summary.push_back(u'\r');
+        summary.push_back(c);
+    }
+    EXPECT_EQ(s.h.desk.Window(box).text, summary);
+    // Her raise at table 0 and her call at table 1.
+    EXPECT_NE(summary.find(u"preflop calls      1\r\n"), std::u16string::npos);
+    EXPECT_NE(summary.find(u"preflop raises   1"), std::u16string::npos);
 }
 
 // Where the pointer rests while Kibbo looks, and whether a table is added.

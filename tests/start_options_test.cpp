@@ -19,8 +19,9 @@ TEST(StartOptions, ParsesTheOptionsOrNamesTheProblem) {
         std::vector<std::u16string> args;
         int opponents;           // expected when accepted
         std::u16string file;     // expected when accepted
-        std::u16string problem;  // non-empty: a usage error that holds this
-        bool quiet = false;      // --quiet-notes, expected when accepted
+        std::u16string problem;  // non-empty: the usage error's exact problem
+        bool typed = false;      // --typed-notes, expected when accepted
+        bool help = false;       // a help option alone, expected when accepted
     };
     const Case cases[] = {
         {{}, 0, u"", u""},
@@ -30,36 +31,71 @@ TEST(StartOptions, ParsesTheOptionsOrNamesTheProblem) {
         {{u"--ranking", u"my ranking.txt"}, 0, u"my ranking.txt", u""},
         {{u"--ranking", u"C:\\Pókerek\\169 saját.txt"}, 0, u"C:\\Pókerek\\169 saját.txt", u""},
         // Out of range or not a number.
-        {{u"--opponents", u"0"}, 0, u"", u"1 to 9, not 0"},
-        {{u"--opponents", u"10"}, 0, u"", u"1 to 9, not 10"},
-        {{u"--opponents", u"-3"}, 0, u"", u"1 to 9, not -3"},
-        {{u"--opponents", u"six"}, 0, u"", u"1 to 9, not six"},
-        {{u"--opponents", u"5x"}, 0, u"", u"1 to 9, not 5x"},
-        {{u"--opponents", u"99999999999"}, 0, u"", u"1 to 9, not 99999999999"},
+        {{u"--opponents", u"0"}, 0, u"", u"--opponents takes a number from 1 to 9,\nnot 0."},
+        {{u"--opponents", u"10"}, 0, u"", u"--opponents takes a number from 1 to 9,\nnot 10."},
+        {{u"--opponents", u"-3"}, 0, u"", u"--opponents takes a number from 1 to 9,\nnot -3."},
+        {{u"--opponents", u"six"}, 0, u"", u"--opponents takes a number from 1 to 9,\nnot six."},
+        {{u"--opponents", u"5x"}, 0, u"", u"--opponents takes a number from 1 to 9,\nnot 5x."},
+        {{u"--opponents", u"99999999999"},
+         0,
+         u"",
+         u"--opponents takes a number from 1 to 9,\nnot 99999999999."},
         // Missing values.
-        {{u"--opponents"}, 0, u"", u"--opponents needs a value"},
-        {{u"--ranking"}, 0, u"", u"--ranking needs a value"},
-        {{u"--ranking", u""}, 0, u"", u"--ranking needs a value"},
-        {{u"--ranking", u"--opponents", u"5"}, 0, u"", u"--ranking needs a value"},
+        {{u"--opponents"}, 0, u"", u"--opponents needs a value."},
+        {{u"--ranking"}, 0, u"", u"--ranking needs a value."},
+        {{u"--ranking", u""}, 0, u"", u"--ranking needs a value."},
+        {{u"--ranking", u"--opponents", u"5"}, 0, u"", u"--ranking needs a value."},
         // Unknown options and stray words.
         {{u"--opponent", u"5"}, 0, u"", u"Unknown option: --opponent"},
         {{u"--opponents=5"}, 0, u"", u"Unknown option: --opponents=5"},
-        {{u"/?"}, 0, u"", u"Unknown option: /?"},
         {{u"169-vs5.txt"}, 0, u"", u"Unknown option: 169-vs5.txt"},
         {{u"--opponents", u"5", u"extra"}, 0, u"", u"Unknown option: extra"},
+        {{u"--Help"}, 0, u"", u"Unknown option: --Help"},
+        {{u"-?"}, 0, u"", u"Unknown option: -?"},
+        {{u"/h"}, 0, u"", u"Unknown option: /h"},
         // Two ranking options.
-        {{u"--opponents", u"5", u"--ranking", u"a.txt"}, 0, u"", u"Only one of"},
-        {{u"--opponents", u"5", u"--opponents", u"6"}, 0, u"", u"Only one of"},
-        // --quiet-notes, with a ranking option or alone, once.
-        {{u"--quiet-notes"}, 0, u"", u"", true},
-        {{u"--quiet-notes", u"--opponents", u"4"}, 4, u"", u"", true},
-        {{u"--opponents", u"4", u"--quiet-notes"}, 4, u"", u"", true},
-        {{u"--ranking", u"r.txt", u"--quiet-notes"}, 0, u"r.txt", u"", true},
-        {{u"--quiet-notes", u"--quiet-notes"}, 0, u"", u"--quiet-notes can be given only once"},
+        {{u"--opponents", u"5", u"--ranking", u"a.txt"},
+         0,
+         u"",
+         u"Only one of --opponents and --ranking\ncan be given."},
+        {{u"--opponents", u"5", u"--opponents", u"6"},
+         0,
+         u"",
+         u"Only one of --opponents and --ranking\ncan be given."},
+        // The way notes are filled: quietly without an option and with
+        // --quiet-notes (kept from 1.3), typed with --typed-notes; one of
+        // them, once, with a ranking option or alone.
+        {{u"--quiet-notes"}, 0, u"", u""},
+        {{u"--typed-notes"}, 0, u"", u"", true},
+        {{u"--typed-notes", u"--opponents", u"4"}, 4, u"", u"", true},
+        {{u"--opponents", u"4", u"--quiet-notes"}, 4, u"", u""},
+        {{u"--ranking", u"r.txt", u"--typed-notes"}, 0, u"r.txt", u"", true},
+        {{u"--quiet-notes", u"--quiet-notes"}, 0, u"", u"--quiet-notes can be given only once."},
+        {{u"--typed-notes", u"--opponents", u"2", u"--typed-notes"},
+         0,
+         u"",
+         u"--typed-notes can be given only once."},
+        {{u"--quiet-notes", u"--typed-notes"},
+         0,
+         u"",
+         u"Only one of --typed-notes and --quiet-notes\ncan be given."},
+        {{u"--typed-notes", u"--ranking", u"r.txt", u"--quiet-notes"},
+         0,
+         u"",
+         u"Only one of --typed-notes and --quiet-notes\ncan be given."},
         {{u"--quiet-notes", u"yes"}, 0, u"", u"Unknown option: yes"},
-        {{u"--quiet-notes=1"}, 0, u"", u"Unknown option: --quiet-notes=1"},
-        {{u"--ranking", u"--quiet-notes"}, 0, u"", u"--ranking needs a value"},
-        {{u"--quiet-Notes"}, 0, u"", u"Unknown option: --quiet-Notes"},
+        {{u"--typed-notes=1"}, 0, u"", u"Unknown option: --typed-notes=1"},
+        {{u"--ranking", u"--typed-notes"}, 0, u"", u"--ranking needs a value."},
+        {{u"--Typed-notes"}, 0, u"", u"Unknown option: --Typed-notes"},
+        // Help: alone, in any of its three spellings.
+        {{u"--help"}, 0, u"", u"", false, true},
+        {{u"-h"}, 0, u"", u"", false, true},
+        {{u"/?"}, 0, u"", u"", false, true},
+        {{u"--help", u"--opponents", u"5"}, 0, u"", u"--help cannot be given with other options."},
+        {{u"--typed-notes", u"-h"}, 0, u"", u"-h cannot be given with other options."},
+        {{u"--ranking", u"/?"}, 0, u"", u"/? cannot be given with other options."},
+        {{u"/?", u"/?"}, 0, u"", u"/? cannot be given with other options."},
+        {{u"--bogus", u"--help"}, 0, u"", u"--help cannot be given with other options."},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -69,42 +105,167 @@ TEST(StartOptions, ParsesTheOptionsOrNamesTheProblem) {
         if (c.problem.empty()) {
             ASSERT_TRUE(std::holds_alternative<StartOptions>(parsed))
                 << U16ToUtf8(std::get<UsageError>(parsed).problem);
-            EXPECT_EQ(std::get<StartOptions>(parsed).opponents, c.opponents);
-            EXPECT_EQ(std::get<StartOptions>(parsed).rankingFile, c.file);
-            EXPECT_EQ(std::get<StartOptions>(parsed).quietNotes, c.quiet);
+            const StartOptions& o = std::get<StartOptions>(parsed);
+            EXPECT_EQ(o.opponents, c.opponents);
+            EXPECT_EQ(o.rankingFile, c.file);
+            EXPECT_EQ(o.typedNotes, c.typed);
+            EXPECT_EQ(o.help, c.help);
         } else {
             ASSERT_TRUE(std::holds_alternative<UsageError>(parsed));
-            const std::u16string message = UsageMessage(std::get<UsageError>(parsed));
-            EXPECT_NE(message.find(c.problem), std::u16string::npos) << U16ToUtf8(message);
-            EXPECT_NE(message.find(u"Usage: kibbo.exe [--opponents N | --ranking FILE] "
-                                   u"[--quiet-notes]"),
-                      std::u16string::npos);
+            EXPECT_EQ(U16ToUtf8(std::get<UsageError>(parsed).problem), U16ToUtf8(c.problem));
         }
     }
 }
 
-TEST(StartOptions, QuietNotesStartsWithTheItemCheckedAndTwiceEndsWithCode2) {
-    {
+std::vector<std::u16string> Lines(const std::u16string& text) {
+    std::vector<std::u16string> lines;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find(u'\n', from)) != std::u16string::npos; from = at + 1)
+        lines.push_back(text.substr(from, at - from));
+    lines.push_back(text.substr(from));
+    return lines;
+}
+
+// The usage box at start: which options end the program before anything
+// starts, with what text in the box and what exit code.
+TEST(StartOptions, HelpAndBadOptionsShowTheBoxAndEndBeforeAnythingStarts) {
+    struct Case {
+        std::vector<std::u16string> args;
+        std::u16string problem;  // the box's first line(s); empty: the help alone
+        int exitCode;
+    };
+    const Case cases[] = {
+        {{u"--help"}, u"", 0},
+        {{u"-h"}, u"", 0},
+        {{u"/?"}, u"", 0},
+        {{u"--help", u"--typed-notes"}, u"--help cannot be given with other options.", 2},
+        {{u"--opponents", u"12"}, u"--opponents takes a number from 1 to 9,\nnot 12.", 2},
+        {{u"--ranking"}, u"--ranking needs a value.", 2},
+        {{u"--table", u"6"}, u"Unknown option: --table", 2},
+        {{u"--typed-notes", u"--quiet-notes"},
+         u"Only one of --typed-notes and --quiet-notes\ncan be given.",
+         2},
+        {{u"--quiet-notes", u"--opponents", u"5", u"--quiet-notes"},
+         u"--quiet-notes can be given only once.",
+         2},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const auto& a : c.args) shown += "[" + U16ToUtf8(a) + "] ";
+        SCOPED_TRACE(shown);
         KibboHarness h;
-        h.desk.arguments = {u"--opponents", u"5", u"--quiet-notes"};
+        h.desk.arguments = c.args;
+        h.Start();
+        ASSERT_EQ(h.desk.messageBoxes.size(), 1u);
+        const std::u16string& box = h.desk.messageBoxes[0];
+        const std::u16string usage = box.substr(box.find(u"Usage:"));
+        if (c.problem.empty()) {
+            EXPECT_EQ(box.find(u"Usage:"), 0u) << U16ToUtf8(box);
+        } else {
+            EXPECT_EQ(U16ToUtf8(box), U16ToUtf8(c.problem + u"\n\n" + usage));
+        }
+        EXPECT_EQ(h.desk.exitCode, c.exitCode);
+        EXPECT_TRUE(h.form.IsUnloaded());
+        // Nothing but the options and the box: no placement, no ranking read.
+        EXPECT_EQ(h.desk.calls,
+                  (std::vector<std::string>{"CommandLineArguments", "MessageBox", "EndProgram"}));
+        EXPECT_EQ(h.form.Pair().Ranking().Count(), 0u);
+        EXPECT_FALSE(h.txtPair.Focused());
+        // No tick runs after it.
+        h.desk.calls.clear();
+        h.Tick();
+        EXPECT_TRUE(h.desk.calls.empty());
+    }
+}
+
+// What the usage says, and how it is laid out: each option whole on a line
+// of its own with its value, and no line so long that a message box wraps
+// it, which could split an option ("[--quiet-" and "notes]").
+TEST(StartOptions, TheUsageNamesEveryOptionAndBreaksOnlyBetweenOptions) {
+    KibboHarness h;
+    h.desk.arguments = {u"--help"};
+    h.Start();
+    ASSERT_EQ(h.desk.messageBoxes.size(), 1u) << "setup failed: no help box";
+    const std::vector<std::u16string> lines = Lines(h.desk.messageBoxes[0]);
+    auto lineWith = [&](std::u16string_view part) {
+        return std::find_if(lines.begin(), lines.end(), [&](const std::u16string& l) {
+            return l.find(part) != std::u16string::npos;
+        });
+    };
+    // Every option heads a line of its own, with its value, and is
+    // explained on the lines below it.
+    for (const std::u16string_view head : {u"--opponents N", u"--ranking FILE", u"--typed-notes",
+                                           u"--quiet-notes", u"--help, -h, /?"}) {
+        SCOPED_TRACE(U16ToUtf8(std::u16string(head)));
+        const auto at = std::find(lines.begin(), lines.end(), head);
+        ASSERT_NE(at, lines.end());
+        ASSERT_NE(at + 1, lines.end());
+        EXPECT_TRUE((at + 1)->starts_with(u"    ")) << U16ToUtf8(*(at + 1));
+    }
+    // The synopsis: each bracket, with the options in it, on one line.
+    EXPECT_NE(lineWith(u"[--opponents N | --ranking FILE]"), lines.end());
+    EXPECT_NE(lineWith(u"[--typed-notes | --quiet-notes]"), lines.end());
+    EXPECT_NE(lineWith(u"kibbo.exe --help"), lines.end());
+    // --quiet-notes is the default, said in what explains it.
+    const auto quiet = std::find(lines.begin(), lines.end(), u"--quiet-notes");
+    ASSERT_NE(quiet, lines.end());
+    ASSERT_LT(quiet + 2, lines.end());
+    EXPECT_NE((*(quiet + 1) + *(quiet + 2)).find(u"(the default)"), std::u16string::npos);
+
+    // A message box wraps a line that does not fit its width: under Wine at
+    // 264 pixels, where lines of 44 characters of this text took at most 209.
+    // Every line of every box the options can show is that short, when the
+    // player's own words in it are.
+    std::vector<std::u16string> boxes = h.desk.messageBoxes;
+    for (const std::vector<std::u16string>& args :
+         std::vector<std::vector<std::u16string>>{{u"--opponents", u"99999999999"},
+                                                  {u"--opponents", u"5", u"--ranking", u"x"},
+                                                  {u"--typed-notes", u"--quiet-notes"},
+                                                  {u"--typed-notes", u"--typed-notes"},
+                                                  {u"--quiet-notes", u"--help"},
+                                                  {u"--ranking"},
+                                                  {u"--opponents=5"}}) {
+        KibboHarness bad;
+        bad.desk.arguments = args;
+        bad.Start();
+        ASSERT_EQ(bad.desk.messageBoxes.size(), 1u) << "setup failed: no usage box";
+        boxes.push_back(bad.desk.messageBoxes[0]);
+    }
+    for (const std::u16string& box : boxes) {
+        for (const std::u16string& line : Lines(box)) {
+            EXPECT_LE(line.size(), 44u) << U16ToUtf8(line);
+            // No line ends inside an option's name.
+            EXPECT_FALSE(line.ends_with(u"-")) << U16ToUtf8(line);
+        }
+    }
+}
+
+TEST(StartOptions, TheWayNotesAreFilledAtStartAndTheMenuItemThatShowsIt) {
+    struct Case {
+        std::vector<std::u16string> args;
+        bool quiet;
+    };
+    const Case cases[] = {
+        {{}, true},
+        {{u"--quiet-notes"}, true},
+        {{u"--opponents", u"5", u"--typed-notes"}, false},
+        {{u"--typed-notes"}, false},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const auto& a : c.args) shown += "[" + U16ToUtf8(a) + "] ";
+        SCOPED_TRACE(shown);
+        KibboHarness h;
+        h.desk.arguments = c.args;
         h.desk.files[u"C:\\Kibbo\\rankings\\169-vs5.txt"] = RankingFileText(RankedHands());
         h.Start();
         ASSERT_FALSE(h.form.IsUnloaded());
-        EXPECT_TRUE(h.form.Notes().Quiet());
-        EXPECT_EQ(h.form.Menu().RankingPath(), u"C:\\Kibbo\\rankings\\169-vs5.txt");
+        EXPECT_TRUE(h.desk.messageBoxes.empty());
+        EXPECT_EQ(h.form.Notes().Quiet(), c.quiet);
         h.form.Form_ContextMenu(Point{1, 1});
         const MenuItem& last = h.desk.menus.back().items.back();
-        EXPECT_EQ(last.text, u"Fill notes quietly");
-        EXPECT_TRUE(last.checked);
-    }
-    {
-        KibboHarness h;
-        h.desk.arguments = {u"--quiet-notes", u"--opponents", u"5", u"--quiet-notes"};
-        h.Start();
-        ASSERT_EQ(h.desk.messageBoxes.size(), 1u);
-        EXPECT_NE(h.desk.messageBoxes[0].find(u"--quiet-notes"), std::u16string::npos);
-        EXPECT_EQ(h.desk.exitCode, 2);
-        EXPECT_TRUE(h.form.IsUnloaded());
+        EXPECT_EQ(last.text, u"Type notes with the keyboard");
+        EXPECT_EQ(last.checked, !c.quiet);
     }
 }
 
@@ -175,25 +336,6 @@ TEST(StartOptions, AnOptionLoadsItsFileAndTheMenuChecksIt) {
             EXPECT_EQ(checked, items.begin());
         }
         EXPECT_FALSE(checked->greyed);
-    }
-}
-
-TEST(StartOptions, ABadOptionShowsTheUsageAndEndsWithCode2BeforeAnythingStarts) {
-    for (const auto& args : std::vector<std::vector<std::u16string>>{
-             {u"--opponents", u"12"}, {u"--ranking"}, {u"--table", u"6"}}) {
-        SCOPED_TRACE(U16ToUtf8(args[0]));
-        KibboHarness h;
-        h.desk.arguments = args;
-        h.Start();
-        ASSERT_EQ(h.desk.messageBoxes.size(), 1u);
-        EXPECT_NE(h.desk.messageBoxes[0].find(u"Usage:"), std::u16string::npos);
-        EXPECT_EQ(h.desk.exitCode, 2);
-        EXPECT_TRUE(h.form.IsUnloaded());
-        // Nothing but the options and the box: no placement, no ranking read.
-        EXPECT_EQ(h.desk.calls,
-                  (std::vector<std::string>{"CommandLineArguments", "MessageBox", "EndProgram"}));
-        EXPECT_EQ(h.form.Pair().Ranking().Count(), 0u);
-        EXPECT_FALSE(h.txtPair.Focused());
     }
 }
 

@@ -71,5 +71,39 @@ TEST(Win32Layout, ControlsStayInsideTheClientAreaAndButtonsMeetAtEveryDpi) {
     }
 }
 
+// The notice of notes windows left alone fills the corner right of the A
+// button, below the results, without covering a control: at 96 DPI 59 x 17
+// pixels, one pixel from the A button and from the window's right edge.
+TEST(Win32Layout, TheNoticeFillsTheFreeCornerAndCoversNoControl) {
+    const ControlSpec* notice = nullptr;
+    const ControlSpec* ace = nullptr;
+    for (const ControlSpec& c : kControls) {
+        if (c.id == kIdLblNotFilled) notice = &c;
+        if (c.id == kIdCommand2First + 12) ace = &c;
+    }
+    ASSERT_NE(notice, nullptr);
+    ASSERT_NE(ace, nullptr);
+    const PixelRect at96 =
+        TwipsRectToPixels(notice->left, notice->top, notice->width, notice->height, kDefaultDpi);
+    EXPECT_EQ(at96.width, 59);
+    EXPECT_EQ(at96.height, 17);
+    for (int dpi : kDpis) {
+        SCOPED_TRACE(dpi);
+        const PixelRect n =
+            TwipsRectToPixels(notice->left, notice->top, notice->width, notice->height, dpi);
+        const PixelRect a = TwipsRectToPixels(ace->left, ace->top, ace->width, ace->height, dpi);
+        EXPECT_GT(n.left, a.left + a.width);
+        EXPECT_LT(n.left + n.width, TwipsToPixels(kClientWidthTwips, dpi));
+        EXPECT_EQ(n.top + n.height, TwipsToPixels(kClientHeightTwips, dpi));
+        for (const ControlSpec& c : kControls) {
+            if (&c == notice) continue;
+            const PixelRect r = TwipsRectToPixels(c.left, c.top, c.width, c.height, dpi);
+            const bool apart = r.left + r.width <= n.left || n.left + n.width <= r.left ||
+                               r.top + r.height <= n.top || n.top + n.height <= r.top;
+            EXPECT_TRUE(apart) << "covers control " << c.id;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kibbo::win32

@@ -59,12 +59,20 @@ struct Line {
 struct Start {
     // 1: raw input, keys land in whatever window is in front; 2: the notes
     // editors take keystrokes only; bits 2-3 modulo 3: the chats' line end
-    // (CR LF, LF, CR); 0x80: Kibbo starts with --quiet-notes.
+    // (CR LF, LF, CR); bits 5-7, the way notes are filled that Kibbo starts
+    // with: 0 to 2 no option (quietly), 3 and 4 --quiet-notes, 5 and 6
+    // --typed-notes, 7 both (a usage error: the input ends there).
     std::uint8_t options = 0;
+    enum Notes { kDefault, kQuietOption, kTypedOption, kBoth };
+    Notes NotesOption() const {
+        constexpr Notes kByValue[] = {kDefault,     kDefault,     kDefault,     kQuietOption,
+                                      kQuietOption, kTypedOption, kTypedOption, kBoth};
+        return kByValue[(options >> 5) & 7];
+    }
     // From 128: the capture keeps (seenKept - 124) characters of the seen
     // text's front and end instead of 1,024.
     std::uint8_t seenKept = 0;
-    std::uint8_t kept[kChats] = {};  // the lines each chat keeps, less one (1 to 24)
+    std::uint8_t kept[kChats] = {};   // the lines each chat keeps, less one (1 to 24)
     std::vector<Line> lines[kChats];  // what each chat shows at first
     template <typename L>
     void Layout(L& l) {
@@ -92,14 +100,15 @@ enum class Kind : std::uint8_t {
     ChatOpen,       // a chat's window closes, or opens again
     Place,          // a table moves, or another window covers a point
     Button,         // a rank button clicked
+    Notice,         // the notice of the notes windows left alone clicked
 };
 
 // The first byte of an event: its kind.
 inline constexpr Kind kKindOf[] = {
-    Kind::Tick,        Kind::Tick,       Kind::Tick,      Kind::Append,     Kind::Append,
-    Kind::DropFront,   Kind::EditWhileRead, Kind::Hang,   Kind::Pointer,    Kind::OpenNotes,
-    Kind::CloseNotes,  Kind::ChangeNotes, Kind::Foreground, Kind::PairKey,  Kind::PairErase,
-    Kind::Menu,        Kind::ChatOpen,   Kind::Place,     Kind::Button,
+    Kind::Tick,       Kind::Tick,          Kind::Tick,       Kind::Append,  Kind::Append,
+    Kind::DropFront,  Kind::EditWhileRead, Kind::Hang,       Kind::Pointer, Kind::OpenNotes,
+    Kind::CloseNotes, Kind::ChangeNotes,   Kind::Foreground, Kind::PairKey, Kind::PairErase,
+    Kind::Menu,       Kind::ChatOpen,      Kind::Place,      Kind::Button,  Kind::Notice,
 };
 inline constexpr unsigned kKinds = sizeof(kKindOf) / sizeof(kKindOf[0]);
 
@@ -108,7 +117,7 @@ struct Event {
     Chat chat;
     std::vector<Line> lines;
     bool flag = false, other = false;
-    std::uint8_t n = 0;  // lines dropped; a point; a key; an item; which window; a button
+    std::uint8_t n = 0;       // lines dropped; a point; a key; an item; which window; a button
     std::uint8_t window = 0;  // a point's window, or a notes window by its byte
     OpenNotes open;
     ChangeNotes change;
@@ -146,7 +155,7 @@ struct Event {
                 l.Flag(flag);  // after its next length query; else it hangs or answers at once
                 break;
             case Kind::Pointer:
-                l.Field(n, 7);  // kPoints
+                l.Field(n, 7);       // kPoints
                 l.Field(window, 8);  // 0: the pointer cannot be read
                 break;
             case Kind::OpenNotes:
@@ -170,7 +179,8 @@ struct Event {
                 break;
             case Kind::Menu:
                 // The tables' items: the separator, "Watching N tables", "Watch
-                // another table", "Stop watching the other tables"; 4: "Fill notes quietly".
+                // another table", "Stop watching the other tables"; 4: "Type notes
+                // with the keyboard".
                 l.Field(n, 5);
                 break;
             case Kind::ChatOpen:
@@ -182,6 +192,8 @@ struct Event {
                 break;
             case Kind::Button:
                 l.Field(n, 15);  // -1 to 13
+                break;
+            case Kind::Notice:
                 break;
         }
     }

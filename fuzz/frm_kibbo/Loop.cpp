@@ -6,12 +6,19 @@
 // the foreground elsewhere, close as they are looked at or hang, and that
 // the player edits; the user bringing windows to the front; typed and
 // clicked pairs; "Watch another table", "Stop watching the other tables"
-// and "Fill notes quietly" chosen from the menu.
+// and "Type notes with the keyboard" chosen from the menu; the notice of
+// the notes windows left alone clicked; Kibbo started with no option,
+// --quiet-notes, --typed-notes or both.
 //
 // Checked throughout, each from the rules alone (the guide, "Fuzzing"):
 // - keys land only in a notes window in the foreground, and are its
 //   player's summary (CheckedDesktop.h);
 // - the quiet way's rules of the notes boxes (NotesModel.h);
+// - the notice shows how many notes windows the quiet way leaves alone for
+//   want of a notes box, while there are any, and a click on it names them;
+// - the table or Kibbo's own window that was in front before a tick is in
+//   front after it, and Kibbo's pair box keeps its text and selection
+//   through it, and has the focus again when Kibbo came back to the front;
 // - after every typed or clicked step the pair box and the result boxes
 //   show what the ranking says for the pair;
 // - the tables are the ones the menu made, at the points it fixed, each
@@ -42,6 +49,7 @@
 #include "Product.h"
 #include "Tables.h"
 #include "support/KibboHarness.h"
+#include "text/Utf.h"
 
 namespace kibbo::fuzz::frm {
 namespace {
@@ -55,8 +63,9 @@ constexpr Point kNowhere{900, 900};
 constexpr Point kChatElsewhere{60, 320};  // the first table's chat too
 // Where the further tables' chats lie at first.
 constexpr Point kTablePoints[] = {{300, 300}, {500, 300}, {700, 300}};
-constexpr Point kPointerAt[kPoints] = {kChatPoint,      kBetPoint,       kNowhere,       kChatElsewhere,
-                                       kTablePoints[0], kTablePoints[1], kTablePoints[2]};
+constexpr Point kPointerAt[kPoints] = {kChatPoint,     kBetPoint,       kNowhere,
+                                       kChatElsewhere, kTablePoints[0], kTablePoints[1],
+                                       kTablePoints[2]};
 constexpr Point kPlaceAt[kPlaces] = {kChatPoint, kTablePoints[0], kTablePoints[1], kTablePoints[2],
                                      kChatElsewhere};
 constexpr std::u16string_view kLineEnds[] = {u"\r\n", u"\n", u"\r"};
@@ -70,8 +79,12 @@ public:
         desk.keysFollowForeground = (start.options & 1) != 0;
         if ((start.options & 2) != 0) desk.focus.windowClass = u"KibboDemoLoopEditor";
         lineEnd = kLineEnds[((start.options >> 2) & 3) % 3];
-        quiet = (start.options & 0x80) != 0;
-        if (quiet) desk.arguments = {u"--quiet-notes"};
+        const Start::Notes way = start.NotesOption();
+        quiet = way != Start::kTypedOption;
+        if (way == Start::kQuietOption) desk.arguments = {u"--quiet-notes"};
+        if (way == Start::kTypedOption) desk.arguments = {u"--typed-notes"};
+        if (way == Start::kBoth) desk.arguments = {u"--typed-notes", u"--quiet-notes"};
+        desk.ownDeactivated = [this] { txtPair.LoseFocus(); };
         desk.summaryOf = [this](const std::u16string& player) { return SummaryFor(player, u"\n"); };
         static const std::u16string kRankingFile = test::RankingFileText(Ranking());
         desk.files[desk.programFolder + u"\\169.txt"] = kRankingFile;
@@ -92,9 +105,19 @@ public:
         txtPair.onChange = [this] { form.PairChanged(); };
         txtPair.onGotFocus = [this] { form.PairGotFocus(); };
         form.Load();
+        if (way == Start::kBoth) {
+            // One way or the other: the usage, and the program ends.
+            FUZZ_CHECK(form.Unloaded() && desk.exitCode == 2 && desk.messageBoxes.size() == 1 &&
+                           desk.messageBoxes[0].starts_with(u"Only one of --typed-notes and "
+                                                            u"--quiet-notes"),
+                       "both ways of filling notes given did not end with the usage");
+            ended = true;
+            return;
+        }
         FUZZ_CHECK(!form.Unloaded(), "the ranking did not load");
-        FUZZ_CHECK(form.FillsQuietly() == quiet, "--quiet-notes did not choose the quiet way");
+        FUZZ_CHECK(form.FillsQuietly() == quiet, "the start option did not choose the way");
         form.Activate();
+        desk.foreground = desk.ownWindow;  // Kibbo comes to the front at start
 
         // The capture keeps 4 to 131 characters of the seen text's front and
         // end instead of 1,024: chats of a few lines then repeat the end, or
@@ -111,16 +134,19 @@ public:
     }
 
     void Run(ByteReader& in) {
+        if (ended) return;
         for (int events = 0; events < kMaxEvents && in.More(); ++events) {
             Event e;
             e.Layout(in);
-            if (trace) std::fprintf(stderr, "event %d: kind %d n %d window %d flag %d\n", events,
-                                    static_cast<int>(e.kind()), e.n, e.window, e.flag);
+            if (trace)
+                std::fprintf(stderr, "event %d: kind %d n %d window %d flag %d\n", events,
+                             static_cast<int>(e.kind()), e.n, e.window, e.flag);
             Apply(e);
         }
         Tick();
         if (trace) {
-            std::fprintf(stderr, "end: %zu tables, %d players, %d quiet writes, %zu keys, counts %s\n",
+            std::fprintf(stderr,
+                         "end: %zu tables, %d players, %d quiet writes, %zu keys, counts %s\n",
                          tables.size(), form.Players().UpperBound(), desk.replacements, keys,
                          logs.exact ? "exact" : "bounded");
         }
@@ -140,8 +166,9 @@ private:
             auto it = states_.find(h);
             if (it == states_.end()) {
                 const FakeWindow& w = s_.desk.Window(h);
-                it = states_.emplace(h, State{w.text, w.textAfterLengthQuery, w.hung,
-                                              w.hangsAfterLengthQuery})
+                it = states_
+                         .emplace(h, State{w.text, w.textAfterLengthQuery, w.hung,
+                                           w.hangsAfterLengthQuery})
                          .first;
             }
             State& st = it->second;
@@ -212,7 +239,7 @@ private:
                 break;
             case Kind::Foreground:
                 if (e.n == 0) desk.foreground = table;
-                if (e.n == 1) desk.foreground = 0;  // Kibbo's own window
+                if (e.n == 1) desk.foreground = desk.ownWindow;
                 if (e.n == 2) {
                     if (const WindowHandle w = notes.Pick(e.window)) desk.foreground = w;
                 }
@@ -248,6 +275,9 @@ private:
             case Kind::Button:
                 form.Button(static_cast<std::int16_t>(e.n % 15 - 1));
                 CheckPair();
+                break;
+            case Kind::Notice:
+                ClickNotice();
                 break;
         }
     }
@@ -323,24 +353,26 @@ private:
         return nullptr;
     }
 
-    // The menu opened and one of the tables' items chosen, or "Fill notes quietly".
+    // The menu opened and one of the tables' items chosen, or "Type notes
+    // with the keyboard".
     void ChooseTablesItem(std::uint8_t item) {
         constexpr std::size_t kRankingItems = 11;  // 169.txt, the separator, 1 to 9 opponents
         constexpr std::size_t kWatchAnother = kRankingItems + 2;
         constexpr std::size_t kStopOthers = kRankingItems + 3;
-        constexpr std::size_t kQuietItem = kStopOthers + 2;  // below the notes' separator
-        const std::size_t choice = item >= 4 ? kQuietItem : kRankingItems + item;
+        constexpr std::size_t kTypedItem = kStopOthers + 2;  // below the notes' separator
+        const std::size_t choice = item >= 4 ? kTypedItem : kRankingItems + item;
         desk.menuChoices.push_back(choice);
         form.ContextMenu(Point{1, 1});
         const std::vector<MenuItem>& items = desk.menus.back().items;
-        FUZZ_CHECK(items.size() == kQuietItem + 1 && items[kRankingItems].separator &&
+        FUZZ_CHECK(items.size() == kTypedItem + 1 && items[kRankingItems].separator &&
                        items[kWatchAnother].text == u"Watch another table" &&
-                       items[kQuietItem - 1].separator &&
-                       items[kQuietItem].text == u"Fill notes quietly",
+                       items[kTypedItem - 1].separator &&
+                       items[kTypedItem].text == u"Type notes with the keyboard",
                    "setup failed: the menu's tables and notes items are not where expected");
-        FUZZ_CHECK(items[kQuietItem].checked == quiet,
-                   "\"Fill notes quietly\" is checked otherwise than the way notes are filled");
-        if (choice == kQuietItem) quiet = !quiet;
+        FUZZ_CHECK(items[kTypedItem].checked == !quiet,
+                   "\"Type notes with the keyboard\" is checked otherwise than the way notes "
+                   "are filled");
+        if (choice == kTypedItem) quiet = !quiet;
         FUZZ_CHECK(form.FillsQuietly() == quiet,
                    "the choice did not switch the way notes are filled");
         const std::size_t watched = locked ? tables.size() : 0;
@@ -360,6 +392,64 @@ private:
             looking = false;
         }
         CheckTables();
+    }
+
+    // The table or Kibbo's own window in front before a tick is in front
+    // after it: typed, the tick gives the front back once it has typed, and
+    // Kibbo's pair box then has the focus; quietly, nothing moves it. The
+    // pair box keeps its text and its selection through the tick.
+    void CheckFrontAfterTick(WindowHandle front, const std::u16string& pair, std::size_t selStart,
+                             std::size_t selLength) const {
+        if (front == table || front == desk.ownWindow) {
+            FUZZ_CHECK(desk.foreground == front,
+                       "the window in front before a tick is not in front after it");
+        }
+        bool cameBack = false;
+        for (WindowHandle h : desk.activations) cameBack = cameBack || h == desk.ownWindow;
+        FUZZ_CHECK(!cameBack || (front == desk.ownWindow && !quiet),
+                   "Kibbo's own window was activated, though not in front before a typed tick");
+        FUZZ_CHECK(!cameBack || txtPair.Focused(),
+                   "Kibbo came back to the front without the focus in its pair box");
+        FUZZ_CHECK(txtPair.Text() == pair && txtPair.SelStart() == selStart &&
+                       txtPair.SelLength() == selLength,
+                   "a tick changed the pair box's text or selection");
+    }
+
+    // The notice after a tick: shown while the quiet way leaves notes windows
+    // alone for want of a box, with their number.
+    void CheckNotice() {
+        const std::size_t alone = notes.LeftAlone().size();
+        const std::u16string expected =
+            alone == 0 ? u"" : u"Not filled: " + Utf8ToU16(std::to_string(alone));
+        FUZZ_CHECK(desk.notice == expected,
+                   "the notice does not tell the notes windows that the quiet way leaves alone");
+        shownAlone = notes.LeftAlone();
+    }
+
+    // A click on the notice: a box of Kibbo's own that names the windows left
+    // alone as the last tick saw them, one a line, of those still open with
+    // the title it saw, while the notice is shown; nothing without it.
+    void ClickNotice() {
+        const std::size_t boxes = desk.messageBoxes.size();
+        std::u16string named;
+        for (const auto& [h, title] : shownAlone) {
+            if (desk.Window(h).open && desk.Window(h).title == title) named += title + u"\n";
+        }
+        form.NoticeClicked();
+        if (desk.notice.empty() || named.empty()) {
+            FUZZ_CHECK(desk.messageBoxes.size() == boxes,
+                       "a click showed a box, though no window it names is left alone");
+            return;
+        }
+        FUZZ_CHECK(desk.messageBoxes.size() == boxes + 1, "a click on the notice showed no box");
+        const std::u16string& box = desk.messageBoxes.back();
+        const std::size_t from = box.find(u"\n\n");
+        if (from == std::u16string::npos || box.compare(from + 2, named.size(), named) != 0 ||
+            box.compare(from + 2 + named.size(), 1, u"\n") != 0) {
+            std::fprintf(stderr, "the box: '%s'\nthe windows left alone: '%s'\n", Show(box).c_str(),
+                         Show(named).c_str());
+            Broken("the notice's box does not name the windows left alone", __FILE__, __LINE__);
+        }
     }
 
     void CheckTables() const {
@@ -393,9 +483,14 @@ private:
         if (looking && tables.size() >= kMaxTablesWatched) looking = false;
         if (looking) added = PlanAdded(tables, lookAt, scene);
 
+        const WindowHandle front = desk.foreground;
+        const std::u16string pair = txtPair.Text();
+        const std::size_t selStart = txtPair.SelStart(), selLength = txtPair.SelLength();
         notes.BeginTick(quiet, [this](const std::u16string& p) { return SummaryFor(p, u"\r\n"); });
         form.Tick();
         notes.EndTick();
+        CheckFrontAfterTick(front, pair, selStart, selLength);
+        CheckNotice();
         // What the fake recorded of every call: the target reads none of it.
         desk.calls.clear();
         desk.enumerated.clear();
@@ -405,11 +500,13 @@ private:
 
         for (const Read& r : reads) {
             if (r.table == 0) locked = true;
-            if (ClientChat* c = ClientOf(r.window)) c->Look(r.firstSighting, r.copy, tables[r.table].street);
+            if (ClientChat* c = ClientOf(r.window))
+                c->Look(r.firstSighting, r.copy, tables[r.table].street);
         }
         if (added) {
             tables.push_back(ModelTable{lookAt, added->window, true, {}});
-            if (ClientChat* c = ClientOf(added->window)) c->Look(true, added->copy, tables.back().street);
+            if (ClientChat* c = ClientOf(added->window))
+                c->Look(true, added->copy, tables.back().street);
             looking = false;
         }
         CheckTables();
@@ -456,7 +553,9 @@ private:
     bool locked = false;  // the first table's point is fixed
     bool looking = false;
     Point lookAt{};
-    bool quiet = false;
+    bool quiet = true;
+    bool ended = false;                                 // the start ended the program
+    std::map<WindowHandle, std::u16string> shownAlone;  // left alone, as the last tick saw them
     WindowHandle table = 0;
     WindowHandle bet = 0;
     std::array<WindowHandle, kChats> chats{};

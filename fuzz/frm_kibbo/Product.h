@@ -18,8 +18,8 @@ namespace kibbo::fuzz::frm {
 
 // What a check reads of one watched table.
 struct TableSeen {
-    Point watch;          // where it looks for its chat
-    WindowHandle chat;    // the chat it read last
+    Point watch;        // where it looks for its chat
+    WindowHandle chat;  // the chat it read last
     std::u16string street;
 };
 
@@ -37,6 +37,7 @@ public:
     void PairChanged() { form_.txtPair_Change(); }
     void PairGotFocus() { form_.txtPair_GotFocus(); }
     void Button(std::int16_t index) { form_.Command2_Click(index); }
+    void NoticeClicked() { form_.lblNotFilled_Click(); }
     // The test seam of the capture's kept front and end.
     void KeepSeen(std::size_t chars) { form_.SetSeenKeptForTesting(chars); }
 

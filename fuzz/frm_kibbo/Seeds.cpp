@@ -38,10 +38,14 @@ Line ImitateDeal(std::uint8_t announcement, std::uint8_t how) {
     return {Line::kImitatedDeal, 0, announcement, 0, how};
 }
 
-constexpr std::uint8_t kQuiet = 0x80, kRawKeys = 1, kLoopEditors = 2, kLf = 1 << 2, kCr = 2 << 2;
+// The way notes are filled at start (Start::NotesOption): --quiet-notes,
+// --typed-notes, both; none of them is the quiet way too.
+constexpr std::uint8_t kQuiet = 4 << 5, kTyped = 5 << 5, kBothWays = 7 << 5;
+constexpr std::uint8_t kRawKeys = 1, kLoopEditors = 2, kLf = 1 << 2, kCr = 2 << 2;
 enum Word : std::uint8_t { kFolds, kChecks, kCalls, kRaises, kBets, kPosts };
 enum Title : std::uint8_t { kAnn, kBob, kLowerAnn, kCommaCy, kEmptyName, kDee, kZed, kAnnLee };
-enum Item : std::uint8_t { kWatchAnother = 2, kStopOthers = 3, kQuietItem = 4 };
+enum Item : std::uint8_t { kWatchAnother = 2, kStopOthers = 3, kTypedItem = 4 };
+enum Front : std::uint8_t { kTableInFront, kKibboInFront, kNotesInFront };
 enum PointerAt : std::uint8_t { kAtChat, kAtBet, kAtNowhere, kAtElsewhere, kAtTable2, kAtTable3 };
 
 // An input as it is built, with the chats as the target keeps them.
@@ -110,7 +114,8 @@ public:
         e.window = readable ? 1 : 0;
         return Add(e);
     }
-    Seed& Notes(std::uint8_t title, std::uint8_t behaviour, std::uint8_t kind, std::uint8_t own = 0) {
+    Seed& Notes(std::uint8_t title, std::uint8_t behaviour, std::uint8_t kind,
+                std::uint8_t own = 0) {
         Event e = Make(Kind::OpenNotes);
         e.open = {title, behaviour, kind, own};
         return Add(e);
@@ -141,6 +146,7 @@ public:
         e.n = static_cast<std::uint8_t>(index + 1);
         return Add(e);
     }
+    Seed& Notice() { return Add(Kind::Notice); }
     Seed& Menu(std::uint8_t item) {
         Event e = Make(Kind::Menu);
         e.n = item;
@@ -198,9 +204,10 @@ NotesPlace At(std::uint8_t where) { return {where, 0}; }
 
 void Write(const std::filesystem::path& folder) {
     // The first table's chat under the pointer: found, then read as the
-    // client writes to it, with notes windows and pairs typed between.
+    // client writes to it, with notes windows typed into and pairs typed
+    // between.
     {
-        Seed s(0, {8, 3, 3, 3});
+        Seed s(kTyped, {8, 3, 3, 3});
         for (std::uint8_t k = 0; k < kChats; ++k) s.Shows(k, {Act(k, kFolds)});
         s.Tick().Notes(kAnn, kComes, kEdit).Notes(kAnnLee, kComes, kEdit);
         s.Append(0, {Deal(0), Act(0, kRaises)}).Tick();
@@ -224,8 +231,8 @@ void Write(const std::filesystem::path& folder) {
     }
     // Raw keys, with notes windows that refuse activation, hang and close;
     // editors that take keystrokes only.
-    for (const auto& [options, name] : {std::pair{kRawKeys | kLf, "raw-keys-refusals"},
-                                        std::pair{int{kLoopEditors}, "keystrokes-refusals"}}) {
+    for (const auto& [options, name] : {std::pair{kTyped | kRawKeys | kLf, "raw-keys-refusals"},
+                                        std::pair{kTyped | kLoopEditors, "keystrokes-refusals"}}) {
         Seed s(static_cast<std::uint8_t>(options), {2, 2, 2, 2});
         for (std::uint8_t k = 0; k < kChats; ++k) s.Shows(k, {Deal(0)});
         s.Tick().Notes(kAnn, kRefuses, kEdit).Foreground(0).Tick();
@@ -282,7 +289,7 @@ void Write(const std::filesystem::path& folder) {
         ChangeNotes between = Change(0, ChangeNotes::kBetween);
         between.act = ChangeNotes::kTypes;
         s.Change(between).Append(0, {Act(3, kFolds)}).Tick();
-        s.Menu(kQuietItem).Tick().Menu(kQuietItem).Tick();
+        s.Menu(kTypedItem).Tick().Menu(kTypedItem).Tick();
         ChangeNotes hands = Change(0, ChangeNotes::kHands);
         hands.give = true;
         hands.title = kAnn;
@@ -321,7 +328,9 @@ void Write(const std::filesystem::path& folder) {
         Seed s(kQuiet, {24, 1, 1, 1});
         for (std::uint8_t k = 0; k < kChats; ++k) s.Shows(k, {Act(k, kFolds)});
         s.Tick().Notes(kAnn, kComes, kEdit, 1);
-        s.Append(0, {Deal(0), Act(0, kFolds), Act(0, kFolds), Act(0, kFolds), Act(0, kFolds), Act(0, kFolds)}).Tick();
+        s.Append(0, {Deal(0), Act(0, kFolds), Act(0, kFolds), Act(0, kFolds), Act(0, kFolds),
+                     Act(0, kFolds)})
+            .Tick();
         s.Append(0, std::vector<Line>(4, Act(0, kFolds))).Tick();
         ChangeNotes type = Change(0, ChangeNotes::kType);
         s.Change(type).Tick().Append(0, {Act(0, kFolds)}).Tick().Tick();
@@ -352,7 +361,53 @@ void Write(const std::filesystem::path& folder) {
         s.Write(folder, "quiet-boxes-reopened-reused");
     }
 
+    // Notes typed, with the table in front and then Kibbo's own window, a
+    // rank typed into its pair box: after each tick the window comes back
+    // to the front, the pair box with its selection; the menu switches to
+    // the quiet way and back.
+    {
+        Seed s(kTyped, {8, 1, 1, 1});
+        for (std::uint8_t k = 0; k < kChats; ++k) s.Shows(k, {Deal(0)});
+        s.Tick().Notes(kAnn, kComes, kEdit).Notes(kBob, kComes, kRichEdit, 1);
+        s.Append(0, {Deal(0), Act(0, kCalls), Act(1, kRaises)}).Foreground(kTableInFront).Tick();
+        s.Foreground(kKibboInFront).Key(0).Tick().Key(4).Tick();
+        s.Notes(kDee, kRefuses, kEdit).Tick().Menu(kTypedItem).Tick().Menu(kTypedItem).Tick();
+        s.Write(folder, "typed-front-comes-back");
+    }
+    // The quiet way, with notes windows it cannot fill: a loop editor, one
+    // whose boxes are disabled or read-only, one for a player without a
+    // record; the notice clicked; a box that becomes writable, a window
+    // that closes, the typed way chosen and the notice clicked again.
+    {
+        Seed s(0, {8, 1, 1, 1});
+        for (std::uint8_t k = 0; k < kChats; ++k) s.Shows(k, {Deal(0)});
+        s.Tick().Notes(kAnn, kComes, kLoopEditor).Notes(kBob, kComes, kNoBox, 1);
+        s.Notes(kZed, kHangs, kLoopEditor).Notes(kDee, kComes, kEdit);
+        s.Append(0, {Deal(0), Act(0, kCalls), Act(1, kRaises), Act(3, kFolds)}).Tick().Notice();
+        ChangeNotes writable = Change(1, ChangeNotes::kFacts);
+        writable.fact = ChangeNotes::kReadOnly;
+        s.Change(writable).Tick().CloseNotes(0).Tick().Notice();
+        s.Menu(kTypedItem).Notice().Tick().Notice();
+        s.Write(folder, "quiet-not-filled-notice");
+    }
+    // Both ways of filling notes given: the usage, and nothing more runs.
+    {
+        Seed s(kBothWays, {2, 1, 1, 1});
+        for (std::uint8_t k = 0; k < kChats; ++k) s.Shows(k, {Deal(0)});
+        s.Tick().Notes(kAnn, kComes, kEdit).Tick();
+        s.Write(folder, "both-ways-given");
+    }
+
     // Regressions, written again for the target's events as they are now.
+    // Of two notes windows left alone, one closes after the tick that saw
+    // them: a click on the notice names only the one still open.
+    {
+        Seed s(0, {4, 1, 1, 1});
+        for (std::uint8_t k = 0; k < kChats; ++k) s.Shows(k, {Deal(0)});
+        s.Notes(kAnn, kComes, kLoopEditor).Notes(kZed, kComes, kLoopEditor).Tick();
+        s.CloseNotes(0).Notice();
+        s.Write(folder, "regress-notice-after-a-window-closed");
+    }
     // A chat edited during a read that no table made in that tick (the
     // pointer rests on the bet box): the edit is made all the same, and the
     // table that finds the chat later counts what comes after it.
@@ -378,7 +433,7 @@ void Write(const std::filesystem::path& folder) {
                     for (std::uint8_t k = 0; k < kChats; ++k) s.Shows(k, {Act(k, kFolds)});
                     s.Tick().Append(0, {Deal(0), Act(0, kCalls), Act(1, kRaises)}).Tick();
                     const std::u16string copy = s.EditWhileRead(0, {Act(p, w), Deal(q)}, 1);
-                    const bool cr = copy.ends_with(u"\r") ;
+                    const bool cr = copy.ends_with(u"\r");
                     if (betweenCrAndLf ? cr : !cr && !copy.ends_with(u"\n")) {
                         s.Tick();
                         s.Write(folder, betweenCrAndLf ? "regress-copy-cut-between-cr-and-lf"

@@ -5,7 +5,9 @@
 namespace kibbo::fuzz::frm {
 namespace {
 
-bool HoldsDealer(const std::u16string& text) { return text.find(u"Dealer:") != std::u16string::npos; }
+bool HoldsDealer(const std::u16string& text) {
+    return text.find(u"Dealer:") != std::u16string::npos;
+}
 
 }  // namespace
 
@@ -19,9 +21,9 @@ std::vector<Read> PlanTick(std::vector<ModelTable>& tables, TableScene& scene) {
             chat = t.window;  // it follows the chat it locked on
         } else {
             chat = scene.At(t.watch);
-            const bool another = std::any_of(tables.begin(), tables.end(), [&](const ModelTable& o) {
-                return &o != &t && o.window == chat;
-            });
+            const bool another =
+                std::any_of(tables.begin(), tables.end(),
+                            [&](const ModelTable& o) { return &o != &t && o.window == chat; });
             if (several && chat != 0 && another) chat = 0;
         }
         const std::optional<std::u16string> copy =

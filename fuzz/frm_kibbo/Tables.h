@@ -41,7 +41,7 @@ struct Read {
 class TableScene {
 public:
     virtual ~TableScene() = default;
-    virtual WindowHandle At(Point pt) = 0;            // the open window at a point; 0: none
+    virtual WindowHandle At(Point pt) = 0;  // the open window at a point; 0: none
     virtual bool Exists(WindowHandle window) = 0;
     // What a read of the window copies now (a read may change the window:
     // its client edits or hangs as it answers); nullopt: no answer.

@@ -35,15 +35,15 @@ enum class Kind : std::uint8_t {
 };
 
 inline constexpr Kind kKindOf[] = {
-    Kind::Tick,  Kind::Tick,      Kind::Tick,       Kind::PartialTick, Kind::Forget,
-    Kind::Count, Kind::Count,     Kind::OpenNotes,  Kind::CloseNotes,  Kind::ChangeNotes,
-    Kind::ChangeNotes, Kind::ChangeNotes,
+    Kind::Tick,       Kind::Tick,        Kind::Tick,        Kind::PartialTick,
+    Kind::Forget,     Kind::Count,       Kind::Count,       Kind::OpenNotes,
+    Kind::CloseNotes, Kind::ChangeNotes, Kind::ChangeNotes, Kind::ChangeNotes,
 };
 inline constexpr unsigned kKinds = sizeof(kKindOf) / sizeof(kKindOf[0]);
 
 struct Event {
-    std::uint8_t code = 0;  // into kKindOf
-    std::uint8_t n = 0;     // windows a partial tick visits, less one; a player
+    std::uint8_t code = 0;    // into kKindOf
+    std::uint8_t n = 0;       // windows a partial tick visits, less one; a player
     std::uint8_t action = 0;  // folds checks calls bets raises
     bool twice = false;
     std::uint8_t window = 0;

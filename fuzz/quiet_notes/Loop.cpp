@@ -10,7 +10,8 @@
 // window takes; the players' summaries change between ticks.
 //
 // Checked: the quiet way's rules of the notes boxes, from NotesModel's own
-// model of them; and no window activated, no key sent (NotesDesktop).
+// model of them; the windows it says it leaves alone, for want of a notes
+// box, after every tick; and no window activated, no key sent (NotesDesktop).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +31,7 @@ namespace kibbo::fuzz::quiet {
 namespace {
 
 constexpr std::u16string_view kNames[kPlayers] = {u"Ann", u"Bob", u"ann", u"Cy",
-                                                   u"",    u"Dee", u"Zed"};
+                                                  u"",    u"Dee", u"Zed"};
 // The counters of the summary, by action: folds, checks, calls, bets, raises.
 constexpr std::size_t kCounter[] = {0, 1, 2, 4, 3};
 
@@ -47,7 +48,8 @@ public:
         for (int events = 0; events < kMaxEvents && in.More(); ++events) {
             Event e;
             e.Layout(in);
-            if (trace) std::fprintf(stderr, "event %d: kind %d\n", events, static_cast<int>(e.kind()));
+            if (trace)
+                std::fprintf(stderr, "event %d: kind %d\n", events, static_cast<int>(e.kind()));
             Apply(e);
         }
         Tick(0);
@@ -66,6 +68,7 @@ private:
             case Kind::Forget:
                 filler.ForgetWindows();
                 notes.Forget();
+                CheckLeftAlone();
                 break;
             case Kind::Count: {
                 // Counts only grow, as the program's do: a summary never comes
@@ -116,8 +119,29 @@ private:
             if (!visited.count(w)) notes.NotVisited(w);
         }
         notes.EndTick();
+        CheckLeftAlone();
         desk.calls.clear();
         desk.enumerated.clear();
+    }
+
+    // The windows the filler leaves alone are the model's, with the titles
+    // the ticks saw.
+    void CheckLeftAlone() const {
+        const std::vector<UnfilledWindow> unfilled = filler.Unfilled();
+        const std::map<WindowHandle, std::u16string>& model = notes.LeftAlone();
+        if (unfilled.size() != model.size()) {
+            for (const UnfilledWindow& w : unfilled)
+                std::fprintf(stderr, "left alone: %zx '%s'\n", w.window, Show(w.title).c_str());
+            for (const auto& [h, title] : model)
+                std::fprintf(stderr, "the model's: %zx '%s'\n", h, Show(title).c_str());
+            Broken("the windows left alone for want of a notes box are not the model's", __FILE__,
+                   __LINE__);
+        }
+        for (const UnfilledWindow& w : unfilled) {
+            auto it = model.find(w.window);
+            FUZZ_CHECK(it != model.end(), "a window is said to be left alone that has a box");
+            FUZZ_CHECK(it->second == w.title, "a window left alone is named by another title");
+        }
     }
 
     const bool trace = std::getenv("KIBBO_FUZZ_TRACE") != nullptr;

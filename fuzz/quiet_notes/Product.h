@@ -1,5 +1,6 @@
 // The one place where the quiet_notes target touches the program: the
-// quiet notes filler, driven through its four calls.
+// quiet notes filler, driven through its four calls, and the one query of
+// what it leaves alone.
 #pragma once
 
 #include "notes/QuietNotes.h"
@@ -17,6 +18,8 @@ public:
         filler_.EndTick(windows, wholeEnumeration);
     }
     void ForgetWindows() { filler_.ForgetWindows(); }
+    // The notes windows it leaves alone, for want of a notes box.
+    std::vector<UnfilledWindow> Unfilled() const { return filler_.Unfilled(); }
 
 private:
     QuietNotes filler_;

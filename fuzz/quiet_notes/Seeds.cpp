@@ -45,8 +45,9 @@ public:
         e.window = window;
         return Add(e);
     }
-    Seed& Change(std::uint8_t window, ChangeNotes::What what,
-                 void (*set)(ChangeNotes&) = [](ChangeNotes&) {}) {
+    Seed& Change(
+        std::uint8_t window, ChangeNotes::What what,
+        void (*set)(ChangeNotes&) = [](ChangeNotes&) {}) {
         Event e = Make(Kind::ChangeNotes);
         e.change.window = window;
         e.change.what = what;
@@ -58,7 +59,7 @@ public:
         ByteWriter w;
         start_.Layout(w);
         for (Event& e : events_) e.Layout(w);
-        const std::string file = "seed-" + name;
+        const std::string file = name.starts_with("regress-") ? name : "seed-" + name;
         std::ofstream out(folder / file, std::ios::binary);
         out.write(reinterpret_cast<const char*>(w.bytes.data()),
                   static_cast<std::streamsize>(w.bytes.size()));
@@ -90,8 +91,10 @@ void Write(const std::filesystem::path& folder) {
         .Count(kAnn, kCalls)
         .Count(kBob, kRaises)
         .Tick()
-        .Change(0, ChangeNotes::kType, [](ChangeNotes& c) { c.place.where = NotesPlace::kInsideSummary; })
-        .Change(1, ChangeNotes::kPaste, [](ChangeNotes& c) { c.place.where = NotesPlace::kAfterSummary; })
+        .Change(0, ChangeNotes::kType,
+                [](ChangeNotes& c) { c.place.where = NotesPlace::kInsideSummary; })
+        .Change(1, ChangeNotes::kPaste,
+                [](ChangeNotes& c) { c.place.where = NotesPlace::kAfterSummary; })
         .Count(kAnn, kCalls)
         .Count(kBob, kRaises, true)
         .Tick()
@@ -105,10 +108,11 @@ void Write(const std::filesystem::path& folder) {
         .Notes(tAnn, kEdit, 2)
         .Notes(tDee, kRichAndSmallEdit, 4)
         .Tick()
-        .Change(0, ChangeNotes::kSelect, [](ChangeNotes& c) {
-            c.place.where = NotesPlace::kStart;
-            c.other.where = NotesPlace::kEnd;
-        })
+        .Change(0, ChangeNotes::kSelect,
+                [](ChangeNotes& c) {
+                    c.place.where = NotesPlace::kStart;
+                    c.other.where = NotesPlace::kEnd;
+                })
         .Count(kAnn, kFolds)
         .Tick()
         .Change(0, ChangeNotes::kBetween, [](ChangeNotes& c) { c.act = ChangeNotes::kTypes; })
@@ -132,23 +136,42 @@ void Write(const std::filesystem::path& folder) {
         .Change(0, ChangeNotes::kHands)
         .Count(kAnn, kRaises)
         .Tick()
-        .Change(1, ChangeNotes::kHands, [](ChangeNotes& c) {
-            c.give = true;
-            c.title = tBob;
-        })
+        .Change(1, ChangeNotes::kHands,
+                [](ChangeNotes& c) {
+                    c.give = true;
+                    c.title = tBob;
+                })
         .Tick()
         .Close(1)
-        .Change(1, ChangeNotes::kReused, [](ChangeNotes& c) {
-            c.title = tAnn;
-            c.kind = kRichEdit;
-            c.own = 4;
-        })
+        .Change(1, ChangeNotes::kReused,
+                [](ChangeNotes& c) {
+                    c.title = tAnn;
+                    c.kind = kRichEdit;
+                    c.own = 4;
+                })
         .Partial(2)
         .Tick()
         .Forget()
         .Count(kAnn, kFolds)
         .Tick()
         .Write(folder, "closed-reopened-reused");
+    // Regressions. A notes window left alone for want of a box closes, and
+    // its handle is taken by another notes window, with a box, before a pass
+    // that stops before it: nothing tells the filler, which still knows the
+    // handle as left alone until a pass reaches it.
+    Seed(1 << kAnn | 1 << kBob)
+        .Notes(tBob, kLoopEditor)
+        .Notes(tAnn, kEdit)
+        .Tick()
+        .Close(0)
+        .Change(0, ChangeNotes::kReused,
+                [](ChangeNotes& c) {
+                    c.title = tBob;
+                    c.kind = kEdit;
+                })
+        .Partial(1)
+        .Tick()
+        .Write(folder, "regress-left-alone-handle-reused-unvisited");
 }
 
 }  // namespace

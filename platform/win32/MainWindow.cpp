@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "app/NotFilledNotice.h"
 #include "platform/win32/ModalLoop.h"
 #include "platform/win32/Resources.h"
 #include "text/Error.h"
@@ -21,6 +22,16 @@ constexpr DWORD kExStyle = 0;
 constexpr int kErrInternal = 51;
 // Posted once a tick has returned during which the menu was asked for.
 constexpr UINT kMsgOpenAwaitedMenu = WM_APP + 1;
+constexpr COLORREF kNoticeColor = RGB(200, 0, 0);
+
+// The notice's place among the controls.
+constexpr std::size_t NoticeIndex() {
+    for (std::size_t i = 0; i < kControls.size(); ++i)
+        if (kControls[i].id == kIdLblNotFilled) return i;
+    return kControls.size();
+}
+constexpr std::size_t kNoticeIndex = NoticeIndex();
+static_assert(kNoticeIndex < kControls.size());
 
 using AdjustForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
 
@@ -128,6 +139,8 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return OnCommand(LOWORD(wp), reinterpret_cast<HWND>(lp), HIWORD(wp));
         case WM_CONTEXTMENU:
             return OnContextMenu(reinterpret_cast<HWND>(wp), wp, lp);
+        case WM_CTLCOLORSTATIC:
+            return OnCtlColorStatic(reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp), wp, lp);
         case WM_TIMER:
             return OnTimer(wp);
         case kMsgOpenAwaitedMenu:
@@ -169,6 +182,11 @@ LRESULT MainWindow::OnCreate() {
                 // Neighbouring buttons overlap a little: each paints only its own part.
                 style |= WS_TABSTOP | BS_PUSHBUTTON | WS_CLIPSIBLINGS;
                 break;
+            case ControlKind::Notice:
+                // Hidden until it has a text; it tells of its clicks, and one
+                // line of text stands in the middle of its height.
+                style = WS_CHILD | SS_LEFT | SS_NOPREFIX | SS_NOTIFY | SS_CENTERIMAGE;
+                break;
         }
         const std::u16string text(control.text);
         controls_[i] = CreateWindowExW(exStyle, cls, Wide(text), style, 0, 0, 0, 0, hwnd_,
@@ -186,6 +204,10 @@ LRESULT MainWindow::OnCreate() {
 }
 
 LRESULT MainWindow::OnCommand(int id, HWND control, UINT code) {
+    if (id == kIdLblNotFilled) {
+        if (code == STN_CLICKED) Guarded([&] { form_.lblNotFilled_Click(); });
+        return 0;
+    }
     if (const int index = RankButtonIndex(id); index >= 0) {
         if (code == BN_CLICKED)
             Guarded([&] { form_.Command2_Click(static_cast<std::int16_t>(index)); });
@@ -299,6 +321,15 @@ LRESULT MainWindow::OnActivate(UINT state, bool minimized, WPARAM wp, LPARAM lp)
     return 0;
 }
 
+// The notice in red on the window's own background; the labels as the
+// system draws them.
+LRESULT MainWindow::OnCtlColorStatic(HDC dc, HWND control, WPARAM wp, LPARAM lp) {
+    if (control != controls_[kNoticeIndex]) return DefWindowProcW(hwnd_, WM_CTLCOLORSTATIC, wp, lp);
+    SetTextColor(dc, kNoticeColor);
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+}
+
 LRESULT MainWindow::OnSetFocus() {
     Guarded([&] { form_.Form_GotFocus(); });
     return 0;
@@ -340,26 +371,53 @@ LRESULT MainWindow::OnNcDestroy(WPARAM wp, LPARAM lp) {
     return DefWindowProcW(hwnd, WM_NCDESTROY, wp, lp);
 }
 
-HFONT MainWindow::CreateFontFor(FontKind kind, int dpi) {
+HFONT MainWindow::CreateFontFor(FontKind kind, int dpi, int heightPixels) {
     const FontSpec font = FontFor(kind);
     const std::u16string face(font.face);
-    return CreateFontW(FontHeightPixels(font.centiPoints, dpi), 0, 0, 0,
-                       font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+    const int height = heightPixels != 0 ? heightPixels : FontHeightPixels(font.centiPoints, dpi);
+    return CreateFontW(height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                        DEFAULT_PITCH | FF_SWISS, Wide(face));
 }
 
+// The system may give the face another font of other widths (under Wine,
+// Liberation Sans: at 144 DPI "Not filled: 12" took 94 pixels in the
+// label's size, the notice 88).
+HFONT MainWindow::CreateNoticeFont(HDC dc, int dpi) {
+    const ControlSpec& notice = kControls[kNoticeIndex];
+    const int width =
+        TwipsRectToPixels(notice.left, notice.top, notice.width, notice.height, dpi).width;
+    // Two digits: more notes windows than that are not open at once.
+    const std::u16string widest = NotFilledNotice(88);
+    const int largest = FontHeightPixels(FontFor(FontKind::Notice).centiPoints, dpi);
+    for (int height = largest; height < -6; ++height) {  // one pixel smaller each time
+        HFONT font = CreateFontFor(FontKind::Notice, dpi, height);
+        if (!font) return nullptr;
+        SIZE extent{};
+        HGDIOBJ before = dc ? SelectObject(dc, font) : nullptr;
+        const bool measured =
+            dc && GetTextExtentPoint32W(dc, Wide(widest), static_cast<int>(widest.size()), &extent);
+        if (dc) SelectObject(dc, before);
+        if (!measured || extent.cx <= width) return font;
+        DeleteObject(font);
+    }
+    return CreateFontFor(FontKind::Notice, dpi, -6);
+}
+
 void MainWindow::LayOut(int dpi) {
+    HDC dc = GetDC(hwnd_);
     // The controls still use the old fonts: keep them alive until switched.
-    std::array<HFONT, 3> old{};
+    std::array<HFONT, 4> old{};
     for (std::size_t kind = 0; kind < fonts_.size(); ++kind) {
-        if (HFONT font = CreateFontFor(static_cast<FontKind>(kind), dpi)) {
+        const auto fontKind = static_cast<FontKind>(kind);
+        HFONT font =
+            fontKind == FontKind::Notice ? CreateNoticeFont(dc, dpi) : CreateFontFor(fontKind, dpi);
+        if (font) {
             old[kind] = fonts_[kind];
             fonts_[kind] = font;
         }
     }
 
-    HDC dc = GetDC(hwnd_);
     for (std::size_t i = 0; i < kControls.size(); ++i) {
         const ControlSpec& control = kControls[i];
         HFONT font = fonts_[static_cast<std::size_t>(control.font)];

@@ -35,6 +35,7 @@ private:
     LRESULT OnCreate();  // -1: the window could not be made
     LRESULT OnCommand(int id, HWND control, UINT code);
     LRESULT OnContextMenu(HWND from, WPARAM wp, LPARAM lp);
+    LRESULT OnCtlColorStatic(HDC dc, HWND control, WPARAM wp, LPARAM lp);
     // The text boxes keep their own edit menu for the mouse; from the keyboard
     // (Shift+F10, the menu key) they pass the context menu on to the window.
     static LRESULT CALLBACK TextBoxProc(HWND edit, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
@@ -51,7 +52,9 @@ private:
     LRESULT OnNcDestroy(WPARAM wp, LPARAM lp);
 
     void OnPairMaybeChanged(HWND edit);
-    static HFONT CreateFontFor(FontKind kind, int dpi);
+    static HFONT CreateFontFor(FontKind kind, int dpi, int heightPixels = 0);
+    // The notice's font at this DPI: its widest text fits the notice's width.
+    static HFONT CreateNoticeFont(HDC dc, int dpi);
     void LayOut(int dpi);  // controls, fonts and window size at this DPI
 
     // Runs a handler of frmKibbo; an error that escapes it ends the program
@@ -73,7 +76,7 @@ private:
     frmKibbo form_;
 
     std::array<HWND, kControls.size()> controls_{};
-    std::array<HFONT, 3> fonts_{};  // by FontKind
+    std::array<HFONT, 4> fonts_{};  // by FontKind
     std::u16string lastPairText_;   // the text of txtPair at its last change
     HWND lastFocus_ = nullptr;      // our control that had the focus when we lost activation
     bool activated_ = false;        // Form_Activate has run

@@ -71,6 +71,20 @@ void Win32OwnWindow::MessageBox(const std::u16string& text) {
     MessageBoxW(owner, Wide(text), Wide(title), MB_OK);
 }
 
+void Win32OwnWindow::SetNotice(const std::u16string& text) {
+    HWND notice = window_ ? GetDlgItem(window_, kIdLblNotFilled) : nullptr;
+    if (!notice) return;
+    if (text.empty()) {
+        ShowWindow(notice, SW_HIDE);
+        return;
+    }
+    wchar_t shown[64] = {};
+    GetWindowTextW(notice, shown, 64);
+    if (FromWide(shown, wcslen(shown)) != text) SetWindowTextW(notice, Wide(text));
+    // Shown without activating anything; a static takes no focus.
+    if (!IsWindowVisible(notice)) ShowWindow(notice, SW_SHOWNA);
+}
+
 void Win32OwnWindow::EndProgram(int exitCode) {
     exitCode_ = exitCode;
     if (IsWindow(window_)) DestroyWindow(window_);  // WM_DESTROY ends the message loop

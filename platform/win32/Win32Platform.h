@@ -52,11 +52,13 @@ public:
     // The window's DPI (96 when it cannot be read).
     static int DpiOf(HWND window);
 
+    WindowHandle Handle() override { return reinterpret_cast<WindowHandle>(window_); }
     void MakeTopmost() override;
     std::int32_t ScreenHeightTwips() override;
     std::int32_t WindowOuterHeightTwips() override;
     void MoveWindow(std::int32_t leftTwips, std::int32_t topTwips) override;
     void MessageBox(const std::u16string& text) override;
+    void SetNotice(const std::u16string& text) override;
     std::optional<std::size_t> ShowMenu(const std::vector<MenuItem>& items,
                                         std::optional<Point> at) override;
     void EndProgram(int exitCode) override;

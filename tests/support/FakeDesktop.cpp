@@ -118,6 +118,8 @@ std::u16string FakeDesktop::TypedInto(WindowHandle hWnd) const {
 
 // ---------------------------------------------------------------- the program's own window
 
+WindowHandle FakeDesktop::Handle() { return ownWindow; }
+
 void FakeDesktop::MakeTopmost() {
     calls.push_back("MakeTopmost");
     ++topmostCount;
@@ -142,6 +144,11 @@ void FakeDesktop::MessageBox(const std::u16string& text) {
     calls.push_back("MessageBox");
     messageBoxes.push_back(text);
     if (whileModal) whileModal();
+}
+
+void FakeDesktop::SetNotice(const std::u16string& text) {
+    calls.push_back("SetNotice");
+    notice = text;
 }
 
 std::u16string FakeDesktop::ProgramFolder() {
@@ -285,12 +292,17 @@ std::optional<std::u16string> FakeDesktop::WindowTitle(WindowHandle hWnd, std::i
 bool FakeDesktop::ActivateWindow(WindowHandle hWnd) {
     calls.push_back("ActivateWindow");
     activations.push_back(hWnd);
+    if (hWnd == ownWindow && ownWindow != 0) {
+        foreground = hWnd;
+        return true;
+    }
     FakeWindow* w = Find(hWnd);
     if (w == nullptr || w->parent != 0) return false;
     // A window whose thread does not answer cannot complete an activation.
     if (w->hung) return false;
     switch (w->activation) {
         case Activation::Comes:
+            if (foreground == ownWindow && ownWindow != 0 && ownDeactivated) ownDeactivated();
             foreground = hWnd;
             return true;
         case Activation::Refuses:
@@ -303,6 +315,7 @@ bool FakeDesktop::ActivateWindow(WindowHandle hWnd) {
 
 WindowHandle FakeDesktop::ForegroundWindow() {
     calls.push_back("ForegroundWindow");
+    if (foreground == ownWindow) return foreground;
     return Find(foreground) != nullptr ? foreground : 0;
 }
 

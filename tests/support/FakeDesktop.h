@@ -175,6 +175,12 @@ public:
     std::function<void(WindowHandle)> afterSendKeys;
 
     // --- the program's own window ---
+    // Its handle: not among the other programs' windows (no enumeration
+    // lists it), but it can be activated and be the foreground window.
+    WindowHandle ownWindow = 0x1000;
+    // Runs when the foreground moves from the program's own window to
+    // another one: the window's focus control loses the focus.
+    std::function<void()> ownDeactivated;
     std::int32_t screenHeightTwips = 11520;
     std::int32_t outerHeightTwips = 1590;
     std::u16string programFolder = u"C:\\Kibbo";
@@ -196,6 +202,7 @@ public:
     std::vector<Point> moves;        // MoveWindow(left, top)
     int topmostCount = 0;
     std::vector<std::u16string> messageBoxes;
+    std::u16string notice;  // as SetNotice left it; empty: hidden
     bool unloaded = false;
     std::optional<int> exitCode;  // set by EndProgram
     struct ShownMenu {
@@ -217,11 +224,13 @@ public:
     int replacements = 0;  // EM_REPLACESEL answered, over all windows
 
     // OwnWindow
+    WindowHandle Handle() override;
     void MakeTopmost() override;
     std::int32_t ScreenHeightTwips() override;
     std::int32_t WindowOuterHeightTwips() override;
     void MoveWindow(std::int32_t leftTwips, std::int32_t topTwips) override;
     void MessageBox(const std::u16string& text) override;
+    void SetNotice(const std::u16string& text) override;
     std::optional<std::size_t> ShowMenu(const std::vector<MenuItem>& items,
                                         std::optional<Point> at) override;
     void EndProgram(int exitCode) override;

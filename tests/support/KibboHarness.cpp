@@ -58,6 +58,7 @@ KibboHarness::KibboHarness(std::vector<std::u16string> rankingIn) : ranking(std:
     if (!ranking.empty()) desk.files[RankingPath()] = RankingFileText(ranking);
     txtPair.onChange = [this] { form.txtPair_Change(); };
     txtPair.onGotFocus = [this] { form.txtPair_GotFocus(); };
+    desk.ownDeactivated = [this] { txtPair.LoseFocus(); };
 }
 
 void KibboHarness::Start() {

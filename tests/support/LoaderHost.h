@@ -33,6 +33,10 @@ public:
         unasked_("whether a file exists");
         return false;
     }
+    WindowHandle Handle() override {
+        unasked_("the window's handle");
+        return 0;
+    }
     void MakeTopmost() override { unasked_("the window made topmost"); }
     std::int32_t ScreenHeightTwips() override {
         unasked_("the screen's height");
@@ -43,6 +47,7 @@ public:
         return 0;
     }
     void MoveWindow(std::int32_t, std::int32_t) override { unasked_("the window moved"); }
+    void SetNotice(const std::u16string&) override { unasked_("a notice"); }
     std::optional<std::size_t> ShowMenu(const std::vector<MenuItem>&,
                                         std::optional<Point>) override {
         unasked_("a menu");

@@ -262,8 +262,14 @@ bool RunUnix(const std::string& command, std::string* output, int timeoutMs) {
         Log("  cannot start /bin/sh (error %lu)", GetLastError());
         return false;
     }
-    if (pi.hProcess) CloseHandle(pi.hProcess);
-    if (pi.hThread) CloseHandle(pi.hThread);
+    // For a Unix program Wine gives back no process handle, and a thread
+    // handle of whatever its own memory held (seen: pieces of text, and 0x88,
+    // the demo table's process handle here, which closing it lost): without
+    // the one, the other is not this call's.
+    if (pi.hProcess) {
+        CloseHandle(pi.hProcess);
+        if (pi.hThread) CloseHandle(pi.hThread);
+    }
     auto dosPath = [](const std::string& unix) {
         std::wstring w = L"Z:" + std::wstring(unix.begin(), unix.end());
         std::replace(w.begin(), w.end(), L'/', L'\\');

@@ -9,7 +9,9 @@
 
 #include "Desktop.h"
 #include "Expected.h"
+#include "FrontSampler.h"
 #include "Programs.h"
+#include "QuietBoxes.h"
 #include "RankingScenarios.h"
 
 namespace e2e {
@@ -176,47 +178,6 @@ bool ScenarioNotesAfterButton(const Paths& paths) {
     return g_failures == 0;
 }
 
-// What the foreground window and the table's focus were, every 100 ms, on a
-// thread of its own while the player types.
-struct FrontSampler {
-    HWND front = nullptr, focus = nullptr;  // where the player put them
-    volatile LONG stop = 0;
-    int samples = 0, wrong = 0;
-    std::string firstWrong;
-
-    static DWORD WINAPI Run(void* self) {
-        auto* s = static_cast<FrontSampler*>(self);
-        while (InterlockedCompareExchange(&s->stop, 0, 0) == 0) {
-            const HWND fg = GetForegroundWindow();
-            const HWND focus = FocusOf(s->front);
-            ++s->samples;
-            if (fg != s->front || focus != s->focus) {
-                if (s->wrong++ == 0)
-                    s->firstWrong = "in front " + Utf8(Caption(fg)) + " (" + Utf8(ClassOf(fg)) +
-                                    "), focus on a " + Utf8(ClassOf(focus));
-            }
-            Sleep(100);
-        }
-        return 0;
-    }
-};
-
-std::wstring WithoutCr(const std::wstring& text) {
-    std::wstring out;
-    for (wchar_t c : text)
-        if (c != L'\r') out.push_back(c);
-    return out;
-}
-
-std::wstring WithCrLf(const std::wstring& text) {
-    std::wstring out;
-    for (wchar_t c : text) {
-        if (c == L'\n') out.push_back(L'\r');
-        out.push_back(c);
-    }
-    return out;
-}
-
 // Kibbo started with --quiet-notes beside three notes boxes (an EDIT and a
 // RichEdit that hold the player's own notes, an empty EDIT) and a notes
 // window whose editor takes keys only in its loop, while the player types into
@@ -261,10 +222,7 @@ bool ScenarioQuietNotes(const Paths& paths) {
     int activationsBefore[4];
     for (int i = 0; i < 4; ++i) activationsBefore[i] = table.notes[i].Get(L"activations");
 
-    FrontSampler sampler;
-    sampler.front = table.hwnd;
-    sampler.focus = table.bet;
-    HANDLE thread = CreateThread(nullptr, 0, FrontSampler::Run, &sampler, 0, nullptr);
+    FrontSampler sampler(table.hwnd, table.bet);
     table.Deal(0);
     std::wstring typed;
     const auto start = Clock::now();
@@ -273,19 +231,15 @@ bool ScenarioQuietNotes(const Paths& paths) {
         if (!XType(std::string(1, key))) break;
         typed.push_back(static_cast<wchar_t>(key));
     }
-    InterlockedExchange(&sampler.stop, 1);
-    WaitForSingleObject(thread, 5000);
-    CloseHandle(thread);
+    sampler.Stop();
     Log("typed %zu keys into the bet box in 30 s; %d samples of the front", typed.size(),
-        sampler.samples);
+        sampler.Samples());
 
     Check(WaitFor(5000, [&] { return TextOr(table.bet) == typed; }),
           "every typed key is in the bet box, in order (typed " + Shown(typed) + ", box " +
               Shown(TextOr(table.bet)) + ")");
-    Check(sampler.samples >= 250 && sampler.wrong == 0,
-          "the table stayed in front with the focus in its bet box (" +
-              std::to_string(sampler.wrong) + " of " + std::to_string(sampler.samples) +
-              " samples not" + (sampler.wrong ? "; first: " + sampler.firstWrong : "") + ")");
+    Check(sampler.Samples() >= 250 && sampler.Wrong() == 0,
+          "the table stayed in front with the focus in its bet box (" + sampler.Shown() + ")");
     if (!WaitDealt(table, 8, 120000)) return false;
 
     const std::map<std::wstring, Counts>& final = script.Final();
@@ -312,36 +266,6 @@ bool ScenarioQuietNotes(const Paths& paths) {
           "the loop editor holds nothing from Kibbo (" + StatusOf(loop) + ")");
     CheckPairBoxUntouched(k);
     return g_failures == 0;
-}
-
-bool EndsInLineEnd(const std::wstring& text) {
-    return !text.empty() && (text.back() == L'\n' || text.back() == L'\r');
-}
-
-// A box's text and the line end that Kibbo's summary comes after, where the
-// text does not end in one: the summary goes on a line of its own.
-std::wstring LineEnded(const std::wstring& text) {
-    return text.empty() || EndsInLineEnd(text) ? text : text + L"\r\n";
-}
-std::wstring Below(const std::wstring& text, const Counts& c) {
-    return LineEnded(text) + WithCrLf(Summary(c));
-}
-
-// Whether text is `before` and one whole summary below it; *counts gets its counts.
-bool OneSummaryBelow(const std::wstring& text, const std::wstring& before, Counts* counts) {
-    const std::wstring start = LineEnded(before);
-    if (text.size() <= start.size() || text.compare(0, start.size(), start) != 0) return false;
-    const std::wstring rest = text.substr(start.size());
-    const Parsed p = ParseNotes(rest);
-    if (!p.ok || p.full.size() != 1 || WithCrLf(Summary(p.full[0])) != rest) return false;
-    *counts = p.full[0];
-    return true;
-}
-
-size_t Occurrences(const std::wstring& text, const std::wstring& part) {
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::wstring::npos; at = text.find(part, at + 1)) ++n;
-    return n;
 }
 
 // A notes editor's selection, in its own positions, and the length of its
@@ -529,31 +453,32 @@ NotesAt NotesNow(const NotesView& n) {
     return {TextOr(n.edit), n.Get(L"activations"), n.Get(L"chars")};
 }
 
-// "Fill notes quietly" chosen from Kibbo's menu: a right-click of the real
-// pointer, then its access key Q through the X server. While the menu is open
-// Kibbo fills no notes window, so what `at` holds then is what the windows
-// held at the choice. After it, *reads is the count of chat reads, which the
-// next tick raises once it has filled the notes windows.
-bool ChooseQuietly(const Kibbo& k, const DemoTable& table, std::vector<NotesAt>* at, int* reads,
-                   const std::string& what) {
+// "Type notes with the keyboard" chosen from Kibbo's menu: a right-click of
+// the real pointer, then its access key T through the X server. While the
+// menu is open Kibbo fills no notes window, so what `at` holds then is what
+// the windows held at the choice. After it, *reads is the count of chat
+// reads, which the next tick raises once it has filled the notes windows.
+bool ChooseTyped(const Kibbo& k, const DemoTable& table, std::vector<NotesAt>* at, int* reads,
+                 const std::string& what) {
     if (!Check(RightClickKibbo(k) && WaitMenu(k.proc.Pid()),
                "a right-click on Kibbo opens its menu"))
         return false;
     at->clear();
     for (const NotesView& n : table.notes) at->push_back(NotesNow(n));
-    XdoTool("key q");
+    XdoTool("key t");
     if (!Check(MenuGone(k.proc.Pid()),
-               "Q closes the menu, choosing \"Fill notes quietly\": " + what))
+               "T closes the menu, choosing \"Type notes with the keyboard\": " + what))
         return false;
     *reads = table.Get(L"reads");
     return true;
 }
 
-// Kibbo started as by default, with two notes windows open, an EDIT and a
-// RichEdit that hold the player's own notes; "Fill notes quietly" chosen from
-// its menu with real input, and later chosen again. Each choice counts from
-// Kibbo's next tick, the first to read the chat after the menu has closed:
-//   - by default each notes window is activated and the summary typed into it;
+// Kibbo started with --typed-notes, with two notes windows open, an EDIT and
+// a RichEdit that hold the player's own notes; "Type notes with the
+// keyboard" chosen from its menu with real input, and later chosen again.
+// Each choice counts from Kibbo's next tick, the first to read the chat after
+// the menu has closed:
+//   - typed, each notes window is activated and the summary typed into it;
 //   - quietly, from the next tick no notes window is activated or gets a key,
 //     the window in front and its focus stay (sampled every 100 ms), and each
 //     box holds what it held at the choice and one summary below it, of the
@@ -588,9 +513,9 @@ bool ScenarioQuietNotesSwitch(const Paths& paths) {
     const std::wstring own[] = {annOwn, borisOwn};
     if (!XPointerAt(Center(table.chat), "the table's chat")) return false;
     Kibbo k;
-    if (!k.Start(paths.kibbo) || !WaitFirstRead(table)) return false;
+    if (!k.Start(paths.kibbo, kTypedNotes) || !WaitFirstRead(table)) return false;
 
-    // By default: activated and typed into.
+    // Typed: activated and typed into.
     table.Deal(typedHands);
     if (!WaitDealt(table, typedHands)) return false;
     for (size_t i = 0; i < players.size(); ++i) {
@@ -602,7 +527,7 @@ bool ScenarioQuietNotesSwitch(const Paths& paths) {
                    WithoutCr(text).find(typed) != std::wstring::npos &&
                    text.find(own[i]) != std::wstring::npos;
         });
-        Check(filled, "by default " + Utf8(n.title) +
+        Check(filled, "typed, " + Utf8(n.title) +
                           " is activated and the summary typed into it, beside the player's "
                           "notes (" +
                           StatusOf(n) + "; holds " + Shown(TextOr(n.edit)) + ")");
@@ -611,11 +536,9 @@ bool ScenarioQuietNotesSwitch(const Paths& paths) {
     // Quietly from the next tick, with Kibbo in front as the menu left it.
     std::vector<NotesAt> at;
     int reads = 0;
-    if (!ChooseQuietly(k, table, &at, &reads, "switched on")) return false;
-    FrontSampler still;
-    still.front = GetForegroundWindow();
-    still.focus = FocusOf(still.front);
-    HANDLE thread = CreateThread(nullptr, 0, FrontSampler::Run, &still, 0, nullptr);
+    if (!ChooseTyped(k, table, &at, &reads, "switched off: quietly")) return false;
+    const HWND front = GetForegroundWindow();
+    FrontSampler still(front, FocusOf(front));
     if (!Setup(WaitFor(5000, [&] { return table.Get(L"reads") > reads; }),
                "Kibbo's next tick reads the chat"))
         return false;
@@ -630,24 +553,17 @@ bool ScenarioQuietNotesSwitch(const Paths& paths) {
                   Shown(want) + ", saw " + Shown(now.text) + "; " + StatusOf(n) + ")");
     }
     WaitFor(5000, [&] { return table.Get(L"reads") > reads + 2; });
-    InterlockedExchange(&still.stop, 1);
-    WaitForSingleObject(thread, 5000);
-    CloseHandle(thread);
-    Check(still.samples >= 10 && still.wrong == 0,
-          "over three ticks the window in front (" + Utf8(Caption(still.front)) +
-              ") and its focus stayed (" + std::to_string(still.wrong) + " of " +
-              std::to_string(still.samples) + " samples not" +
-              (still.wrong ? "; first: " + still.firstWrong : "") + ")");
+    still.Stop();
+    Check(still.Samples() >= 10 && still.Wrong() == 0,
+          "over three ticks the window in front (" + Utf8(Caption(front)) +
+              ") and its focus stayed (" + still.Shown() + ")");
 
     // The player at the table, typing into its bet box while it deals.
     if (!XActivate(table.hwnd)) return false;
     if (!Setup(WaitFor(3000, [&] { return FocusOf(table.hwnd) == table.bet; }),
                "the focus is in the table's bet box"))
         return false;
-    FrontSampler sampler;
-    sampler.front = table.hwnd;
-    sampler.focus = table.bet;
-    thread = CreateThread(nullptr, 0, FrontSampler::Run, &sampler, 0, nullptr);
+    FrontSampler sampler(table.hwnd, table.bet);
     table.Deal(hands - typedHands);
     std::wstring typed;
     int looks = 0, notOne = 0;
@@ -665,18 +581,14 @@ bool ScenarioQuietNotesSwitch(const Paths& paths) {
                 firstNotOne = Utf8(table.notes[i].title) + " held " + Shown(text);
         }
     }
-    InterlockedExchange(&sampler.stop, 1);
-    WaitForSingleObject(thread, 5000);
-    CloseHandle(thread);
+    sampler.Stop();
     Log("typed %zu keys into the bet box while the table dealt; %d samples of the front",
-        typed.size(), sampler.samples);
+        typed.size(), sampler.Samples());
     Check(WaitFor(5000, [&] { return TextOr(table.bet) == typed; }),
           "every typed key is in the bet box, in order (typed " + Shown(typed) + ", box " +
               Shown(TextOr(table.bet)) + ")");
-    Check(sampler.samples >= 20 && sampler.wrong == 0,
-          "the table stayed in front with the focus in its bet box (" +
-              std::to_string(sampler.wrong) + " of " + std::to_string(sampler.samples) +
-              " samples not" + (sampler.wrong ? "; first: " + sampler.firstWrong : "") + ")");
+    Check(sampler.Samples() >= 20 && sampler.Wrong() == 0,
+          "the table stayed in front with the focus in its bet box (" + sampler.Shown() + ")");
     Check(looks > 0 && notOne == 0,
           "whenever looked at while the table dealt, each box held what it held at the choice "
           "and one summary below it (" +
@@ -695,8 +607,8 @@ bool ScenarioQuietNotesSwitch(const Paths& paths) {
                   Shown(want) + ", saw " + Shown(now.text) + "; " + StatusOf(n) + ")");
     }
 
-    // Switched off: typed into again from the next tick.
-    if (!ChooseQuietly(k, table, &at, &reads, "switched off")) return false;
+    // Switched on again: typed into again from the next tick.
+    if (!ChooseTyped(k, table, &at, &reads, "switched on again")) return false;
     if (!Setup(WaitFor(5000, [&] { return table.Get(L"reads") > reads; }),
                "Kibbo's next tick reads the chat"))
         return false;

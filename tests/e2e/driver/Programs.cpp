@@ -41,7 +41,7 @@ bool StartWithOptions(const Paths& paths, DemoTable& table, Kibbo& k, const Scri
     // The real pointer, as a player moves it (Wine's own SetCursorPos was
     // seen undone by the pointer's last X position under a window manager).
     if (!XPointerAt(Center(table.chat), "the table's chat")) return false;
-    if (!k.Start(paths.kibbo)) return false;
+    if (!k.Start(paths.kibbo, kTypedNotes)) return false;
     return WaitFirstRead(table);
 }
 

@@ -146,15 +146,21 @@ struct Kibbo {
     }
 };
 
+// The start option of the scenarios that check the typed way of filling
+// notes: each notes window brought to the front and the summary typed into
+// it on every tick. Without it Kibbo fills them quietly.
+inline const std::wstring kTypedNotes = L"--typed-notes";
+
 // Waits until the chat control at the pointer has been read by Kibbo, which
 // then counts the text already there as seen.
 bool WaitFirstRead(DemoTable& t);
 // Starts the table with a script and notes windows, puts the pointer on its
-// chat control, starts Kibbo and waits until Kibbo has taken the chat in.
+// chat control, starts Kibbo with kTypedNotes and waits until Kibbo has taken
+// the chat in.
 bool StartWatching(const Paths& paths, DemoTable& table, Kibbo& k, const Script& script,
                    const std::vector<std::wstring>& notes, int paceMs);
 // The same with the table's own options (its notes windows among them) and
-// the titles of the notes windows to wait for.
+// the titles of the notes windows to wait for; Kibbo typing the notes too.
 bool StartWithOptions(const Paths& paths, DemoTable& table, Kibbo& k, const Script& script,
                       const std::wstring& options, const std::vector<std::wstring>& titles,
                       int paceMs = 25);

@@ -344,7 +344,8 @@ bool ScenarioMenuHeldOpen(const Paths& paths) {
         !XPointerAt(Center(table.chat), "the table's chat"))
         return false;
     Kibbo k;
-    if (!k.Start(paths.kibbo, L"--ranking \"" + file + L"\"") || !WaitFirstRead(table))
+    if (!k.Start(paths.kibbo, L"--ranking \"" + file + L"\" " + kTypedNotes) ||
+        !WaitFirstRead(table))
         return false;
     XMove(POINT{5, 5});
     // The pair, posted to the box: typed through the X server it could go to
@@ -469,29 +470,102 @@ bool ScenarioRankingFile(const Paths& paths) {
     return g_failures == 0;
 }
 
-bool ScenarioBadOption(const Paths& paths) {
-    for (const std::wstring args : {L"--opponents 12", L"--ranking", L"--table 6"}) {
-        Log("kibbo.exe %s", Utf8(args).c_str());
-        Child proc;
-        const bool started = proc.Start(paths.kibbo, args);
-        if (!Check(started, "kibbo.exe starts" + proc.StartError())) return false;
-        HWND box = WaitTop(proc.Pid(), L"#32770", nullptr);
-        if (!Check(box != nullptr, "a message box appears")) return false;
-        std::wstring text;
-        for (HWND s : Children(box, L"Static"))
-            if (Caption(s).size() > text.size()) text = Caption(s);
-        Check(text.find(L"Usage: kibbo.exe [--opponents N | --ranking FILE]") != std::wstring::npos,
-              "it shows the usage: " + Shown(text));
-        Check(FindTop(proc.Pid(), nullptr, L"Preflop") == nullptr,
-              "the window \"Preflop\" is not shown");
-        auto buttons = Children(box, L"Button");
-        if (!buttons.empty()) PostMessageW(buttons[0], BM_CLICK, 0, 0);
-        const bool ended = WaitForSingleObject(proc.Handle(), 10000) == WAIT_OBJECT_0;
-        DWORD code = 0;
-        GetExitCodeProcess(proc.Handle(), &code);
-        Check(ended && code == 2,
-              "after OK the process has ended with code " + std::to_string(code));
+// The lines of a message box's text.
+std::vector<std::wstring> LinesOf(const std::wstring& text) {
+    std::vector<std::wstring> lines;
+    size_t from = 0;
+    for (size_t at; (at = text.find(L'\n', from)) != std::wstring::npos; from = at + 1)
+        lines.push_back(text.substr(from, at - from));
+    lines.push_back(text.substr(from));
+    return lines;
+}
+
+// Whether every line of text fits the width of the box's text control in the
+// message font, which the system's message box draws with: then the box
+// wraps none of them. Logs the widest line and the width.
+bool LinesFit(HWND textControl, const std::wstring& text) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    RECT r{};
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0) ||
+        !GetClientRect(textControl, &r))
+        return Setup(false, "the message font and the width of the box's text are known");
+    HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ before = SelectObject(dc, font);
+    LONG widest = 0;
+    std::wstring widestLine;
+    for (const std::wstring& line : LinesOf(text)) {
+        SIZE size{};
+        GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &size);
+        if (size.cx > widest) widest = size.cx, widestLine = line;
     }
+    SelectObject(dc, before);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(font);
+    Log("  the box's text is %ld pixels wide (%s, %ld); its widest line %ld: %s", r.right,
+        Utf8(metrics.lfMessageFont.lfFaceName).c_str(), metrics.lfMessageFont.lfHeight, widest,
+        Shown(widestLine).c_str());
+    return widest <= r.right;
+}
+
+// kibbo.exe started with args shows its usage box instead of its window: the
+// box begins with `first`, lists the options, and wraps none of its lines
+// (so that no option is split across two); after OK the process has ended
+// with exit code `code`.
+bool UsageBoxEnds(const Paths& paths, const std::wstring& args, const std::wstring& first,
+                  DWORD code) {
+    Log("kibbo.exe %s", Utf8(args).c_str());
+    Child proc;
+    const bool started = proc.Start(paths.kibbo, args);
+    if (!Check(started, "kibbo.exe starts" + proc.StartError())) return false;
+    HWND box = WaitTop(proc.Pid(), L"#32770", nullptr);
+    if (!Check(box != nullptr, "a message box appears")) return false;
+    std::wstring text;
+    HWND textControl = nullptr;
+    for (HWND s : Children(box, L"Static")) {
+        const std::wstring t = TextOr(s, L"");
+        if (t.size() > text.size()) text = t, textControl = s;
+    }
+    Check(text.rfind(first, 0) == 0, "it begins with " + Shown(first) + ": " + Shown(text, 60));
+    for (const wchar_t* line :
+         {L"kibbo.exe [--opponents N | --ranking FILE]", L"    [--typed-notes | --quiet-notes]",
+          L"--typed-notes", L"--quiet-notes", L"--help, -h, /?"}) {
+        const std::vector<std::wstring> lines = LinesOf(text);
+        Check(std::find(lines.begin(), lines.end(), line) != lines.end(),
+              "the usage has the line " + Shown(line));
+    }
+    Check(textControl && LinesFit(textControl, text),
+          "the box wraps none of its lines: each fits the width of its text");
+    Check(FindTop(proc.Pid(), nullptr, L"Preflop") == nullptr,
+          "the window \"Preflop\" is not shown");
+    auto buttons = Children(box, L"Button");
+    if (!buttons.empty()) PostMessageW(buttons[0], BM_CLICK, 0, 0);
+    const bool ended = WaitForSingleObject(proc.Handle(), 10000) == WAIT_OBJECT_0;
+    DWORD exit = STILL_ACTIVE;
+    GetExitCodeProcess(proc.Handle(), &exit);
+    return Check(ended && exit == code, "after OK the process has ended with code " +
+                                            std::to_string(exit) + " (" + std::to_string(code) +
+                                            " wanted)");
+}
+
+bool ScenarioBadOption(const Paths& paths) {
+    UsageBoxEnds(paths, L"--opponents 12", L"--opponents takes a number from 1 to 9,\nnot 12.", 2);
+    UsageBoxEnds(paths, L"--ranking", L"--ranking needs a value.", 2);
+    UsageBoxEnds(paths, L"--table 6", L"Unknown option: --table", 2);
+    UsageBoxEnds(paths, L"--quiet-notes --typed-notes",
+                 L"Only one of --typed-notes and --quiet-notes\ncan be given.", 2);
+    return g_failures == 0;
+}
+
+// --help, -h and /? alone: the usage, and exit code 0; with another option,
+// the usage after the problem, and exit code 2.
+bool ScenarioHelpOption(const Paths& paths) {
+    UsageBoxEnds(paths, L"--help", L"Usage:\nkibbo.exe", 0);
+    UsageBoxEnds(paths, L"-h", L"Usage:\nkibbo.exe", 0);
+    UsageBoxEnds(paths, L"/?", L"Usage:\nkibbo.exe", 0);
+    UsageBoxEnds(paths, L"--help --typed-notes",
+                 L"--help cannot be given with other options.\n\nUsage:", 2);
     return g_failures == 0;
 }
 
@@ -505,6 +579,7 @@ void AddRankingScenarios(std::map<std::wstring, Scenario>& scenarios) {
     scenarios[L"menu-held-open"] = ScenarioMenuHeldOpen;
     scenarios[L"ranking-file"] = ScenarioRankingFile;
     scenarios[L"bad-option"] = ScenarioBadOption;
+    scenarios[L"help-option"] = ScenarioHelpOption;
 }
 
 }  // namespace e2e

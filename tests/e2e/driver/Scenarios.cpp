@@ -9,6 +9,7 @@
 #include "Desktop.h"
 #include "EditorScenarios.h"
 #include "Expected.h"
+#include "NotesWayScenarios.h"
 #include "Programs.h"
 #include "RankingScenarios.h"
 #include "Soak.h"
@@ -391,6 +392,7 @@ const std::map<std::wstring, Scenario>& Scenarios() {
         AddClientScenarios(table);
         AddEditorScenarios(table);
         AddDealerLinesScenarios(table);
+        AddNotesWayScenarios(table);
         return table;
     }();
     return all;
@@ -411,7 +413,7 @@ int RunDemo(const Paths& paths, int seconds) {
     std::wstring text = TextOr(notes.edit);
     Parsed p = ParseNotes(text);
     Log("The table dealt %d hands (%d chat lines).", table.Get(L"hands"), table.Get(L"lines"));
-    Log("Kibbo typed %zu summaries into \"Notes for Ann\" (%d characters); the last one:",
+    Log("\"Notes for Ann\" holds %zu summaries (%d characters typed into it); the last one:",
         p.full.size(), notes.Get(L"chars"));
     if (!p.full.empty()) std::printf("%s", Utf8(Summary(p.full.back())).c_str());
     table.Detach();

@@ -238,7 +238,7 @@ bool ScenarioSoak(const Paths& paths) {
 
     if (!XPointerAt(Center(table.chat), "the table's chat")) return false;
     Kibbo k;
-    if (!k.Start(paths.kibbo)) return false;
+    if (!k.Start(paths.kibbo, kTypedNotes)) return false;  // every tick types, as it did
     std::wstring procStatus = ProcStatusOfKibbo();
     Check(AnonMb(procStatus) > 0,
           "Kibbo's memory is read from " + Utf8(procStatus.empty() ? L"(not found)" : procStatus));

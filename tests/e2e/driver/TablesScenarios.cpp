@@ -56,7 +56,7 @@ struct TwoTables {
                    "the first table is \"Demo table 1\""))
             return false;
         if (!XPointerAt(Center(one.chat), "table 1's chat")) return false;
-        if (!k.Start(paths.kibbo) || !WaitFirstRead(one)) return false;
+        if (!k.Start(paths.kibbo, kTypedNotes) || !WaitFirstRead(one)) return false;
         if (!ChooseWatchAnother(k, &one)) return false;
         if (!XPointerAt(Center(two.chat), "table 2's chat")) return false;
         // Kibbo reads table 2's chat while it looks, and goes on reading it

@@ -101,7 +101,7 @@ bool TrimmedChat(const Paths& paths, const Play& play) {
         return false;
     if (!XPointerAt(Center(table.chat), "the table's chat")) return false;
     Kibbo k;
-    if (!k.Start(paths.kibbo) || !WaitFirstRead(table)) return false;
+    if (!k.Start(paths.kibbo, kTypedNotes) || !WaitFirstRead(table)) return false;
 
     // While the table deals, the control's own count of its lines (a message
     // that the table does not log as a read of the chat).

@@ -34,8 +34,9 @@ bool StartTable(const Paths& paths, DemoTable& table, const Script& script,
     return true;
 }
 
+// Kibbo typing the notes, as these scenarios check.
 bool StartKibbo(const Paths& paths, DemoTable& table, Kibbo& k) {
-    return k.Start(paths.kibbo) && WaitFirstRead(table);
+    return k.Start(paths.kibbo, kTypedNotes) && WaitFirstRead(table);
 }
 
 // What a loop editor's status says it holds and what reached it otherwise.
