@@ -152,6 +152,25 @@ menu_picture() { # FILE TOOL-ARGUMENT...
 # The chat reads in a demo table's log so far.
 reads_in() { grep -c '^read' "$1" 2>/dev/null || true; }
 
+# The player's own notes on Ann, typed above Kibbo's summary as a player
+# does (into the box's first line), and the window a few ticks later: the
+# notes stay, and the summary below them is kept up to date.
+notes_win=$(xdotool search --onlyvisible --name '^Notes for Ann$' | head -1)
+if [ -z "$notes_win" ]; then
+    echo "The notes window was not found: no pictures" >&2
+    exit 1
+fi
+x_geometry "$notes_win"
+xdotool windowactivate --sync "$notes_win" 2>/dev/null || true
+xdotool mousemove --sync $((X + 60)) $((Y + 12)) click 1
+xdotool key ctrl+Home
+xdotool type --delay 40 $'Ann: raises light on the button\nshows down weak aces\n'
+sleep 2.5
+import -window "$notes_win" -frame "$out/shot.png"
+convert "$out/shot.png" -filter point -resize 200% -define png:exclude-chunks=date,time \
+    "$out/kibbo-notes-quiet.png"
+rm -f "$out/shot.png"
+
 # A pair typed as a player does, through the X server.
 kibbo_win=$(xdotool search --name '^Preflop$' | head -1)
 if [ -z "$kibbo_win" ]; then
@@ -167,6 +186,7 @@ import -window "$kibbo_win" -frame "$out/shot.png"
 convert "$out/shot.png" -filter point -resize 200% -define png:exclude-chunks=date,time \
     "$out/kibbo-window-2x.png"
 rm -f "$out/shot.png"
+echo "  kibbo-notes-quiet.png      the notes window: the player's own notes, Kibbo's summary below"
 echo "  kibbo-window-2x.png        Kibbo's window at twice its size, AQ typed"
 
 menu_picture kibbo-menu-2x.png --tables 1
@@ -211,4 +231,4 @@ echo "  kibbo-menu-tables-2x.png   its menu while it watches two tables, at twic
 
 import -window root -define png:exclude-chunks=date,time "$out/kibbo-demo.png"
 echo "  kibbo-demo.png             the whole screen: Kibbo, two tables and a notes window"
-echo "The guide's pictures are these: cp $out/kibbo-{demo,window-2x,menu-2x,menu-tables-2x}.png docs/"
+echo "The guide's pictures are these: cp $out/kibbo-{demo,notes-quiet,window-2x,menu-2x,menu-tables-2x}.png docs/"
