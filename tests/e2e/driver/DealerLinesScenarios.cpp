@@ -6,6 +6,7 @@
 #include "Desktop.h"
 #include "Expected.h"
 #include "Programs.h"
+#include "QuietBoxes.h"
 
 namespace e2e {
 namespace {
@@ -46,14 +47,19 @@ struct DealtTable {
                          std::to_string(dealt.lines.size()) + " lines dealt)");
     }
 
-    // Every notes window ends in its player's counts of the log, typed on
-    // two ticks in a row.
+    // Every notes window ends holding its player's counts of the log, one
+    // summary written quietly: no key typed into it.
     void ExpectEveryNotes() {
         for (const NotesView& n : table.notes) {
             const std::wstring player = n.title.substr(std::wstring(L"Notes for ").size());
-            Log("  %s: the log's counts %s", Utf8(player).c_str(),
-                Shown(Summary(dealt.counts[player])).c_str());
-            ExpectNotes(n, dealt.counts[player], 2);
+            const std::wstring want = Below(L"", dealt.counts[player]);
+            Log("  %s: the log's counts %s", Utf8(player).c_str(), Shown(want).c_str());
+            WaitFor(10000, [&] { return TextOr(n.edit) == want; });
+            Check(TextOr(n.edit) == want,
+                  Utf8(n.title) + " holds one summary, of the log's counts (saw " +
+                      Shown(TextOr(n.edit)) + ")");
+            Check(n.Get(L"chars") == 0, Utf8(n.title) + " got no key (" +
+                                            std::to_string(n.Get(L"chars")) + " characters)");
         }
     }
 };

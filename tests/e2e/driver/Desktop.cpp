@@ -303,11 +303,19 @@ bool ReadWholeFile(const std::wstring& path, std::string* bytes) {
 bool XdoTool(const std::string& args) { return RunUnix("xdotool " + args, nullptr, 10000); }
 
 bool XMove(POINT p) {
-    // xdotool's --sync waits for the pointer to move, which it never does
-    // when it already stands there.
+    // Wine learns where the pointer is from the X server's motion events.
+    // A pointer that stands at p already (left there by an earlier program
+    // on this display) makes none, and Wine may hold another place meanwhile;
+    // xdotool's --sync would then wait for a move that never comes. So the
+    // pointer goes one pixel aside first and then to p: the last move always
+    // makes an event. The X server carries out one client's requests in
+    // their order, so a click sent after this lands at p.
+    const LONG aside = p.x > 0 ? p.x - 1 : p.x + 1;
+    if (!XdoTool("mousemove " + std::to_string(aside) + " " + std::to_string(p.y) + " mousemove " +
+                 std::to_string(p.x) + " " + std::to_string(p.y)))
+        return false;
     POINT now{};
-    if (GetCursorPos(&now) && now.x == p.x && now.y == p.y) return true;
-    return XdoTool("mousemove --sync " + std::to_string(p.x) + " " + std::to_string(p.y));
+    return WaitFor(3000, [&] { return GetCursorPos(&now) && now.x == p.x && now.y == p.y; });
 }
 
 bool XPointerAt(POINT p, const std::string& where) {
