@@ -9,6 +9,11 @@ namespace {
 using Counter = std::int16_t PlayerStats::*;
 
 constexpr std::int16_t kCounterMax = 32767;
+constexpr std::uint32_t kHandsMax = 4294967295u;
+
+void CountOneMore(std::uint32_t& total) {
+    if (total < kHandsMax) ++total;
+}
 
 // Rows: preflop, flop, turn, river. Columns: folds, checks, calls, raises, bets.
 constexpr Counter kCounters[4][5] = {
@@ -22,21 +27,23 @@ constexpr Counter kCounters[4][5] = {
      &PlayerStats::RiverRaises, &PlayerStats::RiverBets},
 };
 
+// Views of a known length: compared with a literal, a view would measure it
+// first, character by character, at every call.
+constexpr std::u16string_view kStreets[4] = {u"preflop", u"flop", u"turn", u"river"};
+constexpr std::u16string_view kActions[5] = {u"folds", u"checks", u"calls", u"raises", u"bets"};
+
 int StreetRow(std::u16string_view street) {
-    if (street == u"preflop") return 0;
-    if (street == u"flop") return 1;
-    if (street == u"turn") return 2;
-    if (street == u"river") return 3;
+    for (int row = 0; row < 4; ++row) {
+        if (street == kStreets[row]) return row;
+    }
     return -1;
 }
 
 // "posts" and every word outside the five counted ones count nothing.
 int ActionColumn(std::u16string_view action) {
-    if (action == u"folds") return 0;
-    if (action == u"checks") return 1;
-    if (action == u"calls") return 2;
-    if (action == u"raises") return 3;
-    if (action == u"bets") return 4;
+    for (int column = 0; column < 5; ++column) {
+        if (action == kActions[column]) return column;
+    }
     return -1;
 }
 
@@ -76,12 +83,12 @@ void Players::Place(std::size_t hash, int record) {
     slots_[i] = Slot{TagOf(hash), record};
 }
 
-void Players::RecordAction(std::u16string_view sName, std::u16string_view sAction,
-                           std::u16string_view sStreet) {
+int Players::RecordAction(std::u16string_view sName, std::u16string_view sAction,
+                          std::u16string_view sStreet, std::uint8_t table) {
     const std::size_t hash = HashOf(sName);
     int number = slots_[Probe(sName, hash)].record;
     if (number < 0) {
-        if (records_.size() >= static_cast<std::size_t>(maxRecords_)) return;  // table full
+        if (records_.size() >= static_cast<std::size_t>(maxRecords_)) return -1;  // table full
         number = static_cast<int>(records_.size());
         PlayerStats added;
         added.Name = std::u16string(sName);
@@ -95,11 +102,31 @@ void Players::RecordAction(std::u16string_view sName, std::u16string_view sActio
             Place(hash, number);
         }
     }
+    PlayerStats& record = records_[static_cast<std::size_t>(number)];
+    record.LastTable = table;
+    record.LastAction = ++lastAction_;
     const int row = StreetRow(sStreet);
     const int column = ActionColumn(sAction);
-    if (row < 0 || column < 0) return;
-    std::int16_t& counter = records_[static_cast<std::size_t>(number)].*kCounters[row][column];
+    if (row < 0 || column < 0) return number;
+    std::int16_t& counter = record.*kCounters[row][column];
     if (counter < kCounterMax) ++counter;
+    return number;
+}
+
+void Players::CountHand(int number, HandNews news) {
+    if (!news.tookPart && !news.vpip && !news.pfr) return;
+    PlayerStats& record = records_.at(static_cast<std::size_t>(number));
+    if (news.tookPart) CountOneMore(record.Hands);
+    if (news.vpip) CountOneMore(record.VpipHands);
+    if (news.pfr) CountOneMore(record.PfrHands);
+}
+
+void Players::SetHandsForTesting(int number, std::uint32_t hands, std::uint32_t vpipHands,
+                                 std::uint32_t pfrHands) {
+    PlayerStats& record = records_.at(static_cast<std::size_t>(number));
+    record.Hands = hands;
+    record.VpipHands = vpipHands;
+    record.PfrHands = pfrHands;
 }
 
 int Players::Find(std::u16string_view name) const {

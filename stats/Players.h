@@ -1,5 +1,6 @@
 // The player table: one PlayerStats record per player seen acting, with
-// counters per street and action, and record 0 a placeholder with the empty name.
+// counters per street and action, the hands the player took part in, where
+// and when they acted last, and record 0 a placeholder with the empty name.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +19,28 @@ struct PlayerStats {
     std::int16_t FlopFolds = 0, FlopChecks = 0, FlopCalls = 0, FlopRaises = 0, FlopBets = 0;
     std::int16_t TurnFolds = 0, TurnChecks = 0, TurnCalls = 0, TurnRaises = 0, TurnBets = 0;
     std::int16_t RiverFolds = 0, RiverChecks = 0, RiverCalls = 0, RiverRaises = 0, RiverBets = 0;
+    // The hands the player took part in, at every table together; of them,
+    // those in which they called, bet or raised before the flop (VPIP), and
+    // those in which they bet or raised before it (PFR). Each stops at
+    // 4,294,967,295.
+    std::uint32_t Hands = 0, VpipHands = 0, PfrHands = 0;
+    // The number (1 to 12) of the watched table of the player's last action;
+    // 0 for an action counted at no table.
+    std::uint8_t LastTable = 0;
+    // The sequence number of the player's last action (see
+    // Players::LastAction). Every change to a record comes with an action of
+    // its player, so this is also the record's version: a record whose
+    // LastAction is above the table's LastAction() at some moment has
+    // changed since.
+    std::uint64_t LastAction = 0;
+};
+
+// What one action adds to its player's hands (Players::CountHand): the hand
+// is one more they took part in, one more VPIP hand, one more PFR hand.
+struct HandNews {
+    bool tookPart = false;
+    bool vpip = false;
+    bool pfr = false;
 };
 
 class Players {
@@ -33,9 +56,24 @@ public:
     static Players WithRecordLimitForTesting(int maxRecords);
 
     // Adds sName if new (unless the table is full), then counts sAction under
-    // sStreet. Counters stop at 32767.
-    void RecordAction(std::u16string_view sName, std::u16string_view sAction,
-                      std::u16string_view sStreet);
+    // sStreet, and makes it the player's last action, at table `table` (1 to
+    // 12; 0: at none) with the next sequence number. Counters stop at 32767.
+    // Returns the player's record number; -1 when the table is full and
+    // sName new, which changes nothing.
+    int RecordAction(std::u16string_view sName, std::u16string_view sAction,
+                     std::u16string_view sStreet, std::uint8_t table = 0);
+
+    // Adds news to the hands of the player of record `number`.
+    void CountHand(int number, HandNews news);
+
+    // The sequence number of the last action counted: the first is 1, 0
+    // before any. 64 bits, so that it never runs out.
+    std::uint64_t LastAction() const { return lastAction_; }
+
+    // Test seam: sets the hand totals of record `number`, so that a test
+    // reaches their limit without four billion hands.
+    void SetHandsForTesting(int number, std::uint32_t hands, std::uint32_t vpipHands,
+                            std::uint32_t pfrHands);
 
     // Number of the first record whose name equals name exactly, or -1.
     int Find(std::u16string_view name) const;
@@ -61,6 +99,7 @@ private:
     std::vector<PlayerStats> records_;
     std::vector<Slot> slots_;
     int maxRecords_ = kMaxRecords;
+    std::uint64_t lastAction_ = 0;
 };
 
 // The five-line preflop summary of a player. Drops the last character of
