@@ -61,6 +61,7 @@ std::u16string Join(const std::vector<std::u16string>& lines, std::size_t from, 
 class CountingSink : public kibbo::ActionSink {
 public:
     void RecordAction(std::u16string_view, std::u16string_view) override { ++calls; }
+    void HandStarted() override { ++calls; }
     std::size_t calls = 0;
 };
 

@@ -100,7 +100,8 @@ public:
         ++calls;
         chars += sName.size() + sAction.size();
     }
-    std::size_t calls = 0, chars = 0;
+    void HandStarted() override { ++hands; }
+    std::size_t calls = 0, chars = 0, hands = 0;
 };
 
 void BM_ParseActionLines(benchmark::State& state) {

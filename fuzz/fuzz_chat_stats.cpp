@@ -33,6 +33,7 @@
 #include "ChatModel.h"
 #include "FuzzSupport.h"
 #include "stats/Players.h"
+#include "stats/TableHand.h"
 #include "text/Error.h"
 #include "watcher/ActionParser.h"
 #include "watcher/PlayersSink.h"
@@ -202,7 +203,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ChatModel model(start.table);
     model.SetPlayerLimit(start.maxPlayers);
     std::u16string street;
-    PlayersSink sink(players, street);
+    TableHand hand;
+    PlayersSink sink(players, street, hand, 1);
     std::size_t work = 0;
     CheckTable(players, model);
 

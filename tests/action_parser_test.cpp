@@ -14,14 +14,19 @@
 namespace kibbo {
 namespace {
 
-// Records every call as "name action street", with the street current at the call.
+// Records every action call as "name action street", with the street current
+// at the call; the trace holds them too, and "hand (street)" for every start
+// of a hand, in order.
 class RecordingSink : public ActionSink {
 public:
     explicit RecordingSink(const std::u16string& street) : street_(street) {}
     void RecordAction(std::u16string_view sName, std::u16string_view sAction) override {
         calls.push_back(U16ToUtf8(sName) + " " + U16ToUtf8(sAction) + " " + U16ToUtf8(street_));
+        trace.push_back(calls.back());
     }
+    void HandStarted() override { trace.push_back("hand (" + U16ToUtf8(street_) + ")"); }
     std::vector<std::string> calls;
+    std::vector<std::string> trace;
 
 private:
     const std::u16string& street_;
@@ -30,12 +35,13 @@ private:
 struct Outcome {
     std::vector<std::string> calls;
     std::u16string street;
+    std::vector<std::string> trace;
 };
 
 Outcome Parse(const std::vector<std::u16string>& slices, std::u16string street = u"") {
     RecordingSink sink(street);
     for (const auto& slice : slices) ParseActionLines(slice, street, sink);
-    return {sink.calls, street};
+    return {sink.calls, street, sink.trace};
 }
 
 std::u16string Join(const std::vector<std::u16string>& lines, std::u16string_view sep) {
@@ -146,6 +152,56 @@ TEST(ActionParser, StreetFollowsTheAnnouncements) {
         const Outcome got = Parse(c.slices, c.before);
         EXPECT_EQ(got.street, c.after);
         EXPECT_EQ(got.calls, c.calls);
+    }
+}
+
+// Only the dealer's "** Dealing down cards **" starts a hand, once a line,
+// before the line's own action; the street the sink reads then is preflop,
+// or what a later announcement in the same line makes it.
+TEST(ActionParser, TheDealersDownCardsStartAHand) {
+    struct Case {
+        const char* name;
+        std::vector<std::u16string> slices;
+        std::vector<std::string> trace;
+    };
+    const Case cases[] = {
+        {"a hand",
+         {u"Dealer: ** Dealing down cards **\r\nDealer: Ann posts\r\nDealer: Bob calls\r\n"},
+         {"hand (preflop)", "Ann posts preflop", "Bob calls preflop"}},
+        {"the start of a hand with nothing after it",
+         {u"Dealer: ** Dealing down cards **"},
+         {"hand (preflop)"}},
+        {"two hands, one without an action",
+         {u"Dealer: ** Dealing down cards **\nDealer: ** Dealing down cards **\nDealer: Ann folds"},
+         {"hand (preflop)", "hand (preflop)", "Ann folds preflop"}},
+        {"the middle of a hand first",
+         {u"Dealer: Ann bets\r\nDealer: ** Dealing down cards **\r\nDealer: Ann calls"},
+         {"Ann bets flop", "hand (preflop)", "Ann calls preflop"}},
+        {"an action line that also announces the down cards",
+         {u"Dealer: Ann raises ** Dealing down cards **"},
+         {"hand (preflop)", "Ann raises preflop"}},
+        {"the down cards and the flop in one line",
+         {u"Dealer: ** Dealing Flop ** ** Dealing down cards **\nDealer: Ann bets"},
+         {"hand (preflop)", "Ann bets flop"}},
+        {"the down cards twice in one line",
+         {u"Dealer: ** Dealing down cards ** ** Dealing down cards **"},
+         {"hand (preflop)"}},
+        {"the other streets start none",
+         {u"Dealer: ** Dealing Flop **\nDealer: ** Dealing Turn **\nDealer: ** Dealing River **"},
+         {}},
+        {"players' imitations start none",
+         {u"Mallory: ** Dealing down cards **\r\n Dealer: ** Dealing down cards **\r\n"
+          u"dealer: ** Dealing down cards **\r\nDealerBot: ** Dealing down cards **\r\n"
+          u"Mallory: Dealer: ** Dealing down cards **\r\nDealer: Ann calls"},
+         {"Ann calls flop"}},
+        {"misspelt", {u"Dealer: ** Dealing Down Cards **\nDealer: ** Dealing down cards*"}, {}},
+        {"cut between two slices",
+         {u"Dealer: ** Dealing down ", u"cards **\r\nDealer: Ann calls"},
+         {"Ann calls flop"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Parse(c.slices, u"flop").trace, c.trace);
     }
 }
 
@@ -280,7 +336,9 @@ Outcome ReferenceParse(const std::u16string& slice, std::u16string street) {
         const auto words = SplitWords(line);
         if (words.empty() || words[0] != u"Dealer:" || !line.starts_with(words[0])) continue;
         for (const auto& [text, value] : announcements) {
-            if (line.find(text) != std::u16string::npos) street = value;
+            if (line.find(text) == std::u16string::npos) continue;
+            street = value;
+            if (text == u"** Dealing down cards **") out.trace.push_back("hand (preflop)");
         }
         if (words.size() < 3) continue;
         std::u16string action = words[2];
@@ -288,6 +346,7 @@ Outcome ReferenceParse(const std::u16string& slice, std::u16string street) {
         if (std::find(std::begin(actions), std::end(actions), action) != std::end(actions)) {
             out.calls.push_back(U16ToUtf8(words[1]) + " " + U16ToUtf8(action) + " " +
                                 U16ToUtf8(street));
+            out.trace.push_back(out.calls.back());
         }
     }
     out.street = street;
@@ -326,14 +385,18 @@ TEST(ActionParser, AgreesWithTheSplitterOnRandomAndBinarySlices) {
     for (auto& c : binary) c = static_cast<char16_t>(rng());
     slices.push_back(binary);
     std::size_t calls = 0;
+    std::ptrdiff_t hands = 0;
     for (const auto& slice : slices) {
         const Outcome want = ReferenceParse(slice, u"turn");
         const Outcome got = Parse({slice}, u"turn");
         ASSERT_EQ(got.calls, want.calls) << U16ToUtf8(slice);
         ASSERT_EQ(got.street, want.street) << U16ToUtf8(slice);
+        ASSERT_EQ(got.trace, want.trace) << U16ToUtf8(slice);
         calls += got.calls.size();
+        hands += std::count(got.trace.begin(), got.trace.end(), "hand (preflop)");
     }
     EXPECT_GT(calls, 100u);  // the random slices do hold action lines
+    EXPECT_GT(hands, 10);    // and starts of hands
 
     const std::u16string longName(10000, u'\u00E9');
     const Outcome huge = Parse({u"Dealer: " + longName + u" folds 1\r\n" + longName}, u"turn");

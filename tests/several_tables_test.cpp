@@ -137,6 +137,65 @@ TEST(SeveralTables, EachTableKeepsItsStreetAndAllCountIntoOnePlayerTable) {
     EXPECT_NE(summary.find(u"preflop raises   1"), std::u16string::npos);
 }
 
+// Each table follows its own hand, and a player's hands at all of them add
+// up in the one player table; every table is numbered by the order it was
+// found in, the number a player's last table keeps.
+TEST(SeveralTables, EachTableFollowsItsOwnHandAndHandsAddUp) {
+    TablesScene s(3);
+    s.WatchAnother(ChatPoint(1));
+    s.WatchAnother(ChatPoint(2));
+    ASSERT_EQ(s.h.form.Tables().Count(), 3u) << "setup failed";
+    // Tables 1 and 2 deal at once to the same players; table 3 is in the
+    // middle of a hand whose start came before it was found.
+    s.Deal(0, kDown + u"Dealer: Ann posts\r\nDealer: Bob posts\r\n");
+    s.Deal(1, kDown + u"Dealer: Bob raises\r\nDealer: Ann calls\r\n");
+    s.Deal(2, u"Dealer: Ann raises\r\n");
+    s.h.Tick();
+    s.Deal(1, u"Dealer: Ann raises\r\n");
+    s.Deal(0, u"Dealer: Ann calls\r\nDealer: Bob folds\r\n");
+    s.h.Tick();
+    for (std::size_t i : {0u, 1u}) {
+        EXPECT_TRUE(s.h.form.Tables().Table(i).Hand().InProgress()) << i;
+    }
+    EXPECT_FALSE(s.h.form.Tables().Table(2).Hand().InProgress());
+    struct Want {
+        const char16_t* name;
+        std::uint32_t hands, vpip, pfr;
+        std::uint8_t lastTable;
+    };
+    auto check = [&](const Want& w) {
+        SCOPED_TRACE(U16ToUtf8(w.name));
+        const int n = s.h.players.Find(w.name);
+        ASSERT_GE(n, 1);
+        const PlayerStats& p = s.h.players.Record(n);
+        EXPECT_EQ(p.Hands, w.hands);
+        EXPECT_EQ(p.VpipHands, w.vpip);
+        EXPECT_EQ(p.PfrHands, w.pfr);
+        EXPECT_EQ(p.LastTable, w.lastTable);
+    };
+    // A tick reads the tables in their order: Ann raised at table 2 after
+    // she called at table 1.
+    check({u"Ann", 2, 2, 1, 2});
+    check({u"Bob", 2, 1, 1, 1});
+    // The earlier play each chat held when it was found is in no hand.
+    EXPECT_EQ(s.h.players.Find(u"Old2"), -1);
+
+    // Only the first table stays; the next one found is table 2 again, and
+    // starts without a hand.
+    s.Choose(u"Stop watching the other tables");
+    s.WatchAnother(ChatPoint(2));
+    ASSERT_EQ(s.h.form.Tables().Count(), 2u);
+    EXPECT_FALSE(s.h.form.Tables().Table(1).Hand().InProgress());
+    s.Deal(2, u"Dealer: Cy calls\r\n");
+    s.Deal(0, kDown + u"Dealer: Cy posts\r\n");
+    s.h.Tick();
+    check({u"Cy", 1, 0, 0, 2});
+    s.Deal(2, kDown + u"Dealer: Cy raises\r\nDealer: Ann checks\r\n");
+    s.h.Tick();
+    check({u"Cy", 2, 1, 1, 2});
+    check({u"Ann", 3, 2, 1, 2});
+}
+
 // Where the pointer rests while Kibbo looks, and whether a table is added.
 TEST(SeveralTables, OnlyAChatThatNoTableHasIsAdded) {
     struct Case {

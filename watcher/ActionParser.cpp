@@ -16,14 +16,15 @@ constexpr std::u16string_view kAnnouncementMark = u"** Dealing ";
 struct Announcement {
     std::u16string_view text;
     std::u16string_view street;
+    bool startsHand;
 };
 
 // Tested in this order: a line holding several leaves the street of the last.
 constexpr std::array<Announcement, 4> kAnnouncements = {{
-    {u"** Dealing down cards **", u"preflop"},
-    {u"** Dealing Flop **", u"flop"},
-    {u"** Dealing River **", u"river"},
-    {u"** Dealing Turn **", u"turn"},
+    {u"** Dealing down cards **", u"preflop", true},
+    {u"** Dealing Flop **", u"flop", false},
+    {u"** Dealing River **", u"river", false},
+    {u"** Dealing Turn **", u"turn", false},
 }};
 
 constexpr std::array<std::u16string_view, 6> kActionWords = {u"folds",  u"checks", u"calls",
@@ -103,7 +104,9 @@ void ParseLine(std::u16string_view line, std::u16string& sStreet, ActionSink& si
     // Every announcement starts with the mark, so most lines need one search only.
     if (line.find(kAnnouncementMark) != std::u16string_view::npos) {
         for (const Announcement& a : kAnnouncements) {
-            if (line.find(a.text) != std::u16string_view::npos) sStreet.assign(a.street);
+            if (line.find(a.text) == std::u16string_view::npos) continue;
+            sStreet.assign(a.street);
+            if (a.startsHand) sink.HandStarted();
         }
     }
     if (count < words.size()) return;

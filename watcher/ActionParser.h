@@ -9,12 +9,16 @@
 
 namespace kibbo {
 
-// Receives one call per action line, in line order. The window forwards these
-// to its player table, which reads the street current at the time of the call.
+// Receives one call per action line and one per hand's start, in line order.
+// A table's sink forwards these to the player table and the table's hand,
+// reading the street current at the time of the call.
 class ActionSink {
 public:
     virtual ~ActionSink() = default;
     virtual void RecordAction(std::u16string_view sName, std::u16string_view sAction) = 0;
+    // A dealer's line announced the down cards: a new hand at the table.
+    // Called before the line's own action, if it has one.
+    virtual void HandStarted() = 0;
 };
 
 // Splits the slice into lines at CR and LF. Only the dealer's lines count: a
@@ -22,7 +26,8 @@ public:
 // first character on. Anything else in the chat is a player's, and players
 // can write whatever they like, the dealer's words too. In a dealer's line,
 // each of the four announcements that the line holds sets sStreet (tested in
-// the order down cards, flop, river, turn), and when its third word, less
+// the order down cards, flop, river, turn), the down cards calling
+// sink.HandStarted() too, and when its third word, less
 // the full stops it ends in, is an action word, sink.RecordAction(second
 // word, that action word) is called. A line past the word limit (below) is
 // one word, and so no dealer's line.

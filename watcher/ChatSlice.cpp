@@ -159,9 +159,10 @@ std::optional<std::u16string> TakeNewTextByLength(std::u16string_view text,
 }
 
 std::optional<std::u16string> TakeNewText(std::u16string_view text, std::int32_t& lLastLen,
-                                          SeenChat& seen) {
+                                          SeenChat& seen, bool* lostPlace) {
     const auto length = static_cast<std::int32_t>(text.size());
     std::optional<std::u16string> slice;
+    if (lostPlace != nullptr) *lostPlace = false;
     if (lLastLen == 0) {
         lLastLen = length;
         seen.Remember(text);
@@ -194,6 +195,7 @@ std::optional<std::u16string> TakeNewText(std::u16string_view text, std::int32_t
     // look stopped: a chat refilled shorter than before would otherwise wait
     // for the old length, and count the line that crossed it from its middle.
     if (!lengthRule) lLastLen = length;
+    if (!lengthRule && lostPlace != nullptr) *lostPlace = true;
     if (slice || !lengthRule) seen.Remember(text);
     return slice;
 }

@@ -83,9 +83,11 @@ private:
 // length first reported, and is taken as it is.
 // Returns the new text, nullopt when there is none; lLastLen and seen follow.
 // No line is handed over twice while the chat only grows at its end and
-// loses lines at its front.
+// loses lines at its front. When lostPlace is given, it tells whether this
+// look found nothing of the seen text (the end nowhere above): the lines
+// between the two looks may have gone unread.
 std::optional<std::u16string> TakeNewText(std::u16string_view text, std::int32_t& lLastLen,
-                                          SeenChat& seen);
+                                          SeenChat& seen, bool* lostPlace = nullptr);
 
 // The length rule alone: what lies beyond lLastLen.
 std::optional<std::u16string> TakeNewTextByLength(std::u16string_view text, std::int32_t& lLastLen);

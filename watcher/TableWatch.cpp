@@ -23,7 +23,8 @@ void TableWatch::Idle() {
     chatSeen_.Forget();
 }
 
-bool TableWatch::Capture(WindowHandle hWnd, std::u16string_view text, Players& players) {
+bool TableWatch::Capture(WindowHandle hWnd, std::u16string_view text, Players& players,
+                         std::uint8_t number) {
     if (!HoldsDealerMarker(text)) {
         Idle();
         return false;
@@ -34,14 +35,19 @@ bool TableWatch::Capture(WindowHandle hWnd, std::u16string_view text, Players& p
         sStreet_.clear();
         hChat_ = hWnd;
     }
-    std::optional<std::u16string> slice = TakeNewText(text, lLastLen_, chatSeen_);
-    if (slice) Parse(std::move(*slice), players);
+    // The lines since the last look cannot be told: the hand in progress
+    // ends, and the next start of a hand begins the next one.
+    if (lLastLen_ == 0) hand_.End();
+    bool lostPlace = false;
+    std::optional<std::u16string> slice = TakeNewText(text, lLastLen_, chatSeen_, &lostPlace);
+    if (lostPlace) hand_.End();
+    if (slice) Parse(std::move(*slice), players, number);
     return true;
 }
 
-void TableWatch::Parse(std::u16string slice, Players& players) {
+void TableWatch::Parse(std::u16string slice, Players& players, std::uint8_t number) {
     sNewText_ = std::move(slice);
-    PlayersSink sink(players, sStreet_);
+    PlayersSink sink(players, sStreet_, hand_, number);
     ParseActionLines(sNewText_, sStreet_, sink);
 }
 

@@ -12,6 +12,8 @@ std::u16string_view AsCopied(const std::u16string& text) {
     return text;
 }
 
+std::uint8_t NumberOf(std::size_t i) { return static_cast<std::uint8_t>(i + 1); }
+
 }  // namespace
 
 void WatchedTables::FollowPointer(OtherWindows& windows) {
@@ -37,7 +39,8 @@ void WatchedTables::Capture(OtherWindows& windows, const TextReader& read, Playe
         if (!text) continue;
         // 5.-10. Without "Dealer:" nothing is tracked; with it, the new text
         // is parsed under this table's street, and the point stays.
-        tables_[i].Capture(hWnd, AsCopied(*text), players);
+        // Tables are numbered from 1 by their place (the order Kibbo found them in).
+        tables_[i].Capture(hWnd, AsCopied(*text), players, NumberOf(i));
     }
     if (looking_ && !closed()) LookForTable(windows, read, players);
 }
@@ -74,7 +77,7 @@ void WatchedTables::LookForTable(OtherWindows& windows, const TextReader& read, 
     TableWatch& table = tables_[count_];
     table = TableWatch(ptLook_, seenKept_);
     table.FixPoint();
-    table.Capture(hWnd, AsCopied(*text), players);
+    table.Capture(hWnd, AsCopied(*text), players, NumberOf(count_));
     ++count_;
     looking_ = false;
 }

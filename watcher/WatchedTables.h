@@ -7,6 +7,14 @@
 // window exists, wherever it is and whatever covers it. Only a table whose
 // chat has gone looks at its point again, and a chat that another table
 // reads is not read twice: that table stays idle.
+//
+// A table's number (1 to 12), the one the player table keeps as a player's
+// last table, is its place here plus one: the first table is 1 and each
+// table added takes the next number, in the order Kibbo locked on them. No
+// table leaves a gap: only "Stop watching the other tables" ends tables, all
+// but the first, and the next table added is 2 again. A player's last table
+// is the number that the table had when the player acted, which after that
+// may belong to a table found later.
 #pragma once
 
 #include <array>
