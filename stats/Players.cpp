@@ -114,11 +114,11 @@ int Players::RecordAction(std::u16string_view sName, std::u16string_view sAction
 }
 
 void Players::CountHand(int number, HandNews news) {
-    if (!news.tookPart && !news.vpip && !news.pfr) return;
+    if (news.bits == 0) return;
     PlayerStats& record = records_.at(static_cast<std::size_t>(number));
-    if (news.tookPart) CountOneMore(record.Hands);
-    if (news.vpip) CountOneMore(record.VpipHands);
-    if (news.pfr) CountOneMore(record.PfrHands);
+    if (news.TookPart()) CountOneMore(record.Hands);
+    if (news.Vpip()) CountOneMore(record.VpipHands);
+    if (news.Pfr()) CountOneMore(record.PfrHands);
 }
 
 void Players::SetHandsForTesting(int number, std::uint32_t hands, std::uint32_t vpipHands,

@@ -35,12 +35,15 @@ struct PlayerStats {
     std::uint64_t LastAction = 0;
 };
 
-// What one action adds to its player's hands (Players::CountHand): the hand
-// is one more they took part in, one more VPIP hand, one more PFR hand.
+// What one action adds to its player's hands (Players::CountHand), as bits:
+// the hand is one more they took part in, one more VPIP hand, one more PFR
+// hand. (One byte, so that it comes back from a call in a register.)
 struct HandNews {
-    bool tookPart = false;
-    bool vpip = false;
-    bool pfr = false;
+    static constexpr std::uint8_t kTookPart = 1, kVpip = 2, kPfr = 4;
+    std::uint8_t bits = 0;
+    bool TookPart() const { return (bits & kTookPart) != 0; }
+    bool Vpip() const { return (bits & kVpip) != 0; }
+    bool Pfr() const { return (bits & kPfr) != 0; }
 };
 
 class Players {

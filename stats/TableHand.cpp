@@ -30,34 +30,28 @@ void TableHand::Clear() {
 }
 
 HandNews TableHand::Act(int number, std::u16string_view action, std::u16string_view street) {
-    HandNews news;
-    if (!inProgress_ || number < 0) return news;
+    if (!inProgress_ || number < 0) return {};
     const auto at = static_cast<std::size_t>(number);
     if (at >= marks_.size()) marks_.resize(at + 1, 0);
-    std::uint8_t& marks = marks_[at];
-    if ((marks & kTookPart) == 0) {
-        marks |= kTookPart;
-        marked_.push_back(number);
-        news.tookPart = true;
-    }
+    const std::uint8_t before = marks_[at];
+    std::uint8_t after = before | HandNews::kTookPart;
     // A PFR hand is a VPIP hand already: nothing more to mark in it.
-    if ((marks & kPfr) == 0 && street == kPreflop) {
-        const bool raised = action == kRaises || action == kBets;
-        if ((raised || action == kCalls) && (marks & kVpip) == 0) {
-            marks |= kVpip;
-            news.vpip = true;
-        }
-        if (raised) {
-            marks |= kPfr;
-            news.pfr = true;
+    if ((before & HandNews::kPfr) == 0 && street == kPreflop) {
+        if (action == kRaises || action == kBets) {
+            after |= HandNews::kVpip | HandNews::kPfr;
+        } else if (action == kCalls) {
+            after |= HandNews::kVpip;
         }
     }
-    return news;
+    if (after == before) return {};
+    marks_[at] = after;
+    if ((before & HandNews::kTookPart) == 0) marked_.push_back(number);
+    return HandNews{static_cast<std::uint8_t>(after & ~before)};
 }
 
 bool TableHand::TookPart(int number) const {
     const auto at = static_cast<std::size_t>(number);
-    return number >= 0 && at < marks_.size() && (marks_[at] & kTookPart) != 0;
+    return number >= 0 && at < marks_.size() && (marks_[at] & HandNews::kTookPart) != 0;
 }
 
 }  // namespace kibbo

@@ -38,12 +38,11 @@ public:
     bool TookPart(int number) const;
 
 private:
-    enum : std::uint8_t { kTookPart = 1, kVpip = 2, kPfr = 4 };
     // Forgets every mark of the hand.
     void Clear();
 
     bool inProgress_ = false;
-    std::vector<std::uint8_t> marks_;  // by record number
+    std::vector<std::uint8_t> marks_;  // by record number: the HandNews bits so far
     std::vector<int> marked_;          // the record numbers whose marks are set
 };
 
