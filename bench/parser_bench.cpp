@@ -1,6 +1,8 @@
 // Parsing speed: ParseActionLines over a generated chat log of about 250,000
 // dealer and chat lines, against a scan of the same buffer that only counts
-// its line ends.
+// its line ends; once into a sink that only counts its calls, and once
+// counted as a table counts it: every action into a player table and every
+// player's hands by the table's hand.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,7 +12,10 @@
 #include <vector>
 
 #include "RatioReporter.h"
+#include "stats/Players.h"
+#include "stats/TableHand.h"
 #include "watcher/ActionParser.h"
+#include "watcher/PlayersSink.h"
 
 namespace {
 
@@ -119,6 +124,28 @@ void BM_ParseActionLines(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseActionLines)->Unit(benchmark::kMillisecond);
 
+// The whole count of a table: a player table and a hand of its own each
+// iteration, as a table that starts on the log.
+void BM_ParseActionLinesCountingHands(benchmark::State& state) {
+    const std::u16string& log = ChatLog();
+    std::uint64_t actions = 0, hands = 0;
+    for (auto _ : state) {
+        std::u16string street;
+        kibbo::Players players;
+        kibbo::TableHand hand;
+        kibbo::PlayersSink sink(players, street, hand, 1);
+        kibbo::ParseActionLines(log, street, sink);
+        hands = 0;
+        for (int n = 1; n <= players.UpperBound(); ++n) hands += players.Record(n).Hands;
+        benchmark::DoNotOptimize(hands);
+        actions = players.LastAction();
+    }
+    state.counters["actions"] = static_cast<double>(actions);
+    state.counters["player hands"] = static_cast<double>(hands);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * log.size() * 2));
+}
+BENCHMARK(BM_ParseActionLinesCountingHands)->Unit(benchmark::kMillisecond);
+
 void BM_LineCountScan(benchmark::State& state) {
     const std::u16string& log = ChatLog();
     std::size_t ends = 0;
@@ -138,5 +165,7 @@ int main(int argc, char** argv) {
     return kibbo::bench::RunAndPrintRatios(argc, argv, [](const kibbo::bench::RatioReporter& r) {
         r.PrintRatio("ParseActionLines/line-count scan", "BM_ParseActionLines", "BM_LineCountScan",
                      10);
+        r.PrintRatio("ParseActionLines counting hands/line-count scan",
+                     "BM_ParseActionLinesCountingHands", "BM_LineCountScan", 3);
     });
 }
