@@ -6,11 +6,22 @@
 // player has twenty counters that stop at 32767. Written for clarity, not speed. A model may
 // start from a table of players already counted (shared, never changed): the
 // players it counts then go into a table of its own, over that one.
+//
+// The hands, in the model's words: every table has a hand of its own, none
+// before the table's first dealer's line that holds "** Dealing down cards
+// **"; each such line begins a new one, in which no one has taken part.
+// Every action line of a player in the table is numbered, one after another
+// over all tables, and makes that table the player's last; while a hand is
+// going at its table, the first such line of a player in it adds one to
+// their hands, the first "calls", "bets" or "raises" under "preflop" one to
+// their VPIP hands, the first "bets" or "raises" there one to their PFR
+// hands. These three stop at 4,294,967,295.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -34,9 +45,34 @@ inline Counts CountsOf(const PlayerStats& r) {
             r.RiverFolds,   r.RiverChecks,   r.RiverCalls,   r.RiverRaises,   r.RiverBets};
 }
 
+// A player's hands, VPIP and PFR hands, the number of their last table (0:
+// at none) and of their last action line.
+struct HandTotals {
+    std::uint64_t hands = 0, vpip = 0, pfr = 0;
+    int lastTable = 0;
+    std::uint64_t lastAction = 0;
+    bool operator==(const HandTotals&) const = default;
+};
+
+inline HandTotals HandTotalsOf(const PlayerStats& r) {
+    return {r.Hands, r.VpipHands, r.PfrHands, r.LastTable, r.LastAction};
+}
+
+// One table as the model follows it: its street, its number and its hand.
+struct ModelTable {
+    std::u16string street;
+    int number = 1;
+    bool handGoing = false;  // a hand has begun since the table began
+    // In the hand going: who took part, who called, bet or raised before the
+    // flop, who bet or raised then.
+    std::unordered_set<std::u16string> tookPart, putIn, raised;
+};
+
 class ChatModel {
 public:
     using Table = std::unordered_map<std::u16string, Counts>;
+    using HandTable = std::unordered_map<std::u16string, HandTotals>;
+    static constexpr std::uint64_t kMaxHands = 4294967295u;
     static constexpr int kMaxCount = 32767;
     static constexpr std::size_t kMaxPlayers = 32766;  // record 0 is the placeholder
     static constexpr std::size_t kMaxWords = 32767;    // words are numbered in 16 bits
@@ -44,6 +80,10 @@ public:
     ChatModel() = default;
     // A model whose table starts as start, which must outlive it.
     explicit ChatModel(const Table& start) : start_(&start) {}
+    // The same, with the players' hand totals in startHands (which must
+    // outlive it too) and the action lines numbered up to startSequence.
+    ChatModel(const Table& start, const HandTable& startHands, std::uint64_t startSequence)
+        : start_(&start), startHands_(&startHands), sequence_(startSequence) {}
 
     // Lines of more words than this are taken whole (the parser's word limit,
     // lowered through its test seam).
@@ -52,7 +92,19 @@ public:
     // through its test seam, less the placeholder).
     void SetPlayerLimit(std::size_t maxPlayers) { maxPlayers_ = maxPlayers; }
 
-    const std::u16string& Street() const { return street_; }
+    const std::u16string& Street() const { return own_.street; }
+    // Whether a hand is going at the model's own table.
+    bool HandGoing() const { return own_.handGoing; }
+    // The number of the last action line counted.
+    std::uint64_t Sequence() const { return sequence_; }
+    // A player's hand totals; all zero for a player of the table never
+    // counted since the start.
+    HandTotals HandsOf(const std::u16string& name) const {
+        auto it = hands_.find(name);
+        if (it != hands_.end()) return it->second;
+        auto old = startHands_->find(name);
+        return old == startHands_->end() ? HandTotals{} : old->second;
+    }
     // Number of players in the table.
     std::size_t Size() const { return start_->size() + added_; }
     // A player's counts, or nullptr when the player is not in the table.
@@ -75,14 +127,36 @@ public:
     // Players added or counted since the last call, by name.
     std::unordered_set<std::u16string> TakeTouched() { return std::exchange(touched_, {}); }
 
-    // Parses a slice of another table, under that table's own street.
+    // Parses a slice of another table, under that table's own street; its
+    // counters only, not the hands.
     void ParseAtTable(std::u16string_view slice, std::u16string& street) {
-        std::swap(street_, street);
-        Parse(slice);
-        std::swap(street_, street);
+        ModelTable table;
+        std::swap(table.street, street);
+        at_ = &table;
+        countHands_ = false;
+        ParseLines(slice);
+        countHands_ = true;
+        at_ = nullptr;
+        std::swap(table.street, street);
     }
 
-    void Parse(std::u16string_view slice) {
+    // Parses a slice of another table, with its street and its hand.
+    void ParseAtTable(std::u16string_view slice, ModelTable& table) {
+        at_ = &table;
+        ParseLines(slice);
+        at_ = nullptr;
+    }
+
+    // Parses a slice of the model's own table, numbered 1.
+    void Parse(std::u16string_view slice) { ParseLines(slice); }
+
+    // The same slice, times times over.
+    void ParseRepeated(std::u16string_view slice, std::size_t times) {
+        for (std::size_t i = 0; i < times; ++i) Parse(slice);
+    }
+
+private:
+    void ParseLines(std::u16string_view slice) {
         std::size_t start = 0;
         for (std::size_t i = 0; i <= slice.size(); ++i) {
             if (i == slice.size() || slice[i] == u'\r' || slice[i] == u'\n') {
@@ -92,30 +166,6 @@ public:
         }
     }
 
-    // The same slice, times times over. After the first pass every pass starts
-    // on the same street and adds the same counts, so the model adds those
-    // counts once, multiplied, instead of parsing the slice again and again.
-    void ParseRepeated(std::u16string_view slice, std::size_t times) {
-        if (times == 0) return;
-        Parse(slice);
-        if (times == 1) return;
-        ChatModel pass;
-        pass.street_ = street_;
-        pass.maxWords_ = maxWords_;
-        pass.Parse(slice);
-        street_ = pass.street_;
-        for (const auto& [name, added] : pass.players_) {
-            Counts* counts = Modify(name);
-            if (counts == nullptr) continue;  // the table was full at the first pass
-            touched_.insert(name);
-            for (std::size_t c = 0; c < added.size(); ++c) {
-                const long total = (*counts)[c] + static_cast<long>(times - 1) * added[c];
-                (*counts)[c] = static_cast<int>(std::min<long>(total, kMaxCount));
-            }
-        }
-    }
-
-private:
     // The counts of a player in the table, moved into the model's own table
     // to be changed; nullptr when the player is not in the table.
     Counts* Modify(const std::u16string& name) {
@@ -155,10 +205,19 @@ private:
         // The dealer's line: "Dealer:" its first word, at the line's start.
         if (wordCount == 0 || firstAt != 0 || words[0] != u"Dealer:") return;
 
-        if (line.find(u"** Dealing down cards **") != line.npos) street_ = u"preflop";
-        if (line.find(u"** Dealing Flop **") != line.npos) street_ = u"flop";
-        if (line.find(u"** Dealing River **") != line.npos) street_ = u"river";
-        if (line.find(u"** Dealing Turn **") != line.npos) street_ = u"turn";
+        ModelTable& table = at_ != nullptr ? *at_ : own_;
+        std::u16string& street = table.street;
+        if (line.find(u"** Dealing down cards **") != line.npos) {
+            street = u"preflop";
+            // A new hand at this table.
+            table.handGoing = true;
+            table.tookPart.clear();
+            table.putIn.clear();
+            table.raised.clear();
+        }
+        if (line.find(u"** Dealing Flop **") != line.npos) street = u"flop";
+        if (line.find(u"** Dealing River **") != line.npos) street = u"river";
+        if (line.find(u"** Dealing Turn **") != line.npos) street = u"turn";
         if (wordCount < 3) return;
 
         std::u16string_view actionWord = words[2];
@@ -181,34 +240,66 @@ private:
         touched_.insert(name);
         static const std::u16string kStreets[] = {u"preflop", u"flop", u"turn", u"river"};
         for (int s = 0; s < 4; ++s) {
-            if (street_ == kStreets[s] && action < 5) {
+            if (street == kStreets[s] && action < 5) {
                 int& count = (*counts)[static_cast<std::size_t>(s * 5 + action)];
                 if (count < kMaxCount) ++count;
             }
         }
+        if (countHands_) CountHands(table, name, actionWord);
+    }
+
+    void CountHands(ModelTable& table, const std::u16string& name, std::u16string_view action) {
+        auto it = hands_.find(name);
+        if (it == hands_.end()) it = hands_.emplace(name, HandsOf(name)).first;
+        HandTotals& totals = it->second;
+        totals.lastAction = ++sequence_;
+        totals.lastTable = table.number;
+        if (!table.handGoing) return;
+        auto oneMore = [](std::uint64_t& total) {
+            if (total < kMaxHands) ++total;
+        };
+        if (table.tookPart.insert(name).second) oneMore(totals.hands);
+        if (table.street != u"preflop") return;
+        const bool raises = action == u"bets" || action == u"raises";
+        if ((raises || action == u"calls") && table.putIn.insert(name).second) {
+            oneMore(totals.vpip);
+        }
+        if (raises && table.raised.insert(name).second) oneMore(totals.pfr);
     }
 
     static const Table& Empty() {
         static const Table empty;
         return empty;
     }
+    static const HandTable& NoHands() {
+        static const HandTable empty;
+        return empty;
+    }
 
     const Table* start_ = &Empty();
+    const HandTable* startHands_ = &NoHands();
     std::size_t maxWords_ = kMaxWords;
     std::size_t maxPlayers_ = kMaxPlayers;
-    std::u16string street_;
+    ModelTable own_;            // the table that Parse reads, numbered 1
+    ModelTable* at_ = nullptr;  // the table of the slice being read, when not own_
+    bool countHands_ = true;    // false: the counters alone (ParseAtTable with a street)
+    std::uint64_t sequence_ = 0;
+    HandTable hands_;        // hand totals counted here
     Table players_;          // players counted here: added, or changed from start_
     std::size_t added_ = 0;  // players in players_ that start_ does not hold
     std::unordered_set<std::u16string> touched_;
 };
 
 // The player table holds the placeholder and exactly the model's players,
-// with the model's counts, none of them below 0 or above 32767. A table of
+// with the model's counts, none of them below 0 or above 32767, and with
+// `hands` also the model's hand totals, last tables and last actions, and
+// the model's last action number. A table of
 // more than everyoneUpTo players is checked where the model counted since the
 // last check (the players counted there included, so a count that went to
 // the wrong record shows); a count that went to a player whom the model did
 // not count shows when a later check looks at everyone.
-inline void CheckTable(const Players& players, ChatModel& model, std::size_t everyoneUpTo = 256) {
+inline void CheckTable(const Players& players, ChatModel& model, std::size_t everyoneUpTo = 256,
+                       bool hands = false) {
     FUZZ_CHECK(players.UpperBound() >= 0, "the placeholder record is gone");
     FUZZ_CHECK(static_cast<std::size_t>(players.UpperBound()) == model.Size(),
                "the table does not hold one record per player seen");
@@ -224,7 +315,24 @@ inline void CheckTable(const Players& players, ChatModel& model, std::size_t eve
         }
         FUZZ_CHECK(counts == *model.Find(name),
                    "a player's counters differ from the actions counted");
+        if (!hands) return;
+        const HandTotals got = HandTotalsOf(players.Record(number));
+        const HandTotals want = model.HandsOf(name);
+        FUZZ_CHECK(got.hands == want.hands,
+                   "a player's hands differ from the hands they took part in");
+        FUZZ_CHECK(got.vpip == want.vpip, "a player's VPIP hands differ from the model's");
+        FUZZ_CHECK(got.pfr == want.pfr, "a player's PFR hands differ from the model's");
+        FUZZ_CHECK(got.lastTable == want.lastTable,
+                   "a player's last table is not where they acted last");
+        FUZZ_CHECK(got.lastAction == want.lastAction,
+                   "a player's last action number is not that of their last action line");
     };
+    if (hands) {
+        FUZZ_CHECK(players.LastAction() == model.Sequence(),
+                   "the last action number is not the number of action lines counted");
+        const HandTotals placeholder = HandTotalsOf(players.Record(0));
+        FUZZ_CHECK(placeholder == model.HandsOf(u""), "the placeholder's hands changed");
+    }
     const std::unordered_set<std::u16string> touched = model.TakeTouched();
     for (const std::u16string& name : touched) check(name);
     if (model.Size() <= everyoneUpTo) {

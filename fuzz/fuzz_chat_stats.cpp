@@ -1,23 +1,27 @@
-// Chat slices through ParseActionLines into the player table, and the preflop
-// summaries that GetStatString makes of it.
+// Chat slices through ParseActionLines into the player table, at two tables
+// with a street and a hand each, and the preflop summaries that
+// GetStatString makes of it.
 //
 // Input: the table to start from, then a sequence of operations. Each hands
-// a slice to the parser (raw bytes, or lines built from the dealer's words
-// and the players' imitations of them),
+// a slice to the parser at the first table or at the second (raw bytes, or
+// lines built from the dealer's words and the players' imitations of them),
 // now and then up to 33 times over, or adds a burst of up to 64 new players,
 // or hands over one long line around the parser's word limit (lowered to
 // 1-64 words through its test seam, so that the line stays short), or asks
 // for the summary of a name. An input hands at most some 2,500 characters to
 // the parser, so that every input is quick. The limits are reached from the start
 // tables, built once: mostly an empty table; now and then two players whose
-// counters are at or just below 32767, or a table with room for four more
-// players (its record limit lowered to 64 through a test seam).
+// counters are at or just below 32767 and whose hand totals are at or just
+// below 4,294,967,295 (set through a test seam), or a table with room for
+// four more players (its record limit lowered to 64 through a test seam).
 //
 // Checked after every operation (at most 64 of them), against a plain model
-// of the parser and the counters: the table holds exactly the players seen
-// acting with exactly the counts of their actions (in a table of more than 16
-// players, those whom the operation counted, and everyone at the end of the
-// input); no counter is below 0 or above 32767; every summary asked for (of
+// of the parser, the counters and the hands: the table holds exactly the
+// players seen acting with exactly the counts of their actions, the hands,
+// VPIP and PFR hands that the rules of the two tables' hands give them, the
+// table and the number of their last action line (in a table of more than
+// 16 players, those whom the operation counted, and everyone at the end of
+// the input); no counter is below 0 or above 32767; every summary asked for (of
 // one of the players in turn and of the placeholder after each operation, and
 // of the names the input gives) has the five-line format with the record's
 // counts, an unknown name gives the empty text, and only an empty name gives
@@ -50,24 +54,32 @@ constexpr int kOperationLimit = 64;
 struct StartTable {
     Players players;
     ChatModel::Table table;
+    ChatModel::HandTable hands;
+    std::uint64_t sequence = 0;  // the actions recorded
     std::size_t maxPlayers = ChatModel::kMaxPlayers;
 
-    void Add(const std::u16string& name, const Counts& counts) {
+    // A player with these counts, recorded at no table; hands as given.
+    void Add(const std::u16string& name, const Counts& counts, std::uint32_t handCount = 0,
+             std::uint32_t vpip = 0, std::uint32_t pfr = 0) {
         static const std::u16string kStreets[] = {u"preflop", u"flop", u"turn", u"river"};
         static const std::u16string kActions[] = {u"folds", u"checks", u"calls", u"raises",
                                                   u"bets"};
-        players.RecordAction(name, u"posts", u"preflop");
+        const int number = players.RecordAction(name, u"posts", u"preflop");
+        ++sequence;
         for (std::size_t c = 0; c < counts.size(); ++c) {
             for (int i = 0; i < counts[c]; ++i) {
                 players.RecordAction(name, kActions[c % 5], kStreets[c / 5]);
+                ++sequence;
             }
         }
+        players.SetHandsForTesting(number, handCount, vpip, pfr);
         table.emplace(name, counts);
+        hands.emplace(name, HandTotals{handCount, vpip, pfr, 0, sequence});
     }
 };
 
 // Ann and Bob, each counter c at 32767 - c % 4 (so some are at the limit,
-// some a few counts below).
+// some a few counts below), and their hand totals at or just below theirs.
 const StartTable& NearCounterLimit() {
     static const StartTable start = [] {
         StartTable t;
@@ -75,8 +87,9 @@ const StartTable& NearCounterLimit() {
         for (std::size_t c = 0; c < counts.size(); ++c) {
             counts[c] = ChatModel::kMaxCount - static_cast<int>(c % 4);
         }
-        t.Add(u"Ann", counts);
-        t.Add(u"Bob", counts);
+        constexpr std::uint32_t kMax = ChatModel::kMaxHands;
+        t.Add(u"Ann", counts, kMax - 1, kMax - 2, kMax);
+        t.Add(u"Bob", counts, kMax, kMax - 1, kMax - 3);
         return t;
     }();
     return start;
@@ -200,30 +213,50 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // already has.
     static Players players;
     players = start.players;
-    ChatModel model(start.table);
+    ChatModel model(start.table, start.hands, start.sequence);
     model.SetPlayerLimit(start.maxPlayers);
+    // The first table, the model's own; the second, a table of the model's.
     std::u16string street;
     TableHand hand;
     PlayersSink sink(players, street, hand, 1);
+    std::u16string street2;
+    TableHand hand2;
+    PlayersSink sink2(players, street2, hand2, 2);
+    ModelTable table2;
+    table2.number = 2;
     std::size_t work = 0;
-    CheckTable(players, model);
+    CheckTable(players, model, 256, true);
 
     for (int ops = 0; ops < kOperationLimit && in.remaining_bytes() > 0 && work < kWorkLimit;
          ++ops) {
         // 0-9 raw slice, 10-22 dealer lines, 23-29 a summary, 30 a burst of new
-        // players, 31 a long line.
-        const int op = in.ConsumeIntegralInRange(0, 31);
-        if (op <= 22) {
+        // players, 31 a long line; at the second table, 32-34 dealer lines, 35
+        // a raw slice.
+        const int op = in.ConsumeIntegralInRange(0, 35);
+        if (op <= 22 || op >= 32) {
+            const bool second = op >= 32;
             const std::u16string slice =
-                op <= 9 ? Widen(in.ConsumeRandomLengthString(512)) : DealerLines(in);
+                op <= 9 || op == 35 ? Widen(in.ConsumeRandomLengthString(512)) : DealerLines(in);
             if (slice.empty()) continue;
             // Mostly once; now and then 2 to 33 times, to run counters up.
             const std::uint8_t repeatCode = in.ConsumeIntegral<std::uint8_t>();
             std::size_t repeat = repeatCode < 224 ? 1 : repeatCode - 222u;
             repeat = std::min(repeat, (kWorkLimit - work) / slice.size() + 1);
-            for (std::size_t i = 0; i < repeat; ++i) ParseActionLines(slice, street, sink);
-            model.ParseRepeated(slice, repeat);
+            if (second) {
+                for (std::size_t i = 0; i < repeat; ++i) {
+                    ParseActionLines(slice, street2, sink2);
+                    model.ParseAtTable(slice, table2);
+                }
+                FUZZ_CHECK(street2 == table2.street,
+                           "the second table's street differs from its announcements");
+            } else {
+                for (std::size_t i = 0; i < repeat; ++i) ParseActionLines(slice, street, sink);
+                model.ParseRepeated(slice, repeat);
+            }
             FUZZ_CHECK(street == model.Street(), "the street differs from the announcements");
+            FUZZ_CHECK(
+                hand.InProgress() == model.HandGoing() && hand2.InProgress() == table2.handGoing,
+                "a table's hand is going where the model's is not, or not where it is");
             work += repeat * slice.size();
         } else if (op == 30) {
             const std::size_t count = in.ConsumeIntegralInRange<std::size_t>(1, 64);
@@ -263,10 +296,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         // Everyone in a small table; in a larger one, whom the operation
         // counted, and everyone once the input is done.
-        CheckTable(players, model, 16);
+        CheckTable(players, model, 16, true);
         // The summary of one of the players in turn, and of the placeholder.
         CheckSummaries(players, model, ops);
     }
-    CheckTable(players, model);
+    CheckTable(players, model, 256, true);
     return 0;
 }

@@ -129,6 +129,25 @@ def chat_stats():
                   "Dealer: J.R folds\r\nDealer: Mr.Pink raises to 1.50\r\n"
                   "Dealer: Bob. calls 0.50\r\nDealer: Ann checks.\r\n")
     write("chat_stats", "imitations", Input().byte(0).pick(0).string(imitations).byte(0).data())
+    # Two tables dealing to the same players at once (op 35: a raw slice at
+    # the second table), one of them in the middle of a hand at first.
+    write("chat_stats", "two-tables",
+          Input().byte(0)
+          .pick(0).string("Dealer: ** Dealing down cards **\r\nDealer: Ann posts\r\n"
+                          "Dealer: Bob posts\r\n").byte(0)
+          .pick(35).string("Dealer: Ann raises\r\nDealer: ** Dealing down cards **\r\n"
+                           "Dealer: Bob raises\r\nDealer: Ann calls\r\n").byte(0)
+          .pick(0).string("Dealer: Ann calls\r\nDealer: ** Dealing Flop **\r\n"
+                          "Dealer: Bob bets\r\n").byte(0)
+          .pick(35).string("Dealer: Cy posts\r\nDealer: ** Dealing down cards **\r\n").byte(0)
+          .pick(0).string("Dealer: ** Dealing down cards **\r\nDealer: Cy calls\r\n").byte(0)
+          .data())
+    # From hand totals near their limit: a hand of raises 33 times over.
+    write("chat_stats", "hands-limit",
+          Input().byte(224)
+          .pick(0).string("Dealer: ** Dealing down cards **\r\nDealer: Ann raises\r\n"
+                          "Dealer: Bob calls\r\n").byte(255)
+          .pick(23).string("Ann").byte(1).data())
 
 
 def hand_ranking():
