@@ -30,7 +30,7 @@ TEST(Rates, PercentOfHandsRoundsHalvesUp) {
         {1, 3, u"33%"},       // 33.33
         {2, 3, u"67%"},       // 66.67
         {1, 6, u"17%"},       // 16.67
-        {1, 8, u"13%"},       // 12.5
+        {1, 8, u"13%"},       // 12.5 (printf's "%.0f" gives 12)
         {3, 8, u"38%"},       // 37.5
         {1, 16, u"6%"},       // 6.25
         {1, 40, u"3%"},       // 2.5
@@ -39,8 +39,7 @@ TEST(Rates, PercentOfHandsRoundsHalvesUp) {
         {199, 200, u"100%"},  // 99.5
         {397, 400, u"99%"},   // 99.25
         {3, 2, u"150%"},      // more than the hands: only a test seam sets that
-        // At the counters' limit, where a product in 32 bits would overflow
-        // and one in floating point would blur the half.
+        // At the counters' limit, where a product in 32 bits would overflow.
         {kMax, kMax, u"100%"},
         {kMax / 2, kMax, u"50%"},  // 49.99999998
         {1, kMax, u"0%"},
@@ -61,23 +60,29 @@ TEST(Rates, AggressionToOneDecimalHalvesUp) {
         std::u16string text;
     };
     const Case cases[] = {
-        {0, 0, u"\u2013"},       {1, 0, u"\u221E"},        {7, 0, u"\u221E"},
-        {0, 1, u"0.0"},          {1, 1, u"1.0"},           {2, 1, u"2.0"},
-        {5, 2, u"2.5"},          {9, 4, u"2.3"},            // 2.25
-        {7, 3, u"2.3"},                                     // 2.333
-        {8, 3, u"2.7"},                                     // 2.667
-        {1, 8, u"0.1"},                                     // 0.125
-        {3, 8, u"0.4"},                                     // 0.375
-        {1, 20, u"0.1"},                                    // 0.05
-        {1, 21, u"0.0"},                                    // 0.0476
-        {1, 40, u"0.0"},                                    // 0.025
-        {3, 40, u"0.1"},                                    // 0.075
-        {17, 20, u"0.9"},                                   // 0.85, not exact in binary
-        {19, 20, u"1.0"},                                   // 0.95
-        {199, 20, u"10.0"},                                 // 9.95
-        {123, 1, u"123.0"},      {196602, 1, u"196602.0"},  // every counter after the flop at
-                                                            // 32767, one call
-        {196602, 98301, u"2.0"}, {1, 98301, u"0.0"},
+        {0, 0, u"\u2013"},         // none of them
+        {1, 0, u"\u221E"},         // no call
+        {7, 0, u"\u221E"},         // no call
+        {0, 1, u"0.0"},            // 0
+        {1, 1, u"1.0"},            // 1
+        {2, 1, u"2.0"},            // 2
+        {5, 2, u"2.5"},            // 2.5
+        {9, 4, u"2.3"},            // 2.25
+        {7, 3, u"2.3"},            // 2.333
+        {8, 3, u"2.7"},            // 2.667
+        {1, 8, u"0.1"},            // 0.125
+        {3, 8, u"0.4"},            // 0.375
+        {1, 20, u"0.1"},           // 0.05
+        {1, 21, u"0.0"},           // 0.0476
+        {1, 40, u"0.0"},           // 0.025
+        {3, 40, u"0.1"},           // 0.075
+        {17, 20, u"0.9"},          // 0.85, not exact in binary
+        {19, 20, u"1.0"},          // 0.95
+        {199, 20, u"10.0"},        // 9.95
+        {123, 1, u"123.0"},        // 123
+        {196602, 1, u"196602.0"},  // every counter after the flop at its limit
+        {196602, 98301, u"2.0"},   // all of them at it
+        {1, 98301, u"0.0"},        // 0.00001
     };
     for (const Case& c : cases) {
         EXPECT_EQ(U16ToUtf8(AggressionText(c.betsAndRaises, c.calls)), U16ToUtf8(c.text))
