@@ -30,7 +30,7 @@ struct PlayerStats {
     // The sequence number of the player's last action (see
     // Players::LastAction). Every change to a record comes with an action of
     // its player, so this is also the record's version: a record whose
-    // LastAction is above the table's LastAction() at some moment has
+    // LastAction is above the player table's LastAction() at some moment has
     // changed since.
     std::uint64_t LastAction = 0;
 };

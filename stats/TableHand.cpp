@@ -49,9 +49,4 @@ HandNews TableHand::Act(int number, std::u16string_view action, std::u16string_v
     return HandNews{static_cast<std::uint8_t>(after & ~before)};
 }
 
-bool TableHand::TookPart(int number) const {
-    const auto at = static_cast<std::size_t>(number);
-    return number >= 0 && at < marks_.size() && (marks_[at] & HandNews::kTookPart) != 0;
-}
-
 }  // namespace kibbo

@@ -33,10 +33,6 @@ public:
     // hand is in progress, or for a number below 0.
     HandNews Act(int number, std::u16string_view action, std::u16string_view street);
 
-    // Whether the player of record `number` has taken part in the hand in
-    // progress.
-    bool TookPart(int number) const;
-
 private:
     // Forgets every mark of the hand.
     void Clear();
