@@ -26,6 +26,7 @@ class StartUp;
 class OtherWindows;
 class NotesTyping;
 class QuietWriting;
+class PlayersWindow;
 
 // All the pieces, as the program's window is handed them at start.
 struct Desktop {
@@ -34,6 +35,7 @@ struct Desktop {
     OtherWindows& others;
     NotesTyping& typing;
     QuietWriting& quiet;
+    PlayersWindow& playersWindow;
 };
 
 }  // namespace kibbo

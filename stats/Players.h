@@ -73,6 +73,12 @@ public:
     // before any. 64 bits, so that it never runs out.
     std::uint64_t LastAction() const { return lastAction_; }
 
+    // Calls f(number) for every record whose player acted after the action
+    // numbered `since` (LastAction() at some earlier moment), the last to act
+    // first, at a cost that grows with those records alone.
+    template <class F>
+    void ForEachChangedSince(std::uint64_t since, F&& f) const;
+
     // Test seam: sets the hand totals of record `number`, so that a test
     // reaches their limit without four billion hands.
     void SetHandsForTesting(int number, std::uint32_t hands, std::uint32_t vpipHands,

@@ -1,0 +1,60 @@
+// The order of the players window's rows: the record numbers of every
+// counted player (never the placeholder record 0), by what the player chose
+// to sort by, kept up to date from the player table at each tick at a cost
+// that grows with the players who changed, not with all players.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "stats/Players.h"
+
+namespace kibbo {
+
+enum class PlayersColumn : std::uint8_t;
+
+// The rows that an update touched: first to last, both included.
+struct RowRange {
+    std::size_t first = 0;
+    std::size_t last = 0;
+};
+
+class PlayersOrder {
+public:
+    // What the rows are sorted by: a column, or (nullopt) the player who
+    // acted last first. Every order is total: players equal by the column
+    // follow each other by the last to act first, so the order never depends
+    // on how it was reached. descending reverses the whole order.
+    //
+    // By column: Player by name with the letters' case aside (A to Z and the
+    // Latin-1 capitals taken as their small letters), then exactly; Table by
+    // its number; Hands and the preflop counts by their value; VPIP and PFR
+    // by their exact share of the hands, a player of no hands below 0 %; AF
+    // by its exact ratio, no rate ("–") lowest and bets without calls ("∞")
+    // highest.
+    void SortBy(std::optional<PlayersColumn> column, bool descending, const Players& players);
+    std::optional<PlayersColumn> Column() const { return column_; }
+    bool Descending() const { return descending_; }
+
+    // Brings the order up to date with players: players counted for the
+    // first time come in, players whose records changed since the last
+    // update (or SortBy) move to their place, and the others keep theirs
+    // relative to each other. The rows touched, nullopt when nothing changed.
+    std::optional<RowRange> Update(const Players& players);
+
+    std::size_t Size() const { return rows_.size(); }
+    int RecordAt(std::size_t row) const { return rows_.at(row); }
+    // The rows of the given records, from the top down; records not in the
+    // order are left out.
+    std::vector<std::size_t> RowsOf(const std::vector<int>& records) const;
+
+private:
+    std::vector<int> rows_;  // record numbers, top row first
+    std::optional<PlayersColumn> column_;
+    bool descending_ = false;
+    std::uint64_t seen_ = 0;  // Players::LastAction() at the last update
+};
+
+}  // namespace kibbo
