@@ -15,6 +15,11 @@ namespace kibbo {
 
 enum class PlayersColumn : std::uint8_t;
 
+// A name's character as the Player order and type-to-find compare it: the
+// capitals A to Z and the Latin-1 ones (U+00C0 to U+00DE, less the sign
+// U+00D7) as their small letters, every other character as it is.
+char16_t FoldedLetter(char16_t c);
+
 // The rows that an update touched: first to last, both included.
 struct RowRange {
     std::size_t first = 0;
@@ -42,16 +47,26 @@ public:
     // first time come in, players whose records changed since the last
     // update (or SortBy) move to their place, and the others keep theirs
     // relative to each other. The rows touched, nullopt when nothing changed.
+    // A table of fewer records or actions than the order has seen (one
+    // emptied since) is sorted again whole.
     std::optional<RowRange> Update(const Players& players);
+    // Whether Update would find nothing to do: no action counted since.
+    bool UpToDate(const Players& players) const { return players.LastAction() == seen_; }
 
     std::size_t Size() const { return rows_.size(); }
     int RecordAt(std::size_t row) const { return rows_.at(row); }
     // The rows of the given records, from the top down; records not in the
     // order are left out.
     std::vector<std::size_t> RowsOf(const std::vector<int>& records) const;
+    // The row of one record; nullopt when it is not in the order.
+    std::optional<std::size_t> RowOf(int record) const;
 
 private:
     std::vector<int> rows_;  // record numbers, top row first
+    // Update's scratch: a byte per record, set for the records it moves
+    // while it moves them (RowsOf's while it looks for them), 0 otherwise.
+    mutable std::vector<std::uint8_t> marks_;
+    std::vector<int> changed_;
     std::optional<PlayersColumn> column_;
     bool descending_ = false;
     std::uint64_t seen_ = 0;  // Players::LastAction() at the last update

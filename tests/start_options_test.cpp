@@ -263,7 +263,8 @@ TEST(StartOptions, TheWayNotesAreFilledAtStartAndTheMenuItemThatShowsIt) {
         EXPECT_TRUE(h.desk.messageBoxes.empty());
         EXPECT_EQ(h.form.Notes().Quiet(), c.quiet);
         h.form.Form_ContextMenu(Point{1, 1});
-        const MenuItem& last = h.desk.menus.back().items.back();
+        const std::vector<MenuItem>& items = h.desk.menus.back().items;
+        const MenuItem& last = items.at(items.size() - 1 - h.form.Menu().PlayersItems().items.size());
         EXPECT_EQ(last.text, u"Type notes with the keyboard");
         EXPECT_EQ(last.checked, !c.quiet);
     }
@@ -324,9 +325,11 @@ TEST(StartOptions, AnOptionLoadsItsFileAndTheMenuChecksIt) {
         h.form.Form_ContextMenu(Point{10, 10});
         ASSERT_EQ(h.desk.menus.size(), 1u);
         const std::vector<MenuItem>& items = h.desk.menus[0].items;
-        // The rankings, then the tables' items and the notes' item.
+        // The rankings, then the tables' items, the notes' item and the
+        // players' item.
         ASSERT_EQ(items.size(), (c.extraItem ? 12u : 11u) + h.form.Menu().Tables().items.size() +
-                                    h.form.Menu().Notes().items.size());
+                                    h.form.Menu().Notes().items.size() +
+                                    h.form.Menu().PlayersItems().items.size());
         EXPECT_EQ(std::count_if(items.begin(), items.end(), [](auto& i) { return i.checked; }), 1);
         const auto checked =
             std::find_if(items.begin(), items.end(), [](auto& i) { return i.checked; });
