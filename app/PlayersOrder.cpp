@@ -24,72 +24,97 @@ int CompareNames(std::u16string_view a, std::u16string_view b) {
     return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
 }
 
-// part / hands against part2 / hands2, exactly; no hands below every share.
-int CompareShares(std::uint64_t part, std::uint64_t hands, std::uint64_t part2,
-                  std::uint64_t hands2) {
-    if (hands == 0 || hands2 == 0) return Compare(hands != 0, hands2 != 0);
-    return Compare(part * hands2, part2 * hands);  // each below 2^64
-}
-
-// The aggression's order: no rate, then the ratios, then bets without calls.
-int CompareAggression(const PlayerStats& a, const PlayerStats& b) {
-    const std::uint64_t betsA = PostflopBetsAndRaises(a), callsA = PostflopCalls(a);
-    const std::uint64_t betsB = PostflopBetsAndRaises(b), callsB = PostflopCalls(b);
-    const auto rank = [](std::uint64_t bets, std::uint64_t calls) {
-        return calls != 0 ? 1 : (bets == 0 ? 0 : 2);
+// The value a column sorts a player by, as a fraction num / den: whole
+// numbers over 1; VPIP and PFR their hands over all hands, 0 / 0 for none;
+// AF the bets and raises over the calls after the flop, 0 / 0 for no rate and
+// n / 0 for bets without calls. Ranks: 0 / 0 lowest, then the fractions by
+// their exact value, then n / 0.
+PlayersOrder::SortKey KeyOf(std::optional<PlayersColumn> column, const PlayerStats& p) {
+    PlayersOrder::SortKey key;
+    key.last = p.LastAction;
+    const auto whole = [&key](std::uint32_t value) {
+        key.num = value;
+        key.den = 1;
     };
-    const int rankA = rank(betsA, callsA), rankB = rank(betsB, callsB);
-    if (rankA != rankB || rankA != 1) return Compare(rankA, rankB);
-    return Compare(betsA * callsB, betsB * callsA);
+    const auto share = [&key](std::uint32_t part, std::uint32_t hands) {
+        key.num = hands == 0 ? 0 : part;
+        key.den = hands;
+    };
+    if (!column) return key;
+    switch (*column) {
+        case PlayersColumn::Player:
+            break;  // by name
+        case PlayersColumn::Table:
+            whole(p.LastTable);
+            break;
+        case PlayersColumn::Hands:
+            whole(p.Hands);
+            break;
+        case PlayersColumn::Vpip:
+            share(p.VpipHands, p.Hands);
+            break;
+        case PlayersColumn::Pfr:
+            share(p.PfrHands, p.Hands);
+            break;
+        case PlayersColumn::Af:
+            // At most 6 x 32767 and 3 x 32767.
+            key.num = static_cast<std::uint32_t>(PostflopBetsAndRaises(p));
+            key.den = static_cast<std::uint32_t>(PostflopCalls(p));
+            break;
+        case PlayersColumn::Folds:
+            whole(static_cast<std::uint32_t>(p.PreflopFolds));
+            break;
+        case PlayersColumn::Checks:
+            whole(static_cast<std::uint32_t>(p.PreflopChecks));
+            break;
+        case PlayersColumn::Calls:
+            whole(static_cast<std::uint32_t>(p.PreflopCalls));
+            break;
+        case PlayersColumn::Bets:
+            whole(static_cast<std::uint32_t>(p.PreflopBets));
+            break;
+        case PlayersColumn::Raises:
+            whole(static_cast<std::uint32_t>(p.PreflopRaises));
+            break;
+    }
+    return key;
 }
 
-int CompareBy(PlayersColumn column, const PlayerStats& a, const PlayerStats& b) {
-    switch (column) {
-        case PlayersColumn::Player:
-            return CompareNames(a.Name, b.Name);
-        case PlayersColumn::Table:
-            return Compare(a.LastTable, b.LastTable);
-        case PlayersColumn::Hands:
-            return Compare(a.Hands, b.Hands);
-        case PlayersColumn::Vpip:
-            return CompareShares(a.VpipHands, a.Hands, b.VpipHands, b.Hands);
-        case PlayersColumn::Pfr:
-            return CompareShares(a.PfrHands, a.Hands, b.PfrHands, b.Hands);
-        case PlayersColumn::Af:
-            return CompareAggression(a, b);
-        case PlayersColumn::Folds:
-            return Compare(a.PreflopFolds, b.PreflopFolds);
-        case PlayersColumn::Checks:
-            return Compare(a.PreflopChecks, b.PreflopChecks);
-        case PlayersColumn::Calls:
-            return Compare(a.PreflopCalls, b.PreflopCalls);
-        case PlayersColumn::Bets:
-            return Compare(a.PreflopBets, b.PreflopBets);
-        case PlayersColumn::Raises:
-            return Compare(a.PreflopRaises, b.PreflopRaises);
-    }
-    return 0;
+int CompareValues(const PlayersOrder::SortKey& a, const PlayersOrder::SortKey& b) {
+    const auto rank = [](const PlayersOrder::SortKey& k) {
+        return k.den != 0 ? 1 : (k.num == 0 ? 0 : 2);
+    };
+    const int rankA = rank(a), rankB = rank(b);
+    if (rankA != rankB || rankA != 1) return Compare(rankA, rankB);
+    // Each product below 2^64.
+    return Compare(std::uint64_t{a.num} * b.den, std::uint64_t{b.num} * a.den);
 }
 
 // Whether record x goes above record y: the column's order, then the last to
 // act first, then (for records that never acted) the lower number; all of it
-// reversed when descending.
+// reversed when descending. Reads the keys alone, and the names by name.
 class Above {
 public:
-    Above(const Players& players, std::optional<PlayersColumn> column, bool descending)
-        : players_(players), column_(column), descending_(descending) {}
+    Above(const Players& players, const std::vector<PlayersOrder::SortKey>& keys,
+          std::optional<PlayersColumn> column, bool descending)
+        : players_(players),
+          keys_(keys),
+          byName_(column == PlayersColumn::Player),
+          descending_(descending) {}
     bool operator()(int x, int y) const {
-        const PlayerStats& a = players_.Record(x);
-        const PlayerStats& b = players_.Record(y);
-        int c = column_ ? CompareBy(*column_, a, b) : 0;
-        if (c == 0) c = Compare(b.LastAction, a.LastAction);
+        const PlayersOrder::SortKey& a = keys_[static_cast<std::size_t>(x)];
+        const PlayersOrder::SortKey& b = keys_[static_cast<std::size_t>(y)];
+        int c = byName_ ? CompareNames(players_.Record(x).Name, players_.Record(y).Name)
+                        : CompareValues(a, b);
+        if (c == 0) c = Compare(b.last, a.last);
         if (c == 0) c = Compare(x, y);
         return descending_ ? c > 0 : c < 0;
     }
 
 private:
     const Players& players_;
-    std::optional<PlayersColumn> column_;
+    const std::vector<PlayersOrder::SortKey>& keys_;
+    bool byName_;
     bool descending_;
 };
 
@@ -106,71 +131,213 @@ void PlayersOrder::SortBy(std::optional<PlayersColumn> column, bool descending,
     column_ = column;
     descending_ = descending;
     rows_.resize(static_cast<std::size_t>(players.UpperBound()));
-    for (std::size_t i = 0; i < rows_.size(); ++i) rows_[i] = static_cast<int>(i) + 1;
-    std::sort(rows_.begin(), rows_.end(), Above(players, column_, descending_));
+    keys_.resize(rows_.size() + 1);
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        rows_[i] = static_cast<int>(i) + 1;
+        keys_[i + 1] = KeyOf(column_, players.Record(rows_[i]));
+    }
+    std::sort(rows_.begin(), rows_.end(), Above(players, keys_, column_, descending_));
     seen_ = players.LastAction();
 }
 
+void PlayersOrder::Follow(std::vector<int> records) {
+    followed_ = std::move(records);
+    followedRows_.clear();
+}
+
 std::optional<RowRange> PlayersOrder::Update(const Players& players) {
-    if (players.LastAction() == seen_) return std::nullopt;
+    followedRows_.assign(followed_.size(), std::nullopt);
+    if (players.LastAction() == seen_) {
+        for (std::size_t f = 0; f < followed_.size(); ++f) followedRows_[f] = RowOf(followed_[f]);
+        followed_.clear();
+        return std::nullopt;
+    }
     const std::size_t oldSize = rows_.size();
     if (players.LastAction() < seen_ || static_cast<std::size_t>(players.UpperBound()) < oldSize) {
         SortBy(column_, descending_, players);
+        for (std::size_t f = 0; f < followed_.size(); ++f) followedRows_[f] = RowOf(followed_[f]);
+        followed_.clear();
         if (rows_.empty() && oldSize == 0) return std::nullopt;
         return RowRange{0, std::max(rows_.size(), oldSize) - 1};
     }
     changed_.clear();
     players.ForEachChangedSince(seen_, [this](int record) { changed_.push_back(record); });
     seen_ = players.LastAction();
-    if (changed_.empty()) return std::nullopt;
+    if (changed_.empty()) {
+        for (std::size_t f = 0; f < followed_.size(); ++f) followedRows_[f] = RowOf(followed_[f]);
+        followed_.clear();
+        return std::nullopt;
+    }
 
-    // Out of the rows, in one pass: the changed players that were in them.
+    // Which rows move: every changed player's, but by name only a new
+    // player's (names never change, and no two are equal, so a player who
+    // acted keeps their place among the others).
+    const bool byName = column_ == PlayersColumn::Player;
     marks_.resize(static_cast<std::size_t>(players.UpperBound()) + 1);
-    for (int record : changed_) marks_[static_cast<std::size_t>(record)] = 1;
-    std::size_t kept = 0, firstOut = oldSize, lastOut = 0;
-    for (std::size_t i = 0; i < oldSize; ++i) {
-        const int record = rows_[i];
-        if (marks_[static_cast<std::size_t>(record)] != 0) {
-            firstOut = std::min(firstOut, i);
-            lastOut = i;
-            continue;
+    keys_.resize(marks_.size());
+    moving_.clear();
+    for (int record : changed_) {
+        keys_[static_cast<std::size_t>(record)] = KeyOf(column_, players.Record(record));
+        const bool isNew = static_cast<std::size_t>(record) > oldSize;
+        if (!byName || isNew) {
+            marks_[static_cast<std::size_t>(record)] |= kMoves;
+            moving_.push_back(record);
+        } else {
+            marks_[static_cast<std::size_t>(record)] |= kStays;
         }
-        rows_[kept++] = record;
+    }
+    for (int record : followed_) {
+        if (record > 0 && static_cast<std::size_t>(record) < marks_.size())
+            marks_[static_cast<std::size_t>(record)] |= kFollowed;
+    }
+
+    found_.clear();
+    RowRange range;
+    if (!column_) {
+        range = MoveLastActors(oldSize);
+    } else {
+        // One pass over the rows: the moving ones out, and where the others of
+        // note stand among those that stay (`kept`).
+        std::size_t kept = 0, first = oldSize, last = 0;
+        stayAt_.clear();
+        for (std::size_t i = 0; i < oldSize; ++i) {
+            const int record = rows_[i];
+            const std::uint8_t mark = marks_[static_cast<std::size_t>(record)];
+            if (mark != 0) {
+                if ((mark & (kMoves | kStays)) != 0) {
+                    first = std::min(first, i);
+                    last = std::max(last, i);
+                }
+                if ((mark & kMoves) != 0) continue;
+                stayAt_.push_back({record, kept});
+            }
+            rows_[kept++] = record;
+        }
+        const std::size_t removed = oldSize - kept;
+
+        // The others are still in order, their keys being their own records'.
+        // Each moving player goes in at its place, found by binary search: from
+        // the last one up, the rows below each place move down by the players
+        // that go in above them, a block at a time.
+        const Above above(players, keys_, column_, descending_);
+        std::sort(moving_.begin(), moving_.end(), above);
+        const std::size_t added = moving_.size();
+        places_.resize(added);
+        rows_.resize(kept + added);
+        std::size_t end = kept;            // the unmoved rows end here
+        std::size_t write = kept + added;  // the moved ones start here
+        for (std::size_t i = added; i-- > 0;) {
+            const auto place = static_cast<std::size_t>(
+                std::lower_bound(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(end),
+                                 moving_[i], above) -
+                rows_.begin());
+            std::move_backward(rows_.begin() + static_cast<std::ptrdiff_t>(place),
+                               rows_.begin() + static_cast<std::ptrdiff_t>(end),
+                               rows_.begin() + static_cast<std::ptrdiff_t>(write));
+            write -= end - place;
+            rows_[--write] = moving_[i];
+            places_[i] = place;
+            first = std::min(first, write);
+            last = std::max(last, write);
+            end = place;
+        }
+
+        // Where the rows of note stand now: a row that stayed moved down by the
+        // players that went in at or above its place among the staying.
+        const auto finalRow = [this](std::size_t keptAt) {
+            return keptAt +
+                   static_cast<std::size_t>(
+                       std::upper_bound(places_.begin(), places_.end(), keptAt) - places_.begin());
+        };
+        const auto noteFollowed = [this](int record, std::size_t row) {
+            found_.emplace_back(record, row);
+        };
+        for (const Stay& stay : stayAt_) {
+            const std::uint8_t mark = marks_[static_cast<std::size_t>(stay.record)];
+            const std::size_t row = finalRow(stay.keptAt);
+            if ((mark & kStays) != 0) last = std::max(last, row);
+            if ((mark & kFollowed) != 0) noteFollowed(stay.record, row);
+        }
+        if (!followed_.empty()) {
+            for (std::size_t i = 0; i < added; ++i) {
+                if ((marks_[static_cast<std::size_t>(moving_[i])] & kFollowed) != 0)
+                    noteFollowed(moving_[i], places_[i] + i);
+            }
+        }
+        // Above the first row out, in or changed, nothing moved; below the last,
+        // nothing either, unless rows came in that were not there before.
+        range.first = first;
+        range.last = added == removed ? last : rows_.size() - 1;
+    }
+    std::sort(found_.begin(), found_.end());
+    for (std::size_t f = 0; f < followed_.size(); ++f) {
+        const auto at = std::lower_bound(found_.begin(), found_.end(),
+                                         std::make_pair(followed_[f], std::size_t{0}));
+        if (at != found_.end() && at->first == followed_[f]) followedRows_[f] = at->second;
     }
     for (int record : changed_) marks_[static_cast<std::size_t>(record)] = 0;
-    const std::size_t removed = oldSize - kept;
-
-    // The others are still in order, their keys being their own records'.
-    // Each changed player goes in at its place, found by binary search: from
-    // the last one up, the rows below each place move down by the players
-    // that go in above them, a block at a time.
-    const Above above(players, column_, descending_);
-    std::sort(changed_.begin(), changed_.end(), above);
-    const std::size_t added = changed_.size();
-    rows_.resize(kept + added);
-    std::size_t end = kept;            // the unmoved rows end here
-    std::size_t write = kept + added;  // the moved ones start here
-    std::size_t firstIn = 0, lastIn = 0;
-    for (std::size_t i = added; i-- > 0;) {
-        const auto place = static_cast<std::size_t>(
-            std::lower_bound(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(end),
-                             changed_[i], above) -
-            rows_.begin());
-        std::move_backward(rows_.begin() + static_cast<std::ptrdiff_t>(place),
-                           rows_.begin() + static_cast<std::ptrdiff_t>(end),
-                           rows_.begin() + static_cast<std::ptrdiff_t>(write));
-        write -= end - place;
-        rows_[--write] = changed_[i];
-        if (i + 1 == added) lastIn = write;
-        firstIn = write;
-        end = place;
+    for (int record : followed_) {
+        if (record > 0 && static_cast<std::size_t>(record) < marks_.size())
+            marks_[static_cast<std::size_t>(record)] = 0;
     }
+    followed_.clear();
+    return range;
+}
 
-    // Above the first row out or in, nothing moved; below the last, nothing
-    // either, unless rows came in that were not there before.
+RowRange PlayersOrder::MoveLastActors(std::size_t oldSize) {
+    // By the last to act first, those who acted since go above all the
+    // others, in the order they come from the player table; descending, below
+    // all, the other way round. The others keep their order: one pass over
+    // the rows takes the movers out and moves the others to their new rows.
+    const std::size_t added = changed_.size();
+    std::size_t removed = 0;
+    for (int record : changed_) removed += static_cast<std::size_t>(record) <= oldSize;
+    const std::size_t size = oldSize - removed + added;
+    std::size_t first = oldSize, last = 0;
     RowRange range;
-    range.first = std::min(firstIn, firstOut);
-    range.last = added == removed ? std::max(lastIn, removed > 0 ? lastOut : 0) : rows_.size() - 1;
+    if (!descending_) {
+        rows_.resize(size);
+        std::size_t write = size;  // from the bottom up; never above the row read
+        for (std::size_t i = oldSize; i-- > 0;) {
+            const int record = rows_[i];
+            const std::uint8_t mark = marks_[static_cast<std::size_t>(record)];
+            if ((mark & kMoves) != 0) {
+                first = std::min(first, i);
+                last = std::max(last, i);
+                continue;
+            }
+            rows_[--write] = record;
+            if ((mark & kFollowed) != 0) found_.emplace_back(record, write);
+        }
+        for (std::size_t j = 0; j < added; ++j) {
+            rows_[j] = changed_[j];
+            if ((marks_[static_cast<std::size_t>(changed_[j])] & kFollowed) != 0)
+                found_.emplace_back(changed_[j], j);
+        }
+        range.first = 0;
+        range.last = added == removed ? std::max(last, added - 1) : size - 1;
+        return range;
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < oldSize; ++i) {
+        const int record = rows_[i];
+        const std::uint8_t mark = marks_[static_cast<std::size_t>(record)];
+        if ((mark & kMoves) != 0) {
+            first = std::min(first, i);
+            continue;
+        }
+        if ((mark & kFollowed) != 0) found_.emplace_back(record, kept);
+        rows_[kept++] = record;
+    }
+    rows_.resize(size);
+    for (std::size_t j = 0; j < added; ++j) {
+        const int record = changed_[added - 1 - j];
+        rows_[kept + j] = record;
+        if ((marks_[static_cast<std::size_t>(record)] & kFollowed) != 0)
+            found_.emplace_back(record, kept + j);
+    }
+    range.first = std::min(first, kept);
+    range.last = size - 1;
     return range;
 }
 

@@ -68,11 +68,30 @@ void frmPlayers::Form_QueryUnload() {
 void frmPlayers::Refresh() {
     if (!shown_ || order_.UpToDate(players_)) return;
     const Selection selection = TakeSelection();
+    // The update finds the selected players' rows on its way.
+    std::vector<int> followed;
+    if (!selection.all) followed = selection.records;
+    if (selection.focus) followed.push_back(*selection.focus);
+    order_.Follow(std::move(followed));
     const std::size_t before = order_.Size();
     const std::optional<RowRange> touched = order_.Update(players_);
     if (!touched) return;
     if (order_.Size() != before) window_.SetRowCount(order_.Size());
-    PutSelection(selection);
+    if (selection.any) {
+        const std::vector<std::optional<std::size_t>>& found = order_.FollowedRows();
+        std::vector<std::size_t> rows;
+        if (selection.all) {
+            rows.resize(order_.Size());
+            std::iota(rows.begin(), rows.end(), std::size_t{0});
+        } else {
+            rows.reserve(selection.records.size());
+            for (std::size_t i = 0; i < selection.records.size(); ++i) {
+                if (found[i]) rows.push_back(*found[i]);
+            }
+            std::sort(rows.begin(), rows.end());
+        }
+        window_.SetSelectedRows(rows, selection.focus ? found.back() : std::nullopt);
+    }
     RedrawInView(touched->first, touched->last);
 }
 

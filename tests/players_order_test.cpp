@@ -151,11 +151,28 @@ TEST(PlayersOrder, UpdatesGiveTheOrderOfAWholeSort) {
                 const std::vector<int> before = Rows(order);
                 // Most ticks a few actions, some none, some many.
                 const int actions = tick % 7 == 3 ? 0 : (tick % 5 == 0 ? 400 : 1 + rng() % 30);
+                // Some records followed through the update: a few at random, a
+                // record twice, one that acts now, one that is not in the order.
+                std::vector<int> followed;
+                for (int f = 0; f < 1 + tick % 6; ++f)
+                    followed.push_back(1 + static_cast<int>(rng() % before.size()));
+                followed.push_back(followed.front());
                 for (int a = 0; a < actions; ++a) RandomAction(players, rng, 40);
+                followed.push_back(players.UpperBound());
+                followed.push_back(players.UpperBound() + 1);
+                order.Follow(followed);
                 const std::optional<RowRange> touched = order.Update(players);
                 EXPECT_TRUE(order.UpToDate(players));
                 const std::vector<int> after = Rows(order);
                 ASSERT_EQ(after, ModelOrder(players, column, descending)) << "tick " << tick;
+                ASSERT_EQ(order.FollowedRows().size(), followed.size());
+                for (std::size_t f = 0; f < followed.size(); ++f) {
+                    const auto at = std::find(after.begin(), after.end(), followed[f]);
+                    const std::optional<std::size_t> row =
+                        at == after.end() ? std::nullopt
+                                          : std::optional<std::size_t>(at - after.begin());
+                    ASSERT_EQ(order.FollowedRows()[f], row) << "record " << followed[f];
+                }
                 if (actions == 0) {
                     EXPECT_FALSE(touched);
                     continue;
