@@ -359,7 +359,7 @@ private:
         constexpr std::size_t kRankingItems = 11;  // 169.txt, the separator, 1 to 9 opponents
         constexpr std::size_t kWatchAnother = kRankingItems + 2;
         constexpr std::size_t kStopOthers = kRankingItems + 3;
-        constexpr std::size_t kTypedItem = kStopOthers + 2;  // below the notes' separator
+        constexpr std::size_t kTypedItem = kStopOthers + 2;   // below the notes' separator
         constexpr std::size_t kPlayersItem = kTypedItem + 2;  // below the players' separator
         const std::size_t choice = item >= 4 ? kTypedItem : kRankingItems + item;
         desk.menuChoices.push_back(choice);
