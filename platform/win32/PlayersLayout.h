@@ -10,16 +10,18 @@
 
 namespace kibbo::win32 {
 
-// The columns' widths in pixels at 96 DPI, left to right (the columns of
-// app/frmPlayers.h): room for a long name, a table's number, rates such as
-// "100%" and counts of five digits.
-inline constexpr std::array<int, 11> kPlayersColumnWidths96{150, 50, 56, 52, 52, 48,
-                                                            52,  58, 52, 48, 56};
+// The columns' least widths in pixels at 96 DPI, left to right (the columns
+// of app/PlayersCells.h): room for a long name, a table's number, rates such
+// as "100%" and counts of five digits. Most columns are wider, for their
+// titles and the sort mark.
+inline constexpr std::array<int, 11> kPlayersColumnWidths96{150, 44, 48, 48, 48, 44,
+                                                            48,  48, 48, 44, 48};
 // The window shows this many rows at its first show.
 inline constexpr int kPlayersRowsShown = 20;
 // The room a header keeps beside its title's text, at 96 DPI: its margins
-// and the sort mark.
-inline constexpr int kHeaderTitleRoom96 = 30;
+// and the sort mark (under Wine 8, "Hands" with its mark took 66 pixels
+// before it was shown whole).
+inline constexpr int kHeaderTitleRoom96 = 40;
 
 // A length in pixels at 96 DPI, at this DPI.
 constexpr int ScaledFrom96(int pixels, int dpi) { return ScaleRounded(pixels, dpi, kDefaultDpi); }

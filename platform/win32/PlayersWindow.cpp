@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/PlayersCells.h"
 #include "app/frmPlayers.h"
 #include "platform/win32/Clipboard.h"
 #include "platform/win32/PlayersLayout.h"
@@ -23,6 +24,9 @@ constexpr DWORD kListStyle =
     WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS;
 constexpr DWORD kListExStyle = WS_EX_CLIENTEDGE;
 constexpr int kIdList = 100;
+// How long after a show without the keyboard the window refuses an
+// activation that no click in it asked for.
+constexpr ULONGLONG kQuietShowMs = 2000;
 
 // The functions of newer systems, where they are.
 template <typename Fn>
@@ -215,6 +219,8 @@ LRESULT Win32PlayersWindow::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return OnCreate();
         case WM_SIZE:
             return OnSize(static_cast<UINT>(wp), LOWORD(lp), HIWORD(lp));
+        case WM_MOUSEACTIVATE:
+            return OnMouseActivate(wp, lp);
         case WM_SETFOCUS:
             return OnSetFocus();
         case WM_NOTIFY:
@@ -254,6 +260,18 @@ LRESULT Win32PlayersWindow::OnSize(UINT kind, int width, int height) {
     if (kind != SIZE_MINIMIZED && list_)
         SetWindowPos(list_, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     return 0;
+}
+
+// Shown without the keyboard, the window may still be offered the focus at
+// once by a window manager that focuses every new window (openbox does: under
+// Wine the new window's user time is the program's last input). Wine asks
+// the window with WM_MOUSEACTIVATE first, as for a click outside its client
+// area; that soon after such a show, only a click in the list activates it.
+LRESULT Win32PlayersWindow::OnMouseActivate(WPARAM wp, LPARAM lp) {
+    const std::optional<QuietShow> shown = quietShow_;
+    quietShow_.reset();
+    if (shown && GetTickCount64() < shown->until && LOWORD(lp) != HTCLIENT) return MA_NOACTIVATE;
+    return DefWindowProcW(hwnd_, WM_MOUSEACTIVATE, wp, lp);
 }
 
 // Activated, the window gives the keyboard to its list.
@@ -423,12 +441,20 @@ POINT Win32PlayersWindow::KeyboardMenuPoint() const {
     return pt;
 }
 
-void Win32PlayersWindow::Show() {
+void Win32PlayersWindow::Show(bool activate) {
     if (!hwnd_ && !Create()) return;
     if (!placed_) {
         Place();
         placed_ = true;
     }
+    if (!activate) {
+        if (IsWindowVisible(hwnd_)) return;  // it stays where it is
+        // Shown behind the window in front, which keeps the keyboard.
+        quietShow_ = QuietShow{GetTickCount64() + kQuietShowMs};
+        ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
+        return;
+    }
+    quietShow_.reset();
     ShowWindow(hwnd_, IsIconic(hwnd_) ? SW_RESTORE : SW_SHOW);
     SetForegroundWindow(hwnd_);
     SetFocus(list_);
@@ -499,7 +525,7 @@ std::optional<std::size_t> Win32PlayersWindow::FocusedRow() {
     return row >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(row)) : std::nullopt;
 }
 
-void Win32PlayersWindow::SetSortMark(std::size_t column, bool descending) {
+void Win32PlayersWindow::SetSortMark(std::optional<std::size_t> column, bool descending) {
     sortColumn_ = column;
     sortDescending_ = descending;
     ApplySortMark();

@@ -58,7 +58,7 @@ public:
     void Destroy();
     HWND Handle() const { return hwnd_; }
 
-    void Show() override;
+    void Show(bool activate) override;
     void Hide() override;
     bool IsShown() override;
     void SetRowCount(std::size_t rows) override;
@@ -70,7 +70,7 @@ public:
                          std::optional<std::size_t> focus) override;
     void SelectAll() override;
     std::optional<std::size_t> FocusedRow() override;
-    void SetSortMark(std::size_t column, bool descending) override;
+    void SetSortMark(std::optional<std::size_t> column, bool descending) override;
     bool CopyText(const std::u16string& text) override;
     std::optional<std::size_t> ShowMenu(const std::vector<MenuItem>& items,
                                         std::optional<Point> at) override;
@@ -81,6 +81,7 @@ private:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
     LRESULT OnCreate();  // -1: the list could not be made
     LRESULT OnSize(UINT kind, int width, int height);
+    LRESULT OnMouseActivate(WPARAM wp, LPARAM lp);
     LRESULT OnSetFocus();
     LRESULT OnNotify(const NMHDR& header, LPARAM lp);
     LRESULT OnContextMenu(HWND from, WPARAM wp, LPARAM lp);
@@ -112,6 +113,12 @@ private:
     frmPlayers* form_ = nullptr;
     PlayersWindowHost* host_ = nullptr;
     bool placed_ = false;  // shown once: it keeps its place from then on
+    // Shown without the keyboard: until when it takes no activation but by
+    // a click in the list.
+    struct QuietShow {
+        ULONGLONG until = 0;
+    };
+    std::optional<QuietShow> quietShow_;
     // Kept for the list until it is made.
     std::size_t rows_ = 0;
     std::optional<std::size_t> sortColumn_;
