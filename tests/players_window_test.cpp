@@ -126,7 +126,9 @@ TEST(PlayersWindow, CopyPutsTheSelectedRowsUnderTheHeaderWithCrLf) {
             }
             EXPECT_EQ(U16ToUtf8(*s.window.clipboard),
                       U16ToUtf8(c.text.empty() ? u"the player's own" : c.text));
-            if (!c.text.empty()) EXPECT_EQ(U16ToUtf8(s.form.CopiedText()), U16ToUtf8(c.text));
+            if (!c.text.empty()) {
+                EXPECT_EQ(U16ToUtf8(s.form.CopiedText()), U16ToUtf8(c.text));
+            }
         }
     }
     // The names as the list shows them: unchanged.
@@ -332,7 +334,9 @@ TEST(PlayersWindow, TheSelectionFollowsItsPlayersWhileRowsMove) {
         EXPECT_EQ(s.window.rows, s.form.Rows());
         EXPECT_EQ(std::count(s.window.calls.begin(), s.window.calls.end(), "SetRowCount"),
                   t.acting.size() == 2 ? 1 : 0);
-        if (t.acting.empty()) EXPECT_TRUE(s.window.calls.empty());
+        if (t.acting.empty()) {
+            EXPECT_TRUE(s.window.calls.empty());
+        }
     }
     EXPECT_EQ(s.Shown().front(), u"New2");
 
