@@ -13,9 +13,11 @@ std::vector<MenuItem> FormMenu::Build(const std::u16string& folder,
     mnuRanking_ = BuildRankingMenu(folder, sRankingPath_, sOwnRanking_, fileExists);
     mnuTables_ = BuildTablesMenu(watched, looking);
     mnuNotes_ = BuildNotesMenu(quiet);
+    mnuPlayers_ = BuildPlayersMenu();
     std::vector<MenuItem> items = mnuRanking_.items;
     items.insert(items.end(), mnuTables_.items.begin(), mnuTables_.items.end());
     items.insert(items.end(), mnuNotes_.items.begin(), mnuNotes_.items.end());
+    items.insert(items.end(), mnuPlayers_.items.begin(), mnuPlayers_.items.end());
     return items;
 }
 
@@ -24,8 +26,11 @@ MenuChoice FormMenu::Choice(std::size_t chosen) const {
         return {MenuChoice::Kind::Ranking, static_cast<std::int16_t>(chosen)};
     const std::size_t tablesItem = chosen - mnuRanking_.items.size();
     if (tablesItem >= mnuTables_.items.size()) {
-        if (tablesItem - mnuTables_.items.size() == mnuNotes_.typedItem)
-            return {MenuChoice::Kind::TypedNotes};
+        const std::size_t notesItem = tablesItem - mnuTables_.items.size();
+        if (notesItem == mnuNotes_.typedItem) return {MenuChoice::Kind::TypedNotes};
+        if (notesItem >= mnuNotes_.items.size() &&
+            notesItem - mnuNotes_.items.size() == mnuPlayers_.playersItem)
+            return {MenuChoice::Kind::Players};
         return {};
     }
     if (mnuTables_.items[tablesItem].greyed) return {};

@@ -1,5 +1,5 @@
-// The window's right-click menu: the rankings, the tables' items and the
-// notes item, one after the other, as last shown; and which ranking file is
+// The window's right-click menu: the rankings, the tables' items, the notes
+// item and the players item, one after the other, as last shown; and which ranking file is
 // in use, which the rankings' items check.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/NotesMenu.h"
+#include "app/PlayersMenu.h"
 #include "app/RankingMenu.h"
 #include "app/TablesMenu.h"
 
@@ -18,7 +19,7 @@ namespace kibbo {
 
 // What an item of the menu chooses.
 struct MenuChoice {
-    enum class Kind { None, Ranking, WatchAnother, StopOthers, TypedNotes };
+    enum class Kind { None, Ranking, WatchAnother, StopOthers, TypedNotes, Players };
     Kind kind = Kind::None;
     std::int16_t rankingIndex = -1;  // for Ranking: the index among the rankings' items
 };
@@ -46,6 +47,7 @@ public:
     const RankingMenu& Rankings() const { return mnuRanking_; }
     const TablesMenu& Tables() const { return mnuTables_; }
     const NotesMenu& Notes() const { return mnuNotes_; }
+    const PlayersMenu& PlayersItems() const { return mnuPlayers_; }
 
 private:
     std::u16string sRankingPath_;  // the ranking file in use
@@ -53,6 +55,7 @@ private:
     RankingMenu mnuRanking_;
     TablesMenu mnuTables_;
     NotesMenu mnuNotes_;
+    PlayersMenu mnuPlayers_;
 };
 
 }  // namespace kibbo

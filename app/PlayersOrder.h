@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "stats/Players.h"
@@ -14,6 +15,11 @@
 namespace kibbo {
 
 enum class PlayersColumn : std::uint8_t;
+
+// A name's character as the Player order and type-to-find compare it: the
+// capitals A to Z and the Latin-1 ones (U+00C0 to U+00DE, less the sign
+// U+00D7) as their small letters, every other character as it is.
+char16_t FoldedLetter(char16_t c);
 
 // The rows that an update touched: first to last, both included.
 struct RowRange {
@@ -42,16 +48,57 @@ public:
     // first time come in, players whose records changed since the last
     // update (or SortBy) move to their place, and the others keep theirs
     // relative to each other. The rows touched, nullopt when nothing changed.
+    // A table of fewer records or actions than the order has seen (one
+    // emptied since) is sorted again whole.
     std::optional<RowRange> Update(const Players& players);
+    // Records whose rows the next Update finds on its way (the players
+    // selected, and the focus row's), at no cost of its own: FollowedRows()
+    // then gives their rows after it, by the same index (nullopt for a
+    // record not in the order).
+    void Follow(std::vector<int> records);
+    const std::vector<std::optional<std::size_t>>& FollowedRows() const { return followedRows_; }
+    // Whether Update would find nothing to do: no action counted since.
+    bool UpToDate(const Players& players) const { return players.LastAction() == seen_; }
 
     std::size_t Size() const { return rows_.size(); }
     int RecordAt(std::size_t row) const { return rows_.at(row); }
     // The rows of the given records, from the top down; records not in the
     // order are left out.
     std::vector<std::size_t> RowsOf(const std::vector<int>& records) const;
+    // The row of one record; nullopt when it is not in the order.
+    std::optional<std::size_t> RowOf(int record) const;
+
+    // What a comparison of two rows reads (by record): the value of the
+    // column sorted by as a fraction, and the last action.
+    struct SortKey {
+        std::uint32_t num = 0, den = 1;
+        std::uint64_t last = 0;
+    };
 
 private:
+    // Update's moves in the order of the last to act first; the rows touched.
+    RowRange MoveLastActors(std::size_t oldSize);
+
     std::vector<int> rows_;  // record numbers, top row first
+    // By record, as of the last update: every comparison reads these (and
+    // the names, by name) instead of the records, which are many times
+    // larger.
+    std::vector<SortKey> keys_;
+    // Update's scratch: a byte per record, kMoves for the records it moves,
+    // kStays for those that changed and keep their place, kFollowed for the
+    // followed (RowsOf's: set for those it looks for); 0 between calls.
+    static constexpr std::uint8_t kMoves = 1, kStays = 2, kFollowed = 4;
+    mutable std::vector<std::uint8_t> marks_;
+    std::vector<int> changed_, moving_;
+    struct Stay {
+        int record;
+        std::size_t keptAt;  // its index among the rows that stayed
+    };
+    std::vector<Stay> stayAt_;         // the changed and followed among them
+    std::vector<std::size_t> places_;  // by moving player: its place among those
+    std::vector<int> followed_;
+    std::vector<std::pair<int, std::size_t>> found_;  // followed record, its row
+    std::vector<std::optional<std::size_t>> followedRows_;
     std::optional<PlayersColumn> column_;
     bool descending_ = false;
     std::uint64_t seen_ = 0;  // Players::LastAction() at the last update

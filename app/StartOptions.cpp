@@ -7,6 +7,7 @@ constexpr char16_t kOpponents[] = u"--opponents";
 constexpr char16_t kRanking[] = u"--ranking";
 constexpr char16_t kTypedNotes[] = u"--typed-notes";
 constexpr char16_t kQuietNotes[] = u"--quiet-notes";
+constexpr char16_t kPlayers[] = u"--players";
 
 UsageError Problem(std::u16string text) { return UsageError{std::move(text)}; }
 
@@ -45,6 +46,11 @@ std::variant<StartOptions, UsageError> ParseStartOptions(const std::vector<std::
                 return Problem(u"Only one of --typed-notes and --quiet-notes\ncan be given.");
             continue;
         }
+        if (name == kPlayers) {
+            if (options.players) return Problem(name + u" can be given only once.");
+            options.players = true;
+            continue;
+        }
         if (name != kOpponents && name != kRanking) return Problem(u"Unknown option: " + name);
         if (chosen) return Problem(u"Only one of --opponents and --ranking\ncan be given.");
         chosen = true;
@@ -75,6 +81,7 @@ std::u16string UsageText() {
     return u"Usage:\n"
            u"kibbo.exe [--opponents N | --ranking FILE]\n"
            u"    [--typed-notes | --quiet-notes]\n"
+           u"    [--players]\n"
            u"kibbo.exe --help\n"
            u"\n"
            u"--opponents N\n"
@@ -91,6 +98,9 @@ std::u16string UsageText() {
            u"--quiet-notes\n"
            u"    write the notes into the notes boxes,\n"
            u"    without the keyboard (the default)\n"
+           u"--players\n"
+           u"    open the players window at start: every\n"
+           u"    player counted, with hands and rates\n"
            u"--help, -h, /?\n"
            u"    show this text\n"
            u"\n"

@@ -1,5 +1,5 @@
-// The options kibbo.exe is started with: which ranking to load, and how the
-// notes windows are filled.
+// The options kibbo.exe is started with: which ranking to load, how the
+// notes windows are filled, and whether the players window opens at start.
 //
 //   kibbo.exe                    the ranking beside the program (169.txt)
 //   kibbo.exe --opponents N      rankings\169-vsN.txt beside the program, N 1 to 9
@@ -7,6 +7,8 @@
 //   kibbo.exe --typed-notes      notes typed into each notes window with the
 //                                keyboard (with either of the above too)
 //   kibbo.exe --quiet-notes      notes filled quietly, as without an option
+//   kibbo.exe --players          the players window open from the start
+//                                (with any of the above too)
 //   kibbo.exe --help (-h, /?)    the usage, alone
 #pragma once
 
@@ -29,6 +31,7 @@ struct StartOptions {
     int opponents = 0;           // --opponents N: 1 to 9; 0 when not given
     std::u16string rankingFile;  // --ranking FILE, as given; empty when not given
     bool typedNotes = false;     // --typed-notes; else filled quietly (--quiet-notes or nothing)
+    bool players = false;        // --players: the players window opens at start
     bool help = false;           // --help, -h or /?, given alone
 };
 

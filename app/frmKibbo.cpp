@@ -28,7 +28,10 @@ private:
 
 frmKibbo::frmKibbo(Desktop desktop, Players& players, TextBox& txtPair, TextBox& txtSuited,
                    TextBox& txtUnSuited)
-    : desktop_(desktop), players_(players), pair_(txtPair, txtSuited, txtUnSuited) {}
+    : desktop_(desktop),
+      players_(players),
+      pair_(txtPair, txtSuited, txtUnSuited),
+      playersForm_(desktop.playersWindow, players) {}
 
 // ---------------------------------------------------------------- start-up
 
@@ -49,6 +52,7 @@ void frmKibbo::Form_Load() {
         return;
     }
     notes_.SetQuiet(!options.typedNotes);
+    playersAtStart_ = options.players;
 
     desktop_.window.MakeTopmost();
     // Bottom edge on the bottom edge of the whole screen (task bar or not),
@@ -77,7 +81,13 @@ void frmKibbo::Form_Load() {
     players_ = Players();
 }
 
-void frmKibbo::Form_Activate() { pair_.Activate(); }
+void frmKibbo::Form_Activate() {
+    // Asked for at start, the players window is shown beside the main
+    // window without the keyboard: the pair box keeps it, so that the first
+    // pair can be typed at once.
+    if (playersAtStart_) playersForm_.Form_Show(false);
+    pair_.Activate();
+}
 
 void frmKibbo::Form_GotFocus() { pair_.Selected(); }
 
@@ -124,6 +134,9 @@ void frmKibbo::Form_ContextMenu(std::optional<Point> ptAt) {
         case MenuChoice::Kind::TypedNotes:
             mnuTypedNotes_Click();
             break;
+        case MenuChoice::Kind::Players:
+            mnuPlayers_Click();
+            break;
         case MenuChoice::Kind::None:
             break;
     }
@@ -134,6 +147,8 @@ void frmKibbo::mnuWatchAnother_Click() { tables_.WatchAnother(desktop_.others); 
 void frmKibbo::mnuStopOthers_Click() { tables_.StopOthers(); }
 
 void frmKibbo::mnuTypedNotes_Click() { notes_.SetQuiet(!notes_.Quiet()); }
+
+void frmKibbo::mnuPlayers_Click() { playersForm_.Form_Show(true); }
 
 void frmKibbo::mnuRanking_Click(std::int16_t Index) {
     const std::u16string path = menu_.RankingFileAt(Index);
@@ -190,7 +205,7 @@ void frmKibbo::Timer1_Timer() {
     const WindowHandle back = notes_.Fill(
         desktop_.others, desktop_.typing, desktop_.quiet,
         [this](std::u16string& theName) { return GetStatString(theName); },
-        [this] { return ownModal_ != 0; }, closed);
+        [this] { return ownModal_ != 0 || playersForm_.MenuOpen(); }, closed);
     if (unloaded_) return;
     if (back != 0 && back == desktop_.window.Handle()) pair_.FocusBack();
     //    The notes windows that the quiet way leaves alone, told.
@@ -198,6 +213,11 @@ void frmKibbo::Timer1_Timer() {
     // 3.-10. Every table's chat, then the look for one more table.
     tables_.Capture(
         desktop_.others, [this](WindowHandle hWnd) { return fWindowText(hWnd); }, players_, closed);
+    // 11. What was counted, in the players window. A tick that ended above
+    //     counted nothing: the capture is where the counts come from, and a
+    //     window gone ends the program.
+    if (unloaded_) return;
+    playersForm_.Refresh();
 }
 
 std::optional<std::u16string> frmKibbo::fWindowText(WindowHandle hWnd) {

@@ -13,6 +13,7 @@
 
 #include "app/FormMenu.h"
 #include "app/PairEntry.h"
+#include "app/frmPlayers.h"
 #include "notes/NotesPass.h"
 #include "platform/Desktop.h"
 #include "platform/OwnWindow.h"
@@ -52,6 +53,8 @@ public:
     // into the notes windows brought to the front and writing them into the
     // notes boxes without the keyboard; the next tick follows the new choice.
     void mnuTypedNotes_Click();
+    // "Players…": the players window opened, in front, with the keyboard.
+    void mnuPlayers_Click();
 
     // Control events.
     // The notice "Not filled: N" clicked: a box names the notes windows that
@@ -61,7 +64,9 @@ public:
     void txtPair_Change();
     void txtPair_GotFocus();
     void Command2_Click(std::int16_t Index);
-    void Timer1_Timer();  // every 1000 ms
+    // Every 1000 ms. Its last step shows what it counted in the players
+    // window, when that is open.
+    void Timer1_Timer();
 
     // The whole text of another program's window, as long as its length
     // query said: a text that shrank before the copy comes back as that
@@ -77,6 +82,9 @@ public:
     const WatchedTables& Tables() const { return tables_; }
     const NotesPass& Notes() const { return notes_; }
     const FormMenu& Menu() const { return menu_; }  // as last shown
+    // The players window's handlers, for its platform layer.
+    frmPlayers& PlayersForm() { return playersForm_; }
+    const frmPlayers& PlayersForm() const { return playersForm_; }
 
     // Test seam: every table keeps `kept` characters of its chat's front and
     // end instead of kSeenKept.
@@ -98,7 +106,9 @@ private:
     FormMenu menu_;
     WatchedTables tables_;
     NotesPass notes_;
-    int ownModal_ = 0;  // of the program's own menus and boxes open now
+    frmPlayers playersForm_;
+    bool playersAtStart_ = false;  // --players: the players window opens at start
+    int ownModal_ = 0;             // of the program's own menus and boxes open now
     bool unloaded_ = false;
 };
 

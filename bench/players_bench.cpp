@@ -1,101 +1,135 @@
-// Counting speed: one RecordAction call on a table of 30,000 players against
-// the same calls on a table of 10 players. The calls rotate over every player
-// of the table with the streets and actions of real hands; a second pair of
-// runs shuffles the order of every round, which defeats the caches.
+// A tick with the players window open against the same tick with it
+// closed: 30,000 players counted, twelve tables watched, and at each tick
+// one player in a hundred acting in the tables' chats (300 action lines,
+// 25 a chat). Open, the tick also brings the window's order up to date, keeps
+// a selection on its players and draws the rows in view again; that must
+// cost little beside the reading and counting every tick does anyway.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <map>
-#include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "RatioReporter.h"
-#include "stats/Players.h"
+#include "support/KibboHarness.h"
 
 namespace {
 
-struct Call {
-    std::u16string_view name, action, street;
+using kibbo::Point;
+using kibbo::WindowHandle;
+
+constexpr std::size_t kTables = 12;
+constexpr int kPlayers = 30000;
+constexpr int kActingPerTick = kPlayers / 100;
+
+std::u16string Widen(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+std::u16string PlayerName(int i) { return Widen("Player" + std::to_string(i)); }
+
+Point ChatPoint(std::size_t i) { return {100 + 100 * static_cast<std::int32_t>(i), 600}; }
+
+enum class Window { Closed, Open, OpenByName, OpenByVpip };
+
+// Kibbo watching twelve tables, with 30,000 players counted at them.
+struct Session {
+    explicit Session(Window window) {
+        for (std::size_t i = 0; i < kTables; ++i) {
+            const WindowHandle table = h.desk.AddTopLevel(u"Table");
+            chats.push_back(h.desk.AddChild(table, u"Dealer: ** Dealing down cards **\r\n"));
+            h.desk.PlaceAt(ChatPoint(i), chats.back());
+        }
+        h.Start();
+        h.desk.pointer = ChatPoint(0);
+        h.Tick();
+        for (std::size_t i = 1; i < kTables; ++i) {
+            h.form.mnuWatchAnother_Click();
+            h.desk.pointer = ChatPoint(i);
+            h.Tick();
+        }
+        // Every player acting in a few hands at one of the tables.
+        for (int round = 0; round < 3; ++round) {
+            for (std::size_t t = 0; t < kTables; ++t) {
+                std::u16string lines = u"Dealer: ** Dealing down cards **\r\n";
+                for (int p = static_cast<int>(t); p < kPlayers; p += static_cast<int>(kTables)) {
+                    lines += u"Dealer: " + PlayerName(p) +
+                             (p % 3 == round ? u" raises to 1.50\r\n" : u" folds\r\n");
+                }
+                h.desk.Window(chats[t]).text += lines;
+            }
+            h.Tick();
+        }
+        kibbo::test::FakePlayersWindow& w = h.desk.playersWindow;
+        w.rowsPerPage = 30;
+        if (window == Window::Closed) return;
+        h.form.mnuPlayers_Click();
+        if (window == Window::OpenByName) h.form.PlayersForm().lvwPlayers_ColumnClick(0);
+        if (window == Window::OpenByVpip) h.form.PlayersForm().lvwPlayers_ColumnClick(3);
+        w.top = 100;
+        w.selected = {3, 500, 20000};
+        w.focus = 500;
+    }
+    // One player in a hundred acts, 25 of them in each chat.
+    void Deal(int tick) {
+        std::vector<std::u16string> lines(kTables, u"Dealer: ** Dealing down cards **\r\n");
+        for (int j = 0; j < kActingPerTick; ++j) {
+            const int p = (tick * kActingPerTick * 7 + j * 97) % kPlayers;
+            lines[static_cast<std::size_t>(j) % kTables] +=
+                u"Dealer: " + PlayerName(p) + (j % 4 == 0 ? u" calls 0.50\r\n" : u" folds\r\n");
+        }
+        for (std::size_t t = 0; t < kTables; ++t) h.desk.Window(chats[t]).text += lines[t];
+    }
+
+    kibbo::test::KibboHarness h;
+    std::vector<WindowHandle> chats;
 };
 
-// A table of players and a long run of calls for it. The names of the calls
-// are copied, in call order, into one text, as the parser takes them from
-// the chat slice.
-struct Workload {
-    kibbo::Players players;
-    std::u16string text;
-    std::vector<Call> calls;
-};
-
-// Chat names: letters, digits and underscores, 7 to 14 characters.
-std::u16string PlayerName(std::mt19937& rng, std::size_t i) {
-    static const char* stems[] = {"Ann_Marie", "PokerFan", "BobTheFish", "cyrus_k",   "DeeLee",
-                                  "xXfishXx",  "MrsMay",   "JackOfAll",  "river_rat", "Gunnar"};
-    const std::string name = stems[rng() % 10] + std::to_string(i);
-    return std::u16string(name.begin(), name.end());
-}
-
-enum class Order { Rotating, Shuffled };
-
-Workload& Table(std::size_t playerCount, Order order) {
-    static std::map<std::pair<std::size_t, Order>, std::unique_ptr<Workload>> cache;
-    auto& slot = cache[{playerCount, order}];
-    if (slot) return *slot;
-    slot = std::make_unique<Workload>();
-    Workload& w = *slot;
-    std::mt19937 rng(5);
-    std::vector<std::u16string> names;
-    for (std::size_t i = 0; i < playerCount; ++i) names.push_back(PlayerName(rng, i));
-    for (const auto& n : names) w.players.RecordAction(n, u"posts", u"preflop");
-
-    static const std::u16string_view streets[] = {u"preflop", u"preflop", u"flop", u"turn",
-                                                  u"river"};
-    static const std::u16string_view actions[] = {u"folds",  u"folds", u"checks", u"calls",
-                                                  u"raises", u"bets",  u"posts"};
-    constexpr std::size_t kCalls = 1 << 16;
-    std::vector<std::size_t> who;
-    std::vector<std::size_t> round(playerCount);
-    for (std::size_t i = 0; i < playerCount; ++i) round[i] = i;
-    while (who.size() < kCalls) {
-        if (order == Order::Shuffled) std::shuffle(round.begin(), round.end(), rng);
-        for (std::size_t i : round) who.push_back(i);
+void Ticks(benchmark::State& state, Window window) {
+    Session s(window);
+    if (s.h.form.Tables().Count() != kTables || s.h.players.UpperBound() != kPlayers) {
+        state.SkipWithError("setup failed: not every table watched or player counted");
+        return;
     }
-    who.resize(kCalls);
-    std::vector<std::size_t> offsets;
-    for (std::size_t i : who) {
-        offsets.push_back(w.text.size());
-        w.text += names[i];
+    if (window != Window::Closed && s.h.form.PlayersForm().Rows() != kPlayers) {
+        state.SkipWithError("setup failed: the window does not show every player");
+        return;
     }
-    for (std::size_t k = 0; k < kCalls; ++k) {
-        const std::u16string_view name(w.text.data() + offsets[k], names[who[k]].size());
-        w.calls.push_back({name, actions[rng() % 7], streets[rng() % 5]});
-    }
-    return w;
-}
-
-void BM_RecordAction(benchmark::State& state) {
-    Workload& w = Table(static_cast<std::size_t>(state.range(0)), Order(state.range(1)));
-    std::size_t i = 0;
+    int tick = 0;
     for (auto _ : state) {
-        const Call& c = w.calls[i];
-        w.players.RecordAction(c.name, c.action, c.street);
-        i = (i + 1) & (w.calls.size() - 1);
+        state.PauseTiming();
+        s.Deal(tick++);
+        s.h.desk.calls.clear();
+        s.h.desk.playersWindow.calls.clear();
+        s.h.desk.playersWindow.redrawn.clear();
+        state.ResumeTiming();
+        s.h.Tick();
     }
-    if (w.players.UpperBound() != state.range(0)) state.SkipWithError("table changed size");
+    const std::uint64_t counted = s.h.players.LastAction();
+    state.counters["actions"] = static_cast<double>(counted);
+    if (window != Window::Closed && s.h.desk.playersWindow.rows != kPlayers)
+        state.SkipWithError("the window lost rows");
 }
-// Args: players in the table, then 0 for calls rotating over the players in
-// table order, 1 for every round of the rotation in a new random order.
-BENCHMARK(BM_RecordAction)->Args({10, 0})->Args({30000, 0})->Args({10, 1})->Args({30000, 1});
+
+void BM_TickClosed(benchmark::State& state) { Ticks(state, Window::Closed); }
+void BM_TickOpen(benchmark::State& state) { Ticks(state, Window::Open); }
+void BM_TickOpenByName(benchmark::State& state) { Ticks(state, Window::OpenByName); }
+void BM_TickOpenByVpip(benchmark::State& state) { Ticks(state, Window::OpenByVpip); }
+// As many ticks each, so that every chat grows by as much during the run;
+// the median of five runs.
+BENCHMARK(BM_TickClosed)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5);
+BENCHMARK(BM_TickOpen)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5);
+BENCHMARK(BM_TickOpenByName)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5);
+BENCHMARK(BM_TickOpenByVpip)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     return kibbo::bench::RunAndPrintRatios(argc, argv, [](const kibbo::bench::RatioReporter& r) {
-        r.PrintRatio("RecordAction 30000/10 players", "BM_RecordAction/30000/0",
-                     "BM_RecordAction/10/0", 2);
-        r.PrintRatio("RecordAction 30000/10 players, shuffled rounds", "BM_RecordAction/30000/1",
-                     "BM_RecordAction/10/1", 0);
+        const std::string closed = "BM_TickClosed/iterations:100/repeats:5";
+        r.PrintRatio("a tick, players window open/closed (30,000 players, 1 in 100 acting)",
+                     "BM_TickOpen/iterations:100/repeats:5", closed, 1.2);
+        // Sorted by a column, for information: by name the players who act
+        // keep their rows; by VPIP each moves by a binary search.
+        r.PrintRatio("a tick, players window open by name/closed",
+                     "BM_TickOpenByName/iterations:100/repeats:5", closed, 0);
+        r.PrintRatio("a tick, players window open by VPIP/closed",
+                     "BM_TickOpenByVpip/iterations:100/repeats:5", closed, 0);
     });
 }

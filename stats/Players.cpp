@@ -56,7 +56,9 @@ std::uint32_t TagOf(std::size_t hash) {
 
 }  // namespace
 
-Players::Players() : records_(1), slots_(16) { Place(HashOf(u""), 0); }
+Players::Players() : records_(1), slots_(16), newer_(1, -1), older_(1, -1) {
+    Place(HashOf(u""), 0);
+}
 
 Players Players::WithRecordLimitForTesting(int maxRecords) {
     Players players;
@@ -93,6 +95,8 @@ int Players::RecordAction(std::u16string_view sName, std::u16string_view sAction
         PlayerStats added;
         added.Name = std::u16string(sName);
         records_.push_back(std::move(added));
+        newer_.push_back(-1);
+        older_.push_back(-1);
         if (records_.size() * 2 > slots_.size()) {
             slots_.assign(slots_.size() * 2, Slot{});
             for (std::size_t r = 0; r < records_.size(); ++r) {
@@ -105,12 +109,26 @@ int Players::RecordAction(std::u16string_view sName, std::u16string_view sAction
     PlayerStats& record = records_[static_cast<std::size_t>(number)];
     record.LastTable = table;
     record.LastAction = ++lastAction_;
+    if (number != newest_ && number != 0) MoveToFront(number);
     const int row = StreetRow(sStreet);
     const int column = ActionColumn(sAction);
     if (row < 0 || column < 0) return number;
     std::int16_t& counter = record.*kCounters[row][column];
     if (counter < kCounterMax) ++counter;
     return number;
+}
+
+void Players::MoveToFront(int number) {
+    const auto n = static_cast<std::size_t>(number);
+    const std::int32_t newer = newer_[n], older = older_[n];
+    // Out of its place, if it had one (a record new to the list has none:
+    // no newer record and none older, and it is not the newest).
+    if (newer >= 0) older_[static_cast<std::size_t>(newer)] = older;
+    if (older >= 0) newer_[static_cast<std::size_t>(older)] = newer;
+    newer_[n] = -1;
+    older_[n] = newest_;
+    if (newest_ >= 0) newer_[static_cast<std::size_t>(newest_)] = number;
+    newest_ = number;
 }
 
 void Players::CountHand(int number, HandNews news) {

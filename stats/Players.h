@@ -105,11 +105,27 @@ private:
     // Puts record into the first empty slot from hash on.
     void Place(std::size_t hash, int record);
 
+    // Makes record `number` the newest in the recency list.
+    void MoveToFront(int number);
+
     std::vector<PlayerStats> records_;
     std::vector<Slot> slots_;
+    // The recency list: every record whose player acted, the last to act
+    // first, linked by record number (-1 ends it either way); the
+    // placeholder record 0 is never in it. By record, like records_.
+    std::vector<std::int32_t> newer_, older_;
+    std::int32_t newest_ = -1;
     int maxRecords_ = kMaxRecords;
     std::uint64_t lastAction_ = 0;
 };
+
+template <class F>
+void Players::ForEachChangedSince(std::uint64_t since, F&& f) const {
+    for (std::int32_t r = newest_; r > 0; r = older_[static_cast<std::size_t>(r)]) {
+        if (records_[static_cast<std::size_t>(r)].LastAction <= since) return;
+        f(static_cast<int>(r));
+    }
+}
 
 // The five-line preflop summary of a player. Drops the last character of
 // theName (the caller's copy changes), then summarises the first record with

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,89 @@ TEST(Players, LoweredRecordLimitKeepsTheFullTablesRules) {
     copy = players;  // a copy keeps the limit
     copy.RecordAction(u"Ed", u"calls", u"flop");
     EXPECT_EQ(copy.UpperBound(), 3);
+}
+
+// The records changed since an action: the last to act first, each once,
+// never the placeholder, none that has not acted since.
+TEST(Players, ChangedSinceAnActionListsTheLastToActFirst) {
+    struct Case {
+        const char* what;
+        std::vector<std::u16string> actors;  // one action each, in order
+        std::uint64_t since;
+        std::vector<std::u16string> changed;  // expected, by name, in order
+    };
+    const Case cases[] = {
+        {"nothing counted", {}, 0, {}},
+        {"one player", {u"Ann"}, 0, {u"Ann"}},
+        {"in the order of their last actions", {u"Ann", u"Bob", u"Cy"}, 0, {u"Cy", u"Bob", u"Ann"}},
+        {"a player acting again moves to the front",
+         {u"Ann", u"Bob", u"Cy", u"Ann"},
+         0,
+         {u"Ann", u"Cy", u"Bob"}},
+        {"the newest acting again stays in front",
+         {u"Ann", u"Bob", u"Bob", u"Bob"},
+         0,
+         {u"Bob", u"Ann"}},
+        {"the oldest moved to the front",
+         {u"Ann", u"Bob", u"Cy", u"Dee", u"Ann"},
+         3,
+         {u"Ann", u"Dee"}},
+        {"one from the middle", {u"Ann", u"Bob", u"Cy", u"Bob"}, 3, {u"Bob"}},
+        {"since the last action: none", {u"Ann", u"Bob"}, 2, {}},
+        {"since an action whose player acted again",
+         {u"Ann", u"Bob", u"Ann", u"Cy"},
+         1,
+         {u"Cy", u"Ann", u"Bob"}},
+        {"the placeholder's actions count, but it is never listed",
+         {u"Ann", u"", u"Bob", u""},
+         0,
+         {u"Bob", u"Ann"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Players players;
+        for (const std::u16string& name : c.actors) players.RecordAction(name, u"calls", u"flop");
+        ASSERT_EQ(players.LastAction(), c.actors.size()) << "setup failed";
+        std::vector<std::u16string> changed;
+        players.ForEachChangedSince(
+            c.since, [&](int number) { changed.push_back(players.Record(number).Name); });
+        EXPECT_EQ(changed, c.changed);
+    }
+}
+
+// Many players acting at random, asked at random moments: the records listed
+// are those a log of the actions says acted after the moment, by their last
+// actions, newest first.
+TEST(Players, ChangedSinceMatchesALogOfTheActions) {
+    Players players = Players::WithRecordLimitForTesting(400);  // full before the end
+    std::vector<std::u16string> log;  // the actor of action n at log[n - 1]
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 300; ++round) {
+        const int actions = static_cast<int>(next() % 40);
+        for (int a = 0; a < actions; ++a) {
+            // Mostly a few regulars, now and then someone new.
+            const std::uint32_t who = next() % 8 == 0 ? next() % 100000 : next() % 30;
+            const std::u16string name = u"p" + Utf8ToU16(std::to_string(who));
+            if (players.RecordAction(name, u"raises", u"preflop") >= 0) log.push_back(name);
+        }
+        ASSERT_EQ(players.LastAction(), log.size()) << "setup failed: the log lost an action";
+        const std::uint64_t since = log.empty() ? 0 : next() % (log.size() + 1);
+        std::vector<std::u16string> expected;
+        for (std::size_t n = log.size(); n > since; --n) {
+            const std::u16string& name = log[n - 1];
+            if (std::find(expected.begin(), expected.end(), name) == expected.end())
+                expected.push_back(name);
+        }
+        std::vector<std::u16string> changed;
+        players.ForEachChangedSince(
+            since, [&](int number) { changed.push_back(players.Record(number).Name); });
+        ASSERT_EQ(changed, expected) << "round " << round << ", since " << since;
+    }
+    EXPECT_EQ(players.UpperBound(), 399) << "the table never filled";
 }
 
 // Counts for one player, applied through RecordAction.

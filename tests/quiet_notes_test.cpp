@@ -526,7 +526,9 @@ TEST(QuietNotes, WindowsLeftAloneAreShownAsNotFilledWhileTheyAreOpen) {
     q.h.Tick();
     ASSERT_EQ(q.h.desk.notice, u"Not filled: 1") << "setup failed";
     q.h.form.Form_ContextMenu(Point{5, 5});  // closed without a choice: the items
-    q.h.desk.menuChoices.push_back(q.h.desk.menus.back().items.size() - 1);
+    q.h.desk.menuChoices.push_back(q.h.form.Menu().Rankings().items.size() +
+                                   q.h.form.Menu().Tables().items.size() +
+                                   q.h.form.Menu().Notes().typedItem);
     q.h.form.Form_ContextMenu(Point{5, 5});
     ASSERT_FALSE(q.h.form.Notes().Quiet()) << "setup failed: the typed way was not chosen";
     q.h.Tick();
@@ -565,10 +567,11 @@ TEST(QuietNotes, TheMenuItemSwitchesTheWayFromTheNextTick) {
     auto chooseTyped = [&](bool expectChecked) {
         h.form.Form_ContextMenu(Point{5, 5});
         const std::vector<MenuItem>& items = h.desk.menus.back().items;
-        // After the tables' items, behind a separator of its own.
+        // After the tables' items, behind a separator of its own; the
+        // players' item follows it.
         const std::size_t tablesEnd =
             h.form.Menu().Rankings().items.size() + h.form.Menu().Tables().items.size();
-        ASSERT_EQ(items.size(), tablesEnd + 2);
+        ASSERT_EQ(items.size(), tablesEnd + 2 + h.form.Menu().PlayersItems().items.size());
         EXPECT_EQ(items[tablesEnd - 1].text, u"Stop watching the other tables");
         EXPECT_TRUE(items[tablesEnd].separator);
         const MenuItem& item = items[tablesEnd + 1];
@@ -576,8 +579,8 @@ TEST(QuietNotes, TheMenuItemSwitchesTheWayFromTheNextTick) {
         ASSERT_TRUE(item.accessKey);
         EXPECT_EQ(item.text[*item.accessKey], u'T');
         // No other item is chosen by T.
-        for (std::size_t i = 0; i < tablesEnd + 1; ++i) {
-            if (!items[i].accessKey) continue;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i == tablesEnd + 1 || !items[i].accessKey) continue;
             const char16_t key = items[i].text[*items[i].accessKey];
             EXPECT_NE(key == u't' ? u'T' : key, u'T') << U16ToUtf8(items[i].text);
         }
@@ -613,7 +616,11 @@ TEST(QuietNotes, TheMenuItemSwitchesTheWayFromTheNextTick) {
 
     // The last menu shows the way now in use.
     h.form.Form_ContextMenu(Point{5, 5});
-    EXPECT_FALSE(h.desk.menus.back().items.back().checked);
+    const std::size_t typedItem = h.form.Menu().Rankings().items.size() +
+                                  h.form.Menu().Tables().items.size() +
+                                  h.form.Menu().Notes().typedItem;
+    ASSERT_EQ(h.desk.menus.back().items.at(typedItem).text, u"Type notes with the keyboard");
+    EXPECT_FALSE(h.desk.menus.back().items.at(typedItem).checked);
 }
 
 }  // namespace

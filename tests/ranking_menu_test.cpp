@@ -66,10 +66,12 @@ constexpr std::size_t kItemVs8 = 9;  // 169.txt, separator, 1 .. 8
 TEST(RankingMenu, ItemsTopToBottomGreyedWhereTheFileIsMissingAndTheDefaultChecked) {
     MenuScene s({3, 9});
     s.Choose(std::nullopt);
-    // The rankings; the tables' items and the notes' item follow them.
+    // The rankings; the tables' items, the notes' item and the players' item
+    // follow them.
     const std::vector<MenuItem>& all = s.LastMenu();
-    const std::size_t after =
-        s.h.form.Menu().Tables().items.size() + s.h.form.Menu().Notes().items.size();
+    const std::size_t after = s.h.form.Menu().Tables().items.size() +
+                              s.h.form.Menu().Notes().items.size() +
+                              s.h.form.Menu().PlayersItems().items.size();
     ASSERT_EQ(all.size(), s.h.form.Menu().Rankings().items.size() + after);
     const std::vector<MenuItem> items(all.begin(), all.end() - static_cast<std::ptrdiff_t>(after));
     EXPECT_EQ(Texts(items), (std::vector<std::u16string>{

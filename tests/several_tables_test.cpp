@@ -251,9 +251,11 @@ TEST(SeveralTables, TheMenuShowsTheCountAndTheLookingAndStopsEither) {
         return s.h.desk.menus.back().items;
     }();
     // The tables' items come after the rankings, behind a separator, and
-    // before the notes' item.
-    ASSERT_GE(oneTable.size(), 4u + s.h.form.Menu().Notes().items.size());
-    const std::size_t sep = oneTable.size() - 4 - s.h.form.Menu().Notes().items.size();
+    // before the notes' item and the players' item.
+    const std::size_t after =
+        s.h.form.Menu().Notes().items.size() + s.h.form.Menu().PlayersItems().items.size();
+    ASSERT_GE(oneTable.size(), 4u + after);
+    const std::size_t sep = oneTable.size() - 4 - after;
     EXPECT_TRUE(oneTable[sep].separator);
     EXPECT_EQ(oneTable[sep - 1].text, u"9 opponents");
     EXPECT_TRUE(oneTable[sep + 1].greyed);

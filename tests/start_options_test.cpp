@@ -22,6 +22,7 @@ TEST(StartOptions, ParsesTheOptionsOrNamesTheProblem) {
         std::u16string problem;  // non-empty: the usage error's exact problem
         bool typed = false;      // --typed-notes, expected when accepted
         bool help = false;       // a help option alone, expected when accepted
+        bool players = false;    // --players, expected when accepted
     };
     const Case cases[] = {
         {{}, 0, u"", u""},
@@ -87,6 +88,23 @@ TEST(StartOptions, ParsesTheOptionsOrNamesTheProblem) {
         {{u"--typed-notes=1"}, 0, u"", u"Unknown option: --typed-notes=1"},
         {{u"--ranking", u"--typed-notes"}, 0, u"", u"--ranking needs a value."},
         {{u"--Typed-notes"}, 0, u"", u"Unknown option: --Typed-notes"},
+        // The players window at start: with any of the others, once.
+        {{u"--players"}, 0, u"", u"", false, false, true},
+        {{u"--players", u"--typed-notes", u"--opponents", u"3"}, 3, u"", u"", true, false, true},
+        {{u"--ranking", u"r.txt", u"--players"}, 0, u"r.txt", u"", false, false, true},
+        {{u"--quiet-notes", u"--players"}, 0, u"", u"", false, false, true},
+        {{u"--players", u"--players"}, 0, u"", u"--players can be given only once."},
+        {{u"--players", u"--ranking", u"r.txt", u"--players"},
+         0,
+         u"",
+         u"--players can be given only once."},
+        {{u"--ranking", u"--players"}, 0, u"", u"--ranking needs a value."},
+        {{u"--opponents", u"--players"}, 0, u"", u"--opponents needs a value."},
+        {{u"--players", u"yes"}, 0, u"", u"Unknown option: yes"},
+        {{u"--players=1"}, 0, u"", u"Unknown option: --players=1"},
+        {{u"--Players"}, 0, u"", u"Unknown option: --Players"},
+        {{u"--player"}, 0, u"", u"Unknown option: --player"},
+        {{u"--players", u"-h"}, 0, u"", u"-h cannot be given with other options."},
         // Help: alone, in any of its three spellings.
         {{u"--help"}, 0, u"", u"", false, true},
         {{u"-h"}, 0, u"", u"", false, true},
@@ -110,6 +128,7 @@ TEST(StartOptions, ParsesTheOptionsOrNamesTheProblem) {
             EXPECT_EQ(o.rankingFile, c.file);
             EXPECT_EQ(o.typedNotes, c.typed);
             EXPECT_EQ(o.help, c.help);
+            EXPECT_EQ(o.players, c.players);
         } else {
             ASSERT_TRUE(std::holds_alternative<UsageError>(parsed));
             EXPECT_EQ(U16ToUtf8(std::get<UsageError>(parsed).problem), U16ToUtf8(c.problem));
@@ -148,6 +167,8 @@ TEST(StartOptions, HelpAndBadOptionsShowTheBoxAndEndBeforeAnythingStarts) {
         {{u"--quiet-notes", u"--opponents", u"5", u"--quiet-notes"},
          u"--quiet-notes can be given only once.",
          2},
+        {{u"--players", u"--players"}, u"--players can be given only once.", 2},
+        {{u"--players", u"--help"}, u"--help cannot be given with other options.", 2},
     };
     for (const Case& c : cases) {
         std::string shown;
@@ -195,7 +216,7 @@ TEST(StartOptions, TheUsageNamesEveryOptionAndBreaksOnlyBetweenOptions) {
     // Every option heads a line of its own, with its value, and is
     // explained on the lines below it.
     for (const std::u16string_view head : {u"--opponents N", u"--ranking FILE", u"--typed-notes",
-                                           u"--quiet-notes", u"--help, -h, /?"}) {
+                                           u"--quiet-notes", u"--players", u"--help, -h, /?"}) {
         SCOPED_TRACE(U16ToUtf8(std::u16string(head)));
         const auto at = std::find(lines.begin(), lines.end(), head);
         ASSERT_NE(at, lines.end());
@@ -205,6 +226,7 @@ TEST(StartOptions, TheUsageNamesEveryOptionAndBreaksOnlyBetweenOptions) {
     // The synopsis: each bracket, with the options in it, on one line.
     EXPECT_NE(lineWith(u"[--opponents N | --ranking FILE]"), lines.end());
     EXPECT_NE(lineWith(u"[--typed-notes | --quiet-notes]"), lines.end());
+    EXPECT_NE(lineWith(u"[--players]"), lines.end());
     EXPECT_NE(lineWith(u"kibbo.exe --help"), lines.end());
     // --quiet-notes is the default, said in what explains it.
     const auto quiet = std::find(lines.begin(), lines.end(), u"--quiet-notes");
@@ -222,6 +244,7 @@ TEST(StartOptions, TheUsageNamesEveryOptionAndBreaksOnlyBetweenOptions) {
                                                   {u"--opponents", u"5", u"--ranking", u"x"},
                                                   {u"--typed-notes", u"--quiet-notes"},
                                                   {u"--typed-notes", u"--typed-notes"},
+                                                  {u"--players", u"--players"},
                                                   {u"--quiet-notes", u"--help"},
                                                   {u"--ranking"},
                                                   {u"--opponents=5"}}) {
@@ -263,7 +286,9 @@ TEST(StartOptions, TheWayNotesAreFilledAtStartAndTheMenuItemThatShowsIt) {
         EXPECT_TRUE(h.desk.messageBoxes.empty());
         EXPECT_EQ(h.form.Notes().Quiet(), c.quiet);
         h.form.Form_ContextMenu(Point{1, 1});
-        const MenuItem& last = h.desk.menus.back().items.back();
+        const std::vector<MenuItem>& items = h.desk.menus.back().items;
+        const MenuItem& last =
+            items.at(items.size() - 1 - h.form.Menu().PlayersItems().items.size());
         EXPECT_EQ(last.text, u"Type notes with the keyboard");
         EXPECT_EQ(last.checked, !c.quiet);
     }
@@ -324,9 +349,11 @@ TEST(StartOptions, AnOptionLoadsItsFileAndTheMenuChecksIt) {
         h.form.Form_ContextMenu(Point{10, 10});
         ASSERT_EQ(h.desk.menus.size(), 1u);
         const std::vector<MenuItem>& items = h.desk.menus[0].items;
-        // The rankings, then the tables' items and the notes' item.
+        // The rankings, then the tables' items, the notes' item and the
+        // players' item.
         ASSERT_EQ(items.size(), (c.extraItem ? 12u : 11u) + h.form.Menu().Tables().items.size() +
-                                    h.form.Menu().Notes().items.size());
+                                    h.form.Menu().Notes().items.size() +
+                                    h.form.Menu().PlayersItems().items.size());
         EXPECT_EQ(std::count_if(items.begin(), items.end(), [](auto& i) { return i.checked; }), 1);
         const auto checked =
             std::find_if(items.begin(), items.end(), [](auto& i) { return i.checked; });

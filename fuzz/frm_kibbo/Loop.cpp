@@ -359,16 +359,20 @@ private:
         constexpr std::size_t kRankingItems = 11;  // 169.txt, the separator, 1 to 9 opponents
         constexpr std::size_t kWatchAnother = kRankingItems + 2;
         constexpr std::size_t kStopOthers = kRankingItems + 3;
-        constexpr std::size_t kTypedItem = kStopOthers + 2;  // below the notes' separator
+        constexpr std::size_t kTypedItem = kStopOthers + 2;   // below the notes' separator
+        constexpr std::size_t kPlayersItem = kTypedItem + 2;  // below the players' separator
         const std::size_t choice = item >= 4 ? kTypedItem : kRankingItems + item;
         desk.menuChoices.push_back(choice);
         form.ContextMenu(Point{1, 1});
         const std::vector<MenuItem>& items = desk.menus.back().items;
-        FUZZ_CHECK(items.size() == kTypedItem + 1 && items[kRankingItems].separator &&
+        FUZZ_CHECK(items.size() == kPlayersItem + 1 && items[kRankingItems].separator &&
                        items[kWatchAnother].text == u"Watch another table" &&
                        items[kTypedItem - 1].separator &&
-                       items[kTypedItem].text == u"Type notes with the keyboard",
-                   "setup failed: the menu's tables and notes items are not where expected");
+                       items[kTypedItem].text == u"Type notes with the keyboard" &&
+                       items[kPlayersItem - 1].separator &&
+                       items[kPlayersItem].text == u"Players\u2026",
+                   "setup failed: the menu's tables, notes and players items are not where "
+                   "expected");
         FUZZ_CHECK(items[kTypedItem].checked == !quiet,
                    "\"Type notes with the keyboard\" is checked otherwise than the way notes "
                    "are filled");

@@ -67,9 +67,12 @@ MainWindow::MainWindow(HINSTANCE instance)
       lastPairText_(kControls[0].text) {
     // A text set by code reaches the change check even if the EDIT did not notify.
     txtPair_.OnSetText([this] { OnPairMaybeChanged(txtPair_.Handle()); });
+    platform_.PlayersWin().Bind(form_.PlayersForm(), *this);
 }
 
 MainWindow::~MainWindow() {
+    // Before its handlers go with form_.
+    platform_.PlayersWin().Destroy();
     if (hwnd_) DestroyWindow(hwnd_);
     for (HFONT font : fonts_)
         if (font) DeleteObject(font);
@@ -238,7 +241,7 @@ LRESULT CALLBACK MainWindow::TextBoxProc(HWND edit, UINT msg, WPARAM wp, LPARAM 
 // on the title bar (which keeps the system menu), or Shift+F10 / the menu key.
 LRESULT MainWindow::OnContextMenu(HWND from, WPARAM wp, LPARAM lp) {
     if (FromKeyboard(lp)) {
-        OpenMenu(std::nullopt);
+        OpenMenu([this] { form_.Form_ContextMenu(std::nullopt); });
         return 0;
     }
     const bool textBox =
@@ -247,7 +250,7 @@ LRESULT MainWindow::OnContextMenu(HWND from, WPARAM wp, LPARAM lp) {
     if (from == hwnd_ && SendMessageW(hwnd_, WM_NCHITTEST, 0, lp) != HTCLIENT)
         return DefWindowProcW(hwnd_, WM_CONTEXTMENU, wp, lp);
     const Point pt{static_cast<std::int16_t>(LOWORD(lp)), static_cast<std::int16_t>(HIWORD(lp))};
-    OpenMenu(pt);
+    OpenMenu([this, pt] { form_.Form_ContextMenu(pt); });
     return 0;
 }
 
@@ -256,24 +259,28 @@ LRESULT MainWindow::OnContextMenu(HWND from, WPARAM wp, LPARAM lp) {
 // closed. So it opens once the tick has returned; until then the keys and
 // clicks stay queued for it, and no notes window is brought to the front
 // (ModalLoop).
-void MainWindow::OpenMenu(std::optional<Point> at) {
+void MainWindow::OpenMenu(std::function<void()> open) {
     if (inTick_) {
-        if (!awaitedMenu_) awaitedMenu_ = MenuRequest{at};
+        if (!awaitedMenu_) awaitedMenu_ = std::move(open);
         modalLoops_.Awaited(true);
         return;
     }
-    Guarded([&] { form_.Form_ContextMenu(at); });
+    Guarded(open);
 }
 
 LRESULT MainWindow::OnOpenAwaitedMenu() {
     if (!awaitedMenu_) return 0;
-    const std::optional<Point> at = awaitedMenu_->at;
-    awaitedMenu_.reset();
+    std::function<void()> open = std::move(awaitedMenu_);
+    awaitedMenu_ = nullptr;
     // The menu's own loop takes over from here: nothing pumps in between.
     modalLoops_.Awaited(false);
-    OpenMenu(at);
+    OpenMenu(std::move(open));
     return 0;
 }
+
+void MainWindow::RunHandler(const std::function<void()>& handler) { Guarded(handler); }
+
+void MainWindow::RunMenuHandler(std::function<void()> handler) { OpenMenu(std::move(handler)); }
 
 // A single-line EDIT notifies a change even when its text is set to the text
 // it already holds; only a real change reaches txtPair_Change. The last text is
@@ -355,6 +362,7 @@ LRESULT MainWindow::OnClose() {
 LRESULT MainWindow::OnDestroy() {
     KillTimer(hwnd_, kTimerId);
     form_.Form_Unload();
+    platform_.PlayersWin().Destroy();  // it goes with the program's window
     PostQuitMessage(platform_.ExitCode());
     return 0;
 }

@@ -3,22 +3,25 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "app/frmKibbo.h"
 #include "platform/win32/Layout.h"
 #include "platform/win32/ModalLoop.h"
+#include "platform/win32/PlayersWindow.h"
 #include "platform/win32/RunAndPump.h"
 #include "platform/win32/StopFlag.h"
 #include "platform/win32/Win32Platform.h"
 
 namespace kibbo::win32 {
 
-class MainWindow {
+// It runs the players window's handlers too, on its thread, under its guard.
+class MainWindow : private PlayersWindowHost {
 public:
     explicit MainWindow(HINSTANCE instance);
-    ~MainWindow();
+    ~MainWindow() override;
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
@@ -40,8 +43,9 @@ private:
     // (Shift+F10, the menu key) they pass the context menu on to the window.
     static LRESULT CALLBACK TextBoxProc(HWND edit, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
                                         DWORD_PTR data);
-    // The menu opens at once, or once the tick that waits now has returned.
-    void OpenMenu(std::optional<Point> at);
+    // A menu (this window's or the players window's, by the handler that
+    // opens it) opens at once, or once the tick that waits now has returned.
+    void OpenMenu(std::function<void()> open);
     LRESULT OnOpenAwaitedMenu();
     LRESULT OnTimer(UINT_PTR id);
     LRESULT OnActivate(UINT state, bool minimized, WPARAM wp, LPARAM lp);
@@ -61,6 +65,9 @@ private:
     // with the error's message, as an unexpected failure should.
     template <typename F>
     void Guarded(F&& handler);
+    // The players window's handlers, as this window's own.
+    void RunHandler(const std::function<void()>& handler) override;
+    void RunMenuHandler(std::function<void()> handler) override;
     [[noreturn]] void Fail(int number, const std::u16string& description);
 
     HINSTANCE instance_;
@@ -83,11 +90,9 @@ private:
     bool restoringFocus_ = false;   // giving the focus back on activation
     bool inTick_ = false;           // Timer1_Timer is running
     bool failed_ = false;           // an error's message is shown; the program ends after it
-    // The menu asked for while a tick waited: it opens when the tick returns.
-    struct MenuRequest {
-        std::optional<Point> at;
-    };
-    std::optional<MenuRequest> awaitedMenu_;
+    // The menu asked for while a tick waited, by the handler that opens it:
+    // it opens when the tick returns.
+    std::function<void()> awaitedMenu_;
 };
 
 }  // namespace kibbo::win32

@@ -1,5 +1,7 @@
-// The platform's pop-up menu: made from the items, shown where it was asked
-// for, and destroyed once a choice was made or the menu was closed.
+// The pop-up menus of the program's windows, and where the main window's
+// opens.
+#include "platform/win32/PopupMenu.h"
+
 #include "platform/win32/ModalLoop.h"
 #include "platform/win32/Win32Platform.h"
 
@@ -21,8 +23,8 @@ std::u16string Literal(const std::u16string& text, std::optional<std::size_t> ac
 
 }  // namespace
 
-std::optional<std::size_t> Win32OwnWindow::ShowMenu(const std::vector<MenuItem>& items,
-                                                    std::optional<Point> at) {
+std::optional<std::size_t> TrackOwnMenu(HWND owner, const std::vector<MenuItem>& items, POINT at,
+                                        ModalLoops& loops) {
     HMENU menu = CreatePopupMenu();
     if (!menu) return std::nullopt;
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -36,7 +38,17 @@ std::optional<std::size_t> Win32OwnWindow::ShowMenu(const std::vector<MenuItem>&
         const std::u16string text = Literal(item.text, item.accessKey);
         AppendMenuW(menu, flags, i + 1, Wide(text));  // 0 is "no choice"
     }
+    ModalLoop modal(loops);
+    const UINT command = static_cast<UINT>(TrackPopupMenuEx(
+        menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, at.x,
+        at.y, owner, nullptr));
+    DestroyMenu(menu);
+    if (command == 0 || command > items.size()) return std::nullopt;
+    return command - 1;
+}
 
+std::optional<std::size_t> Win32OwnWindow::ShowMenu(const std::vector<MenuItem>& items,
+                                                    std::optional<Point> at) {
     POINT pt{};
     if (at) {
         pt = {at->x, at->y};
@@ -44,13 +56,7 @@ std::optional<std::size_t> Win32OwnWindow::ShowMenu(const std::vector<MenuItem>&
         // From the keyboard: at the top-left corner of the window's client area.
         ClientToScreen(window_, &pt);
     }
-    ModalLoop modal(loops_);
-    const UINT command = static_cast<UINT>(TrackPopupMenuEx(
-        menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, pt.x,
-        pt.y, window_, nullptr));
-    DestroyMenu(menu);
-    if (command == 0 || command > items.size()) return std::nullopt;
-    return command - 1;
+    return TrackOwnMenu(window_, items, pt, loops_);
 }
 
 }  // namespace kibbo::win32

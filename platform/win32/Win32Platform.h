@@ -1,6 +1,7 @@
 // The pieces of the desktop (platform/Desktop.h) on the Win32 API, one class
-// each: the program's own window and its text boxes, its start-up reads, and
-// the calls that read, type into and write into other programs' windows.
+// each: the program's own window and its text boxes, its start-up reads, the
+// calls that read, type into and write into other programs' windows, and
+// the players window (PlayersWindow.h).
 #pragma once
 
 #include <functional>
@@ -14,6 +15,7 @@
 #include "platform/StartUp.h"
 #include "platform/WindowsAtPoints.h"
 #include "platform/win32/ModalLoop.h"
+#include "platform/win32/PlayersWindow.h"
 #include "platform/win32/RunAndPump.h"
 #include "platform/win32/StopFlag.h"
 #include "platform/win32/WindowsApi.h"
@@ -159,7 +161,11 @@ public:
     // thread, the flag it raises when it closes and the thread that waits on
     // other programs for it; all three outlive the platform.
     Win32Platform(ModalLoops& loops, const StopFlag& stop, HelperThread& helper)
-        : window_(loops), others_(helper), typing_(loops, stop, helper), quiet_(helper) {}
+        : window_(loops),
+          others_(helper),
+          typing_(loops, stop, helper),
+          quiet_(helper),
+          playersWindow_(loops) {}
     Win32Platform(const Win32Platform&) = delete;
     Win32Platform& operator=(const Win32Platform&) = delete;
 
@@ -168,8 +174,11 @@ public:
         others_.Attach(window);
         typing_.Attach(window);
         quiet_.Attach(window);
+        playersWindow_.AttachMain(window);
     }
-    Desktop AsDesktop() { return {window_, startUp_, others_, typing_, quiet_}; }
+    Desktop AsDesktop() { return {window_, startUp_, others_, typing_, quiet_, playersWindow_}; }
+    // The players window, for the main window to bind it to its handlers.
+    Win32PlayersWindow& PlayersWin() { return playersWindow_; }
 
     // The window's DPI (96 when it cannot be read).
     static int DpiOf(HWND window) { return Win32OwnWindow::DpiOf(window); }
@@ -182,6 +191,7 @@ private:
     Win32OtherWindows others_;
     Win32NotesTyping typing_;
     Win32QuietWriting quiet_;
+    Win32PlayersWindow playersWindow_;
 };
 
 }  // namespace kibbo::win32

@@ -19,6 +19,7 @@
 #include "platform/OwnWindow.h"
 #include "platform/QuietWriting.h"
 #include "platform/StartUp.h"
+#include "support/FakePlayersWindow.h"
 #include "typing/TypingWay.h"
 
 namespace kibbo::test {
@@ -133,7 +134,11 @@ class FakeDesktop : public OwnWindow,
                     public QuietWriting {
 public:
     // All the pieces, as the program's window is handed them.
-    Desktop AsDesktop() { return {*this, *this, *this, *this, *this}; }
+    Desktop AsDesktop() { return {*this, *this, *this, *this, *this, playersWindow}; }
+
+    // The players window: a piece of its own, with its own record of calls
+    // (its menu and the main window's are different menus).
+    FakePlayersWindow playersWindow;
 
     // --- scene ---
     WindowHandle AddTopLevel(std::u16string title, std::u16string text = {});
