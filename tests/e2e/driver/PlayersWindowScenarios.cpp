@@ -68,14 +68,21 @@ bool DealAndRest(Watched& w, int hands, PlayersModel& model) {
     return true;
 }
 
+// A copied line shown with its tabs as \t.
+std::string ShownLine(const std::wstring& line) {
+    std::wstring v;
+    for (wchar_t c : line) v += c == L'\t' ? std::wstring(L"\\t") : std::wstring(1, c);
+    return Shown(v);
+}
+
 // Where the copy and the expected text first part, both texts shown.
 std::string FirstDifference(const std::wstring& got, const std::wstring& want) {
     const std::vector<std::wstring> g = LinesOf(got), w = LinesOf(want);
     for (size_t i = 0; i < std::max(g.size(), w.size()); ++i) {
         if (i < g.size() && i < w.size() && g[i] == w[i]) continue;
         const std::string which = i == 0 ? "the header line" : "row " + std::to_string(i);
-        return "; " + which + " differs: copied " + (i < g.size() ? Shown(g[i]) : "nothing") +
-               ", expected " + (i < w.size() ? Shown(w[i]) : "nothing");
+        return "; " + which + " differs: copied " + (i < g.size() ? ShownLine(g[i]) : "nothing") +
+               ", expected " + (i < w.size() ? ShownLine(w[i]) : "nothing");
     }
     return "; the same lines, other line ends: copied " + Shown(got, 200) + ", expected " +
            Shown(want, 200);
@@ -148,7 +155,7 @@ bool CopyByVpip(const PlayersView& view, const PlayersModel& model, bool descend
         const std::wstring name = lines[i].substr(0, lines[i].find(L'\t'));
         const std::optional<PlayerRow> row = model.Find(name);
         if (!row || !names.insert(name).second) {
-            problem = "; row " + std::to_string(i) + " " + Shown(lines[i]) +
+            problem = "; row " + std::to_string(i) + " " + ShownLine(lines[i]) +
                       (row ? " names a player twice" : " names no player of the logs");
             break;
         }
