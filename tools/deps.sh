@@ -4,8 +4,9 @@
 KIBBO_PACKAGES=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev python3)
 # The Windows side: the cross compiler, Wine to run kibbo.exe and the demo
 # table, a headless X server, a small window manager and X tools (openbox,
-# xdotool, xsetroot, xprop), and ImageMagick for screenshots.
-KIBBO_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64 xvfb imagemagick openbox xdotool x11-xserver-utils x11-utils)
+# xdotool, xsetroot, xprop, and xclip, which reads the clipboard as X programs
+# see it), and ImageMagick for screenshots.
+KIBBO_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64 xvfb imagemagick openbox xdotool x11-xserver-utils x11-utils xclip)
 # The fuzz targets: clang with libFuzzer and the sanitizers' runtime.
 KIBBO_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # make format.

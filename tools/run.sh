@@ -10,7 +10,8 @@
 # window, and saves the pictures of the player's guide: Kibbo's window at
 # twice its size, its right-click menu at twice its size while it watches one
 # table, then, with a second table opened and added through "Watch another
-# table", the menu while it watches two, and the whole screen. Each menu
+# table", the menu while it watches two, the whole screen, and the players
+# window opened from the menu with both tables' players in it. Each menu
 # picture is cropped to the menu's own window (its X window's rectangle and a
 # small margin) and stamped with the state it was taken in and the menu's
 # items as the program builds them (tests/readme/menu_pictures.py, which
@@ -231,4 +232,24 @@ echo "  kibbo-menu-tables-2x.png   its menu while it watches two tables, at twic
 
 import -window root -define png:exclude-chunks=date,time "$out/kibbo-demo.png"
 echo "  kibbo-demo.png             the whole screen: Kibbo, two tables and a notes window"
-echo "The guide's pictures are these: cp $out/kibbo-{demo,notes-quiet,window-2x,menu-2x,menu-tables-2x}.png docs/"
+
+# The players window, opened as a player opens it (P in the menu), once a
+# tick has shown the players of both tables in it.
+players_title='^Kibbo – players at a glance$'
+players_win() { xdotool search --onlyvisible --name "$players_title" 2>/dev/null | head -1; }
+players_open() { [ -n "$(players_win)" ]; }
+open_menu >/dev/null || {
+    echo "Kibbo's menu did not open for its players window" >&2
+    exit 1
+}
+xdotool key p
+if ! poll 10 players_open; then
+    echo "The players window did not open: no picture of it" >&2
+    exit 1
+fi
+sleep 2.5
+import -window "$(players_win)" -frame "$out/shot.png"
+convert "$out/shot.png" -define png:exclude-chunks=date,time "$out/kibbo-players.png"
+rm -f "$out/shot.png"
+echo "  kibbo-players.png          the players window: the players of both tables, the last to act first"
+echo "The guide's pictures are these: cp $out/kibbo-{demo,notes-quiet,window-2x,menu-2x,menu-tables-2x,players}.png docs/"

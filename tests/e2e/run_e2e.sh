@@ -37,7 +37,7 @@ case $cmd in
 setup)
     wm=$(desktop_wm)
     [ "${1:-}" = --bare ] && wm=none
-    for tool in cmake x86_64-w64-mingw32-g++ wine wineboot wineserver setarch Xvfb xdotool; do need "$tool"; done
+    for tool in cmake x86_64-w64-mingw32-g++ wine wineboot wineserver setarch Xvfb xdotool xclip; do need "$tool"; done
     [ "$wm" = none ] || need "$wm"
     "$0" cleanup "$state" >/dev/null 2>&1 || true  # leftovers of an interrupted run
     (cd "$src" && cmake --preset windows >/dev/null && cmake --build --preset windows -j "$(nproc)")

@@ -233,6 +233,23 @@ int DpiOf(HWND h) {
     return dpi;
 }
 
+std::optional<std::wstring> ClipboardText() {
+    // Another program (the one that just copied) may hold it open a moment.
+    if (!WaitFor(
+            1000, [] { return OpenClipboard(nullptr) != FALSE; }, 10))
+        return std::nullopt;
+    std::optional<std::wstring> text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            const size_t most = GlobalSize(data) / sizeof(wchar_t);
+            text = std::wstring(chars, std::find(chars, chars + most, L'\0'));
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
 // ---------------------------------------------------------------- the Unix side
 
 bool RunUnix(const std::string& command, std::string* output, int timeoutMs) {
@@ -298,6 +315,12 @@ bool ReadWholeFile(const std::wstring& path, std::string* bytes) {
     while (ReadFile(f, buf, sizeof buf, &got, nullptr) && got) bytes->append(buf, got);
     CloseHandle(f);
     return true;
+}
+
+std::optional<std::wstring> XClipboardText() {
+    std::string bytes;
+    if (!RunUnix("xclip -o -selection clipboard", &bytes, 10000)) return std::nullopt;
+    return Wide(bytes);
 }
 
 bool XdoTool(const std::string& args) { return RunUnix("xdotool " + args, nullptr, 10000); }

@@ -117,6 +117,9 @@ POINT Center(HWND h);
 HWND FocusOf(HWND top);
 std::pair<int, int> Selection(HWND edit);
 int DpiOf(HWND h);
+// The clipboard's Unicode text, as the window system holds it; nullopt when
+// it holds none or cannot be opened within a second.
+std::optional<std::wstring> ClipboardText();
 
 // ---------------------------------------------------------------- the Unix side
 
@@ -126,6 +129,11 @@ int DpiOf(HWND h);
 bool RunUnix(const std::string& command, std::string* output, int timeoutMs);
 // A whole file, also one of /proc that reports no size.
 bool ReadWholeFile(const std::wstring& path, std::string* bytes);
+// The X server's clipboard (the CLIPBOARD selection) as another X program
+// reads it, by `xclip -o`: Wine hands the Windows clipboard's text to X
+// programs with LF line ends. nullopt when xclip fails (no text on it, or no
+// xclip).
+std::optional<std::wstring> XClipboardText();
 
 // Runs `xdotool ARGS` on the display the driver runs on, as a person's input
 // would arrive: through the X server, to whatever window the pointer or the

@@ -10,6 +10,7 @@
 #include "EditorScenarios.h"
 #include "Expected.h"
 #include "NotesWayScenarios.h"
+#include "PlayersWindowScenarios.h"
 #include "Programs.h"
 #include "RankingScenarios.h"
 #include "Soak.h"
@@ -393,6 +394,7 @@ const std::map<std::wstring, Scenario>& Scenarios() {
         AddEditorScenarios(table);
         AddDealerLinesScenarios(table);
         AddNotesWayScenarios(table);
+        AddPlayersWindowScenarios(table);
         return table;
     }();
     return all;
