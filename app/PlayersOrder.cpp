@@ -125,13 +125,15 @@ std::optional<RowRange> PlayersOrder::Update(const Players& players) {
         return range;
     }
 
-    // Every changed player moves, with its new key.
+    // Every changed player moves; by a number, with its new key (by the
+    // last to act first, where they go needs none).
     marks_.resize(static_cast<std::size_t>(players.UpperBound()) + 1);
-    keys_.resize(marks_.size());
+    for (int record : changed_) marks_[static_cast<std::size_t>(record)] |= kMoves;
     movers_.clear();
-    for (int record : changed_) {
-        marks_[static_cast<std::size_t>(record)] |= kMoves;
-        movers_.push_back({PlayersKeyOf(column_, players.Record(record)), record});
+    if (column_) {
+        keys_.resize(marks_.size());
+        for (int record : changed_)
+            movers_.push_back({PlayersKeyOf(column_, players.Record(record)), record});
     }
     for (int record : followed_) {
         if (record > 0 && static_cast<std::size_t>(record) < marks_.size())
@@ -333,19 +335,16 @@ RowRange PlayersOrder::MoveLastActors(std::size_t oldSize) {
     if (!descending_) {
         rows_.resize(size);
         std::size_t write = size;  // from the bottom up; never above the row read
-        int* const rows = rows_.data();
-        const std::uint8_t* const marks = marks_.data();
         for (std::size_t i = oldSize; i-- > 0;) {
-            const int record = rows[i];
-            const std::uint8_t mark = marks[static_cast<std::size_t>(record)];
-            if ((mark & kMoves) != 0) [[unlikely]] {
+            const int record = rows_[i];
+            const std::uint8_t mark = marks_[static_cast<std::size_t>(record)];
+            if ((mark & kMoves) != 0) {
                 first = std::min(first, i);
                 last = std::max(last, i);
                 continue;
             }
-            rows[--write] = record;
-            if ((mark & kFollowed) != 0) [[unlikely]]
-                found_.emplace_back(record, write);
+            rows_[--write] = record;
+            if ((mark & kFollowed) != 0) found_.emplace_back(record, write);
         }
         for (std::size_t j = 0; j < added; ++j) {
             rows_[j] = changed_[j];

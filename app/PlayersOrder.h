@@ -92,9 +92,9 @@ private:
     void IndexRows(std::size_t from);
 
     std::vector<int> rows_;  // record numbers, top row first
-    // By record, as of the last update (sorted by the last to act first or
-    // a number): every comparison reads these instead of the records, which
-    // are many times larger.
+    // By record: the keys as of the last update, sorted by a number (by the
+    // last to act first, only SortBy's): every comparison reads these
+    // instead of the records, which are many times larger.
     std::vector<PlayersKey> keys_;
     // Sorted by a number: the code of each row's player, by row, so that
     // finding where players go reads contiguous memory.
