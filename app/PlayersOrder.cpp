@@ -1,142 +1,89 @@
 #include "app/PlayersOrder.h"
 
 #include <algorithm>
-#include <string_view>
+#include <array>
+#include <numeric>
 
 #include "app/PlayersCells.h"
-#include "stats/Rates.h"
 
 namespace kibbo {
 namespace {
 
-// -1, 0, 1 as a is below, equal to or above b.
-template <class T>
-int Compare(T a, T b) {
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
-
-int CompareNames(std::u16string_view a, std::u16string_view b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        if (const int c = Compare(FoldedLetter(a[i]), FoldedLetter(b[i])); c != 0) return c;
+// Sorts items by code(item), keeping the order of items with equal codes:
+// a radix sort, a byte at a time from the lowest (skipping the bytes that
+// all codes share), whose cost does not depend on guessing a comparison's
+// outcome as a comparison sort's does.
+template <class T, class Code>
+void StableSortByCode(std::vector<T>& items, std::vector<T>& scratch, Code code) {
+    scratch.resize(items.size());
+    for (int shift = 0; shift < 64; shift += 8) {
+        std::array<std::size_t, 256> count{};
+        for (const T& item : items) ++count[(code(item) >> shift) & 0xFF];
+        if (std::find(count.begin(), count.end(), items.size()) != count.end()) continue;
+        std::size_t sum = 0;
+        for (std::size_t& c : count) sum += std::exchange(c, sum);
+        for (const T& item : items) scratch[count[(code(item) >> shift) & 0xFF]++] = item;
+        items.swap(scratch);
     }
-    if (const int c = Compare(a.size(), b.size()); c != 0) return c;
-    return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
 }
-
-// The value a column sorts a player by, as a fraction num / den: whole
-// numbers over 1; VPIP and PFR their hands over all hands, 0 / 0 for none;
-// AF the bets and raises over the calls after the flop, 0 / 0 for no rate and
-// n / 0 for bets without calls. Ranks: 0 / 0 lowest, then the fractions by
-// their exact value, then n / 0.
-PlayersOrder::SortKey KeyOf(std::optional<PlayersColumn> column, const PlayerStats& p) {
-    PlayersOrder::SortKey key;
-    key.last = p.LastAction;
-    const auto whole = [&key](std::uint32_t value) {
-        key.num = value;
-        key.den = 1;
-    };
-    const auto share = [&key](std::uint32_t part, std::uint32_t hands) {
-        key.num = hands == 0 ? 0 : part;
-        key.den = hands;
-    };
-    if (!column) return key;
-    switch (*column) {
-        case PlayersColumn::Player:
-            break;  // by name
-        case PlayersColumn::Table:
-            whole(p.LastTable);
-            break;
-        case PlayersColumn::Hands:
-            whole(p.Hands);
-            break;
-        case PlayersColumn::Vpip:
-            share(p.VpipHands, p.Hands);
-            break;
-        case PlayersColumn::Pfr:
-            share(p.PfrHands, p.Hands);
-            break;
-        case PlayersColumn::Af:
-            // At most 6 x 32767 and 3 x 32767.
-            key.num = static_cast<std::uint32_t>(PostflopBetsAndRaises(p));
-            key.den = static_cast<std::uint32_t>(PostflopCalls(p));
-            break;
-        case PlayersColumn::Folds:
-            whole(static_cast<std::uint32_t>(p.PreflopFolds));
-            break;
-        case PlayersColumn::Checks:
-            whole(static_cast<std::uint32_t>(p.PreflopChecks));
-            break;
-        case PlayersColumn::Calls:
-            whole(static_cast<std::uint32_t>(p.PreflopCalls));
-            break;
-        case PlayersColumn::Bets:
-            whole(static_cast<std::uint32_t>(p.PreflopBets));
-            break;
-        case PlayersColumn::Raises:
-            whole(static_cast<std::uint32_t>(p.PreflopRaises));
-            break;
-    }
-    return key;
-}
-
-int CompareValues(const PlayersOrder::SortKey& a, const PlayersOrder::SortKey& b) {
-    const auto rank = [](const PlayersOrder::SortKey& k) {
-        return k.den != 0 ? 1 : (k.num == 0 ? 0 : 2);
-    };
-    const int rankA = rank(a), rankB = rank(b);
-    if (rankA != rankB || rankA != 1) return Compare(rankA, rankB);
-    // Each product below 2^64.
-    return Compare(std::uint64_t{a.num} * b.den, std::uint64_t{b.num} * a.den);
-}
-
-// Whether record x goes above record y: the column's order, then the last to
-// act first, then (for records that never acted) the lower number; all of it
-// reversed when descending. Reads the keys alone, and the names by name.
-class Above {
-public:
-    Above(const Players& players, const std::vector<PlayersOrder::SortKey>& keys,
-          std::optional<PlayersColumn> column, bool descending)
-        : players_(players),
-          keys_(keys),
-          byName_(column == PlayersColumn::Player),
-          descending_(descending) {}
-    bool operator()(int x, int y) const {
-        const PlayersOrder::SortKey& a = keys_[static_cast<std::size_t>(x)];
-        const PlayersOrder::SortKey& b = keys_[static_cast<std::size_t>(y)];
-        int c = byName_ ? CompareNames(players_.Record(x).Name, players_.Record(y).Name)
-                        : CompareValues(a, b);
-        if (c == 0) c = Compare(b.last, a.last);
-        if (c == 0) c = Compare(x, y);
-        return descending_ ? c > 0 : c < 0;
-    }
-
-private:
-    const Players& players_;
-    const std::vector<PlayersOrder::SortKey>& keys_;
-    bool byName_;
-    bool descending_;
-};
 
 }  // namespace
 
-char16_t FoldedLetter(char16_t c) {
-    if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c + 32);
-    if (c >= u'\u00C0' && c <= u'\u00DE' && c != u'\u00D7') return static_cast<char16_t>(c + 32);
-    return c;
+// ---------------------------------------------------------------- comparing players
+
+bool PlayersOrder::ByName() const { return column_ == PlayersColumn::Player; }
+
+bool PlayersOrder::Above(const PlayersKey& a, int x, const PlayersKey& b, int y) const {
+    const QuickOrder order =
+        descending_ ? QuickOrderOf(b.sort, a.sort) : QuickOrderOf(a.sort, b.sort);
+    if (order.decided) [[likely]]
+        return order.above;
+    const int c = CompareKeys(
+        a.sort, x, b.sort, y, [&]() -> const PlayersKey& { return a; },
+        [&]() -> const PlayersKey& { return b; });
+    return descending_ ? c > 0 : c < 0;
 }
+
+bool PlayersOrder::AboveByName(int x, int y, const Players& players) const {
+    const PlayerStats& a = players.Record(x);
+    const PlayerStats& b = players.Record(y);
+    int c = CompareNames(a.Name, b.Name);
+    // Never for two players, whose names differ; the order stays total.
+    if (c == 0)
+        c = static_cast<int>(a.LastAction < b.LastAction) -
+            static_cast<int>(a.LastAction > b.LastAction);
+    if (c == 0) c = static_cast<int>(x > y) - static_cast<int>(x < y);
+    return descending_ ? c > 0 : c < 0;
+}
+
+// ---------------------------------------------------------------- sorting whole
 
 void PlayersOrder::SortBy(std::optional<PlayersColumn> column, bool descending,
                           const Players& players) {
     column_ = column;
     descending_ = descending;
     rows_.resize(static_cast<std::size_t>(players.UpperBound()));
-    keys_.resize(rows_.size() + 1);
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        rows_[i] = static_cast<int>(i) + 1;
-        keys_[i + 1] = KeyOf(column_, players.Record(rows_[i]));
+    std::iota(rows_.begin(), rows_.end(), 1);
+    if (ByName()) {
+        std::sort(rows_.begin(), rows_.end(),
+                  [&](int x, int y) { return AboveByName(x, y, players); });
+        keys_.clear();
+        rowCodes_.clear();
+        IndexRows(0);
+    } else {
+        keys_.resize(rows_.size() + 1);
+        for (int record : rows_) {
+            keys_[static_cast<std::size_t>(record)] = PlayersKeyOf(column_, players.Record(record));
+        }
+        std::sort(rows_.begin(), rows_.end(), [this](int x, int y) {
+            return Above(keys_[static_cast<std::size_t>(x)], x, keys_[static_cast<std::size_t>(y)],
+                         y);
+        });
+        // By a number only: the last to act first needs no codes.
+        rowCodes_.resize(column_ ? rows_.size() : 0);
+        for (std::size_t i = 0; i < rowCodes_.size(); ++i)
+            rowCodes_[i] = keys_[static_cast<std::size_t>(rows_[i])].sort.code;
     }
-    std::sort(rows_.begin(), rows_.end(), Above(players, keys_, column_, descending_));
     seen_ = players.LastAction();
 }
 
@@ -145,18 +92,22 @@ void PlayersOrder::Follow(std::vector<int> records) {
     followedRows_.clear();
 }
 
+// ---------------------------------------------------------------- updating
+
 std::optional<RowRange> PlayersOrder::Update(const Players& players) {
     followedRows_.assign(followed_.size(), std::nullopt);
-    if (players.LastAction() == seen_) {
+    const auto findFollowedOneByOne = [this] {
         for (std::size_t f = 0; f < followed_.size(); ++f) followedRows_[f] = RowOf(followed_[f]);
         followed_.clear();
+    };
+    if (players.LastAction() == seen_) {
+        findFollowedOneByOne();
         return std::nullopt;
     }
     const std::size_t oldSize = rows_.size();
     if (players.LastAction() < seen_ || static_cast<std::size_t>(players.UpperBound()) < oldSize) {
         SortBy(column_, descending_, players);
-        for (std::size_t f = 0; f < followed_.size(); ++f) followedRows_[f] = RowOf(followed_[f]);
-        followed_.clear();
+        findFollowedOneByOne();
         if (rows_.empty() && oldSize == 0) return std::nullopt;
         return RowRange{0, std::max(rows_.size(), oldSize) - 1};
     }
@@ -164,111 +115,34 @@ std::optional<RowRange> PlayersOrder::Update(const Players& players) {
     players.ForEachChangedSince(seen_, [this](int record) { changed_.push_back(record); });
     seen_ = players.LastAction();
     if (changed_.empty()) {
-        for (std::size_t f = 0; f < followed_.size(); ++f) followedRows_[f] = RowOf(followed_[f]);
-        followed_.clear();
+        findFollowedOneByOne();
         return std::nullopt;
     }
+    if (ByName()) {
+        // The index gives every row of note without a pass.
+        const RowRange range = UpdateByName(players);
+        findFollowedOneByOne();
+        return range;
+    }
 
-    // Which rows move: every changed player's, but by name only a new
-    // player's (names never change, and no two are equal, so a player who
-    // acted keeps their place among the others).
-    const bool byName = column_ == PlayersColumn::Player;
+    // Every changed player moves; by a number, with its new key (by the
+    // last to act first, where they go needs none).
     marks_.resize(static_cast<std::size_t>(players.UpperBound()) + 1);
-    keys_.resize(marks_.size());
-    moving_.clear();
-    for (int record : changed_) {
-        keys_[static_cast<std::size_t>(record)] = KeyOf(column_, players.Record(record));
-        const bool isNew = static_cast<std::size_t>(record) > oldSize;
-        if (!byName || isNew) {
-            marks_[static_cast<std::size_t>(record)] |= kMoves;
-            moving_.push_back(record);
-        } else {
-            marks_[static_cast<std::size_t>(record)] |= kStays;
-        }
+    for (int record : changed_) marks_[static_cast<std::size_t>(record)] |= kMoves;
+    movers_.clear();
+    if (column_) {
+        keys_.resize(marks_.size());
+        for (int record : changed_)
+            movers_.push_back({PlayersKeyOf(column_, players.Record(record)), record});
     }
     for (int record : followed_) {
         if (record > 0 && static_cast<std::size_t>(record) < marks_.size())
             marks_[static_cast<std::size_t>(record)] |= kFollowed;
     }
-
     found_.clear();
-    RowRange range;
-    if (!column_) {
-        range = MoveLastActors(oldSize);
-    } else {
-        // One pass over the rows: the moving ones out, and where the others of
-        // note stand among those that stay (`kept`).
-        std::size_t kept = 0, first = oldSize, last = 0;
-        stayAt_.clear();
-        for (std::size_t i = 0; i < oldSize; ++i) {
-            const int record = rows_[i];
-            const std::uint8_t mark = marks_[static_cast<std::size_t>(record)];
-            if (mark != 0) {
-                if ((mark & (kMoves | kStays)) != 0) {
-                    first = std::min(first, i);
-                    last = std::max(last, i);
-                }
-                if ((mark & kMoves) != 0) continue;
-                stayAt_.push_back({record, kept});
-            }
-            rows_[kept++] = record;
-        }
-        const std::size_t removed = oldSize - kept;
+    const RowRange range = column_ ? MoveByKeys(oldSize) : MoveLastActors(oldSize);
+    for (const Mover& mover : movers_) keys_[static_cast<std::size_t>(mover.record)] = mover.key;
 
-        // The others are still in order, their keys being their own records'.
-        // Each moving player goes in at its place, found by binary search: from
-        // the last one up, the rows below each place move down by the players
-        // that go in above them, a block at a time.
-        const Above above(players, keys_, column_, descending_);
-        std::sort(moving_.begin(), moving_.end(), above);
-        const std::size_t added = moving_.size();
-        places_.resize(added);
-        rows_.resize(kept + added);
-        std::size_t end = kept;            // the unmoved rows end here
-        std::size_t write = kept + added;  // the moved ones start here
-        for (std::size_t i = added; i-- > 0;) {
-            const auto place = static_cast<std::size_t>(
-                std::lower_bound(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(end),
-                                 moving_[i], above) -
-                rows_.begin());
-            std::move_backward(rows_.begin() + static_cast<std::ptrdiff_t>(place),
-                               rows_.begin() + static_cast<std::ptrdiff_t>(end),
-                               rows_.begin() + static_cast<std::ptrdiff_t>(write));
-            write -= end - place;
-            rows_[--write] = moving_[i];
-            places_[i] = place;
-            first = std::min(first, write);
-            last = std::max(last, write);
-            end = place;
-        }
-
-        // Where the rows of note stand now: a row that stayed moved down by the
-        // players that went in at or above its place among the staying.
-        const auto finalRow = [this](std::size_t keptAt) {
-            return keptAt +
-                   static_cast<std::size_t>(
-                       std::upper_bound(places_.begin(), places_.end(), keptAt) - places_.begin());
-        };
-        const auto noteFollowed = [this](int record, std::size_t row) {
-            found_.emplace_back(record, row);
-        };
-        for (const Stay& stay : stayAt_) {
-            const std::uint8_t mark = marks_[static_cast<std::size_t>(stay.record)];
-            const std::size_t row = finalRow(stay.keptAt);
-            if ((mark & kStays) != 0) last = std::max(last, row);
-            if ((mark & kFollowed) != 0) noteFollowed(stay.record, row);
-        }
-        if (!followed_.empty()) {
-            for (std::size_t i = 0; i < added; ++i) {
-                if ((marks_[static_cast<std::size_t>(moving_[i])] & kFollowed) != 0)
-                    noteFollowed(moving_[i], places_[i] + i);
-            }
-        }
-        // Above the first row out, in or changed, nothing moved; below the last,
-        // nothing either, unless rows came in that were not there before.
-        range.first = first;
-        range.last = added == removed ? last : rows_.size() - 1;
-    }
     std::sort(found_.begin(), found_.end());
     for (std::size_t f = 0; f < followed_.size(); ++f) {
         const auto at = std::lower_bound(found_.begin(), found_.end(),
@@ -282,6 +156,169 @@ std::optional<RowRange> PlayersOrder::Update(const Players& players) {
     }
     followed_.clear();
     return range;
+}
+
+RowRange PlayersOrder::UpdateByName(const Players& players) {
+    // Names never change, and no two are equal, so a player who acted keeps
+    // their place among the others: only new players come in.
+    const std::size_t oldSize = rows_.size();
+    movers_.clear();
+    for (int record : changed_) {
+        if (static_cast<std::size_t>(record) > oldSize) movers_.push_back({PlayersKey{}, record});
+    }
+    if (!movers_.empty()) {
+        std::sort(movers_.begin(), movers_.end(), [&](const Mover& a, const Mover& b) {
+            return AboveByName(a.record, b.record, players);
+        });
+        places_.resize(movers_.size());
+        auto from = rows_.begin();
+        for (std::size_t i = 0; i < movers_.size(); ++i) {
+            from = std::partition_point(from, rows_.end(), [&](int row) {
+                return AboveByName(row, movers_[i].record, players);
+            });
+            places_[i] = static_cast<std::size_t>(from - rows_.begin());
+        }
+        InsertMovers(oldSize);
+        IndexRows(places_.front());
+    }
+    RowRange range{rows_.size(), 0};
+    for (int record : changed_) {
+        const std::size_t row = rowOf_[static_cast<std::size_t>(record)];
+        range.first = std::min(range.first, row);
+        range.last = std::max(range.last, row);
+    }
+    // Below the last row that changed, nothing moved, unless rows came in.
+    if (!movers_.empty()) range.last = rows_.size() - 1;
+    return range;
+}
+
+RowRange PlayersOrder::MoveByKeys(std::size_t oldSize) {
+    // One pass over the rows: the moving ones out, and where the followed
+    // among those that stay stand (`kept`).
+    // (Through plain pointers, which the stores cannot be taken to change.)
+    std::size_t kept = 0, first = oldSize, last = 0;
+    stayAt_.clear();
+    int* const rows = rows_.data();
+    std::uint64_t* const codes = rowCodes_.data();
+    const std::uint8_t* const marks = marks_.data();
+    for (std::size_t i = 0; i < oldSize; ++i) {
+        const int record = rows[i];
+        const std::uint8_t mark = marks[static_cast<std::size_t>(record)];
+        if (mark != 0) [[unlikely]] {
+            if ((mark & kMoves) != 0) {
+                first = std::min(first, i);
+                last = std::max(last, i);
+                continue;
+            }
+            stayAt_.push_back({record, kept});
+        }
+        codes[kept] = codes[i];
+        rows[kept++] = record;
+    }
+    const std::size_t removed = oldSize - kept;
+
+    // The others are still in order, their keys being their own records'.
+    SortMovers();
+    PlaceMovers(kept);
+    InsertMovers(kept);
+    const std::size_t added = movers_.size();
+    first = std::min(first, places_.front());
+    last = std::max(last, places_.back() + added - 1);
+
+    // Where the followed rows stand now: a row that stayed moved down by the
+    // players that went in at or above its place among the staying.
+    for (const Stay& stay : stayAt_) {
+        const auto above = std::upper_bound(places_.begin(), places_.end(), stay.keptAt);
+        found_.emplace_back(stay.record,
+                            stay.keptAt + static_cast<std::size_t>(above - places_.begin()));
+    }
+    if (!followed_.empty()) {
+        for (std::size_t i = 0; i < added; ++i) {
+            if ((marks_[static_cast<std::size_t>(movers_[i].record)] & kFollowed) != 0)
+                found_.emplace_back(movers_[i].record, places_[i] + i);
+        }
+    }
+    // Above the first row out or in, nothing moved; below the last, nothing
+    // either, unless rows came in that were not there before.
+    return RowRange{first, added == removed ? last : rows_.size() - 1};
+}
+
+void PlayersOrder::SortMovers() {
+    // They come from the player table the last to act first, which is their
+    // order among equal values: sorted by the code alone, keeping that,
+    // except among equal codes that may stand for different values, which
+    // the whole comparison sorts. Descending, all the other way round.
+    StableSortByCode(movers_, moversScratch_, [](const Mover& m) { return m.key.sort.code; });
+    const auto ascending = [](const Mover& a, const Mover& b) {
+        return CompareKeys(
+                   a.key.sort, a.record, b.key.sort, b.record,
+                   [&]() -> const PlayersKey& { return a.key; },
+                   [&]() -> const PlayersKey& { return b.key; }) < 0;
+    };
+    auto run =
+        std::lower_bound(movers_.begin(), movers_.end(), kInexactCode,
+                         [](const Mover& m, std::uint64_t code) { return m.key.sort.code < code; });
+    while (run != movers_.end()) {
+        const auto end = std::find_if(run, movers_.end(), [&](const Mover& m) {
+            return m.key.sort.code != run->key.sort.code;
+        });
+        std::stable_sort(run, end, ascending);
+        run = end;
+    }
+    if (descending_) std::reverse(movers_.begin(), movers_.end());
+}
+
+void PlayersOrder::PlaceMovers(std::size_t kept) {
+    // One walk down the rows that stayed, as the movers' places come in
+    // their order: a block of rows at a time while the block's last row goes
+    // above the mover, then row by row. It reads the rows' codes in order,
+    // rather than a binary search's many reads all over the order.
+    //
+    // A mover acted after every player who stayed, so among equal values it
+    // goes above them all, descending below: the codes alone tell a place,
+    // but among equal codes that may stand for different values.
+    constexpr std::size_t kBlock = 16;
+    places_.resize(movers_.size());
+    std::size_t at = 0;  // the rows above `at` all go above the mover
+    for (std::size_t i = 0; i < movers_.size(); ++i) {
+        const Mover& mover = movers_[i];
+        const std::uint64_t code = mover.key.sort.code;
+        const auto rowAbove = [&](std::size_t row) {
+            const std::uint64_t rowCode = rowCodes_[row];
+            if (rowCode != code) return descending_ ? rowCode > code : rowCode < code;
+            if (code < kInexactCode) return descending_;
+            const int x = rows_[row];
+            return Above(keys_[static_cast<std::size_t>(x)], x, mover.key, mover.record);
+        };
+        while (at + kBlock <= kept && rowAbove(at + kBlock - 1)) at += kBlock;
+        const std::size_t end = std::min(kept, at + kBlock - 1);
+        while (at < end && rowAbove(at)) ++at;
+        places_[i] = at;
+    }
+}
+
+void PlayersOrder::InsertMovers(std::size_t kept) {
+    // From the last mover up: the rows below its place move down by the
+    // players that go in above them, then it goes in.
+    const bool coded = !ByName();  // by a number
+    const std::size_t added = movers_.size();
+    rows_.resize(kept + added);
+    if (coded) rowCodes_.resize(rows_.size());
+    std::size_t end = kept;            // the unmoved rows end here
+    std::size_t write = kept + added;  // the moved ones start here
+    for (std::size_t i = added; i-- > 0;) {
+        const auto from = static_cast<std::ptrdiff_t>(places_[i]),
+                   to = static_cast<std::ptrdiff_t>(end), at = static_cast<std::ptrdiff_t>(write);
+        std::move_backward(rows_.begin() + from, rows_.begin() + to, rows_.begin() + at);
+        if (coded)
+            std::move_backward(rowCodes_.begin() + from, rowCodes_.begin() + to,
+                               rowCodes_.begin() + at);
+        write -= end - places_[i];
+        --write;
+        rows_[write] = movers_[i].record;
+        if (coded) rowCodes_[write] = movers_[i].key.sort.code;
+        end = places_[i];
+    }
 }
 
 RowRange PlayersOrder::MoveLastActors(std::size_t oldSize) {
@@ -319,15 +356,18 @@ RowRange PlayersOrder::MoveLastActors(std::size_t oldSize) {
         return range;
     }
     std::size_t kept = 0;
+    int* const rows = rows_.data();
+    const std::uint8_t* const marks = marks_.data();
     for (std::size_t i = 0; i < oldSize; ++i) {
-        const int record = rows_[i];
-        const std::uint8_t mark = marks_[static_cast<std::size_t>(record)];
-        if ((mark & kMoves) != 0) {
+        const int record = rows[i];
+        const std::uint8_t mark = marks[static_cast<std::size_t>(record)];
+        if ((mark & kMoves) != 0) [[unlikely]] {
             first = std::min(first, i);
             continue;
         }
-        if ((mark & kFollowed) != 0) found_.emplace_back(record, kept);
-        rows_[kept++] = record;
+        if ((mark & kFollowed) != 0) [[unlikely]]
+            found_.emplace_back(record, kept);
+        rows[kept++] = record;
     }
     rows_.resize(size);
     for (std::size_t j = 0; j < added; ++j) {
@@ -340,6 +380,14 @@ RowRange PlayersOrder::MoveLastActors(std::size_t oldSize) {
     range.last = size - 1;
     return range;
 }
+
+void PlayersOrder::IndexRows(std::size_t from) {
+    rowOf_.resize(rows_.size() + 1);
+    for (std::size_t i = from; i < rows_.size(); ++i)
+        rowOf_[static_cast<std::size_t>(rows_[i])] = i;
+}
+
+// ---------------------------------------------------------------- finding rows
 
 std::vector<std::size_t> PlayersOrder::RowsOf(const std::vector<int>& records) const {
     std::vector<std::size_t> rows;
@@ -363,6 +411,9 @@ std::vector<std::size_t> PlayersOrder::RowsOf(const std::vector<int>& records) c
 }
 
 std::optional<std::size_t> PlayersOrder::RowOf(int record) const {
+    // The order holds records 1 to Size(), each once.
+    if (record < 1 || static_cast<std::size_t>(record) > rows_.size()) return std::nullopt;
+    if (ByName()) return rowOf_[static_cast<std::size_t>(record)];
     const auto it = std::find(rows_.begin(), rows_.end(), record);
     if (it == rows_.end()) return std::nullopt;
     return static_cast<std::size_t>(it - rows_.begin());

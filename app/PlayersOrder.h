@@ -10,16 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/PlayersSortKey.h"
 #include "stats/Players.h"
 
 namespace kibbo {
-
-enum class PlayersColumn : std::uint8_t;
-
-// A name's character as the Player order and type-to-find compare it: the
-// capitals A to Z and the Latin-1 ones (U+00C0 to U+00DE, less the sign
-// U+00D7) as their small letters, every other character as it is.
-char16_t FoldedLetter(char16_t c);
 
 // The rows that an update touched: first to last, both included.
 struct RowRange {
@@ -68,34 +62,64 @@ public:
     // The row of one record; nullopt when it is not in the order.
     std::optional<std::size_t> RowOf(int record) const;
 
-    // What a comparison of two rows reads (by record): the value of the
-    // column sorted by as a fraction, and the last action.
-    struct SortKey {
-        std::uint32_t num = 0, den = 1;
-        std::uint64_t last = 0;
-    };
-
 private:
-    // Update's moves in the order of the last to act first; the rows touched.
+    bool ByName() const;
+    // Whether the player of record x, key a, goes above that of record y,
+    // key b (sorted by the last to act first or a number), or of record y by
+    // name.
+    bool Above(const PlayersKey& a, int x, const PlayersKey& b, int y) const;
+    bool AboveByName(int x, int y, const Players& players) const;
+
+    // Update's ways, once the records that changed are known: by name only
+    // new players come in, and the index gives every row of note; by the
+    // last to act first and by a number, every changed player moves, and one
+    // pass over the rows takes them out and finds the followed among the
+    // others. Each gives the rows touched.
+    RowRange UpdateByName(const Players& players);
     RowRange MoveLastActors(std::size_t oldSize);
+    RowRange MoveByKeys(std::size_t oldSize);
+    // Puts movers_ (in the order of the last to act first) in their new
+    // order, sorted by a number.
+    void SortMovers();
+    // Where each of movers_ (in their order) goes among the first `kept`
+    // rows, sorted by a number: places_.
+    void PlaceMovers(std::size_t kept);
+    // Puts movers_ in at places_ among the first `kept` rows, the rows below
+    // each place moving down by the players that go in above them, a block
+    // at a time.
+    void InsertMovers(std::size_t kept);
+    // Sets rowOf_ for the rows from `from` down.
+    void IndexRows(std::size_t from);
 
     std::vector<int> rows_;  // record numbers, top row first
-    // By record, as of the last update: every comparison reads these (and
-    // the names, by name) instead of the records, which are many times
-    // larger.
-    std::vector<SortKey> keys_;
+    // By record: the keys as of the last update, sorted by a number (by the
+    // last to act first, only SortBy's): every comparison reads these
+    // instead of the records, which are many times larger.
+    std::vector<PlayersKey> keys_;
+    // Sorted by a number: the code of each row's player, by row, so that
+    // finding where players go reads contiguous memory.
+    std::vector<std::uint64_t> rowCodes_;
+    // By name, by record: its row. Rows move only when new players come in,
+    // so this costs little to keep.
+    std::vector<std::size_t> rowOf_;
     // Update's scratch: a byte per record, kMoves for the records it moves,
-    // kStays for those that changed and keep their place, kFollowed for the
-    // followed (RowsOf's: set for those it looks for); 0 between calls.
-    static constexpr std::uint8_t kMoves = 1, kStays = 2, kFollowed = 4;
+    // kFollowed for the followed (RowsOf's: set for those it looks for); 0
+    // between calls.
+    static constexpr std::uint8_t kMoves = 1, kFollowed = 2;
     mutable std::vector<std::uint8_t> marks_;
-    std::vector<int> changed_, moving_;
+    std::vector<int> changed_;
+    struct Mover {
+        PlayersKey key;  // its new key (not by name)
+        int record = 0;
+    };
+    std::vector<Mover> movers_;  // the players Update moves, in their new order
+    std::vector<Mover> moversScratch_;
     struct Stay {
         int record;
         std::size_t keptAt;  // its index among the rows that stayed
     };
-    std::vector<Stay> stayAt_;         // the changed and followed among them
-    std::vector<std::size_t> places_;  // by moving player: its place among those
+    std::vector<Stay> stayAt_;         // the followed among them
+    std::vector<std::size_t> places_;  // by mover: its place among those
     std::vector<int> followed_;
     std::vector<std::pair<int, std::size_t>> found_;  // followed record, its row
     std::vector<std::optional<std::size_t>> followedRows_;

@@ -26,7 +26,7 @@ std::u16string PlayerName(int i) { return Widen("Player" + std::to_string(i)); }
 
 Point ChatPoint(std::size_t i) { return {100 + 100 * static_cast<std::int32_t>(i), 600}; }
 
-enum class Window { Closed, Open, OpenByName, OpenByVpip };
+enum class Window { Closed, Open, OpenByName, OpenByVpip, OpenByVpipReversed };
 
 // Kibbo watching twelve tables, with 30,000 players counted at them.
 struct Session {
@@ -61,7 +61,9 @@ struct Session {
         if (window == Window::Closed) return;
         h.form.mnuPlayers_Click();
         if (window == Window::OpenByName) h.form.PlayersForm().lvwPlayers_ColumnClick(0);
-        if (window == Window::OpenByVpip) h.form.PlayersForm().lvwPlayers_ColumnClick(3);
+        if (window == Window::OpenByVpip || window == Window::OpenByVpipReversed)
+            h.form.PlayersForm().lvwPlayers_ColumnClick(3);
+        if (window == Window::OpenByVpipReversed) h.form.PlayersForm().lvwPlayers_ColumnClick(3);
         w.top = 100;
         w.selected = {3, 500, 20000};
         w.focus = 500;
@@ -111,12 +113,19 @@ void BM_TickClosed(benchmark::State& state) { Ticks(state, Window::Closed); }
 void BM_TickOpen(benchmark::State& state) { Ticks(state, Window::Open); }
 void BM_TickOpenByName(benchmark::State& state) { Ticks(state, Window::OpenByName); }
 void BM_TickOpenByVpip(benchmark::State& state) { Ticks(state, Window::OpenByVpip); }
+void BM_TickOpenByVpipReversed(benchmark::State& state) {
+    Ticks(state, Window::OpenByVpipReversed);
+}
 // As many ticks each, so that every chat grows by as much during the run;
 // the median of five runs.
 BENCHMARK(BM_TickClosed)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5);
 BENCHMARK(BM_TickOpen)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5);
 BENCHMARK(BM_TickOpenByName)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5);
 BENCHMARK(BM_TickOpenByVpip)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5);
+BENCHMARK(BM_TickOpenByVpipReversed)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100)
+    ->Repetitions(5);
 
 }  // namespace
 
@@ -125,11 +134,13 @@ int main(int argc, char** argv) {
         const std::string closed = "BM_TickClosed/iterations:100/repeats:5";
         r.PrintRatio("a tick, players window open/closed (30,000 players, 1 in 100 acting)",
                      "BM_TickOpen/iterations:100/repeats:5", closed, 1.2);
-        // Sorted by a column, for information: by name the players who act
-        // keep their rows; by VPIP each moves by a binary search.
+        // Sorted by a column: by name the players who act keep their rows;
+        // by VPIP (from the highest, and reversed) each moves.
         r.PrintRatio("a tick, players window open by name/closed",
-                     "BM_TickOpenByName/iterations:100/repeats:5", closed, 0);
+                     "BM_TickOpenByName/iterations:100/repeats:5", closed, 1.2);
         r.PrintRatio("a tick, players window open by VPIP/closed",
-                     "BM_TickOpenByVpip/iterations:100/repeats:5", closed, 0);
+                     "BM_TickOpenByVpip/iterations:100/repeats:5", closed, 1.2);
+        r.PrintRatio("a tick, players window open by VPIP from the lowest/closed",
+                     "BM_TickOpenByVpipReversed/iterations:100/repeats:5", closed, 1.2);
     });
 }

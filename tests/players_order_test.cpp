@@ -287,6 +287,49 @@ TEST(PlayersOrder, EachColumnSortsByItsValueAndReverses) {
     EXPECT_EQ(Names(table, Rows(order)), last);
 }
 
+// Shares above 100 % (more VPIP hands than hands, as only a test sets them)
+// whose whole parts are equal, 3/2, 4/3, 5/3 and 7/2, 10/3, among shares
+// below, keep their exact order as players act and move, both ways, and the
+// rows followed are found.
+TEST(PlayersOrder, SharesAboveAllHandsKeepTheirExactOrderThroughUpdates) {
+    const std::uint32_t shares[][2] = {{2, 3}, {3, 4}, {3, 5}, {2, 7}, {3, 10}, {6, 9},
+                                       {4, 6}, {1, 1}, {2, 1}, {0, 0}, {5, 0},  {3, 4}};
+    for (const bool descending : {false, true}) {
+        SCOPED_TRACE(descending ? "descending" : "ascending");
+        Players players;
+        for (std::size_t i = 0; i < 60; ++i) {
+            const int n =
+                players.RecordAction(Name(static_cast<std::uint32_t>(i)), u"calls", u"preflop", 1);
+            const auto& s = shares[i % std::size(shares)];
+            players.SetHandsForTesting(n, s[0], s[1], 0);
+        }
+        PlayersOrder order;
+        order.SortBy(PlayersColumn::Vpip, descending, players);
+        ASSERT_EQ(Rows(order), ModelOrder(players, PlayersColumn::Vpip, descending));
+        std::mt19937 rng(5);
+        for (int tick = 0; tick < 30; ++tick) {
+            // A few players act, and their shares become others of the list
+            // (a share set by a test comes with an action, as counting's do).
+            for (int a = 0; a < 1 + tick % 7; ++a) {
+                const int n = 1 + static_cast<int>(rng() % 60);
+                players.RecordAction(players.Record(n).Name, u"folds", u"preflop", 2);
+                const auto& s = shares[rng() % std::size(shares)];
+                players.SetHandsForTesting(n, s[0], s[1], 0);
+            }
+            const std::vector<int> followed = {order.RecordAt(0), order.RecordAt(30)};
+            order.Follow(followed);
+            ASSERT_TRUE(order.Update(players));
+            const std::vector<int> after = Rows(order);
+            ASSERT_EQ(after, ModelOrder(players, PlayersColumn::Vpip, descending))
+                << "tick " << tick;
+            for (std::size_t f = 0; f < followed.size(); ++f) {
+                const auto at = std::find(after.begin(), after.end(), followed[f]);
+                ASSERT_EQ(order.FollowedRows()[f], std::optional<std::size_t>(at - after.begin()));
+            }
+        }
+    }
+}
+
 // The rows of given records, top down, and of one; records not in the order
 // are left out. A table emptied since is sorted again whole.
 TEST(PlayersOrder, RowsOfRecordsAndATableEmptiedSince) {
