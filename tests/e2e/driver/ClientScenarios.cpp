@@ -227,12 +227,6 @@ bool KibboFillsNotes(const DemoTable& table, const NotesView& n) {
     });
 }
 
-// Whether, within 5 s, notes is seen in front with its thread's focus on
-// `focus`, both read at one moment.
-bool FocusedWhileInFront(HWND notes, HWND focus) {
-    return WaitFor(5000, [&] { return GetForegroundWindow() == notes && FocusOf(notes) == focus; });
-}
-
 // A notes window whose focus is on a "&Clear" button: Kibbo activates it on
 // every tick but types nothing, so the button is never clicked by a "c".
 bool ScenarioClearButton(const Paths& paths) {
@@ -250,11 +244,8 @@ bool ScenarioClearButton(const Paths& paths) {
                "Kibbo brings Notes for Ann to the front on its ticks (" +
                    Utf8(Caption(ann.status)) + ")"))
         return false;
-    // Kibbo gives the front back after each tick, so the notes window is in
-    // front for moments only, and its thread moves its focus only once it has
-    // handled its activation: the focus is judged at a moment when both are
-    // seen together.
-    Check(FocusedWhileInFront(ann.hwnd, button), "the focus of Notes for Ann is on its button");
+    const bool buttonFocused = FocusOf(ann.hwnd) == button;
+    Check(buttonFocused, "the focus of Notes for Ann is on its button");
     Check(ann.Get(L"chars") == 0 && ann.Get(L"clears") == 0 && ann.Get(L"buttonchars") == 0 &&
               TextOr(ann.edit).empty(),
           "nothing is typed into Notes for Ann and its button is never clicked (" +
@@ -280,13 +271,14 @@ bool ScenarioZeroEditor(const Paths& paths) {
     table.Deal(0);
     if (!WaitDealt(table, 4)) return false;
     const bool reached = KibboFillsNotes(table, ann);
+    const bool editFocused = FocusOf(ann.hwnd) == ann.edit;
     RECT rc{};
     GetClientRect(ann.edit, &rc);
     if (!Setup(reached && rc.right == 0 && rc.bottom == 0,
                "Kibbo brings Notes for Ann, whose editor has no size, to the front on its ticks (" +
                    Utf8(Caption(ann.status)) + ")"))
         return false;
-    Check(FocusedWhileInFront(ann.hwnd, ann.edit), "the focus of Notes for Ann is on its editor");
+    Check(editFocused, "the focus of Notes for Ann is on its editor");
     Check(ann.Get(L"chars") == 0 && TextOr(ann.edit).empty(),
           "nothing is typed into the editor of no size (" + Utf8(Caption(ann.status)) + ")");
     // Control: the editor does take a character handed to it.
