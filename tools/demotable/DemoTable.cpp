@@ -112,7 +112,9 @@
 //                    clears the editor; the status adds "clears=N
 //                    buttonchars=N buttonfocus=N" (WM_CHAR that reached the
 //                    button, and the times it got the focus)
-//   --zero-notes NAME  a notes window "Notes for NAME" whose editor has no size
+//   --zero-notes NAME  a notes window "Notes for NAME" whose editor has no size;
+//                    the status adds "editfocus=N" (the times the editor got
+//                    the focus)
 //   --canvas-notes NAME  a notes window "Notes for NAME" whose editor is drawn
 //                    by its program, as toolkits do that draw their own
 //                    widgets inside one native window: class

@@ -146,6 +146,7 @@ bool OddNotesCommand(NotesWindow& n, WPARAM wp) {
 }
 
 std::wstring OddNotesStatus(const NotesWindow& n) {
+    if (n.zeroSize) return L" editfocus=" + std::to_wstring(n.editFocus);
     if (!n.clearButton) return {};
     return L" clears=" + std::to_wstring(n.clears) + L" buttonchars=" +
            std::to_wstring(n.buttonChars) + L" buttonfocus=" + std::to_wstring(n.buttonFocus);

@@ -62,6 +62,7 @@ struct NotesWindow {
     int clears = 0;       // clicks of the button
     int buttonChars = 0;  // WM_CHAR that reached the button
     int buttonFocus = 0;  // times the button got the focus
+    int editFocus = 0;    // times the editor got the focus
     int activations = 0;
     DWORD activeTick = 0;  // GetTickCount at the last activation
     int chars = 0;

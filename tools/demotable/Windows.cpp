@@ -42,6 +42,12 @@ const wchar_t kEditProcProp[] = L"KibboDemoEditProc";
 LRESULT CALLBACK NotesEditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     const auto original = reinterpret_cast<WNDPROC>(GetPropW(hwnd, kEditProcProp));
     if (msg == WM_NCDESTROY) RemovePropW(hwnd, kEditProcProp);
+    if (msg == WM_SETFOCUS) {
+        if (NotesWindow* n = FindNotes(hwnd)) {
+            ++n->editFocus;
+            if (n->zeroSize) UpdateNotesStatus(*n);  // the only status that shows it
+        }
+    }
     if (msg == WM_CHAR) {
         if (g.opt.keyDelayMs > 0) Sleep(static_cast<DWORD>(g.opt.keyDelayMs));
         if (NotesWindow* n = FindNotes(hwnd)) {

@@ -244,8 +244,12 @@ bool ScenarioClearButton(const Paths& paths) {
                "Kibbo brings Notes for Ann to the front on its ticks (" +
                    Utf8(Caption(ann.status)) + ")"))
         return false;
-    const bool buttonFocused = FocusOf(ann.hwnd) == button;
-    Check(buttonFocused, "the focus of Notes for Ann is on its button");
+    // Kibbo gives the front back after each tick, so the notes window is in
+    // front for moments only: the focus is judged by the button's own count
+    // of the times it got it, not by a look at the focus that may fall
+    // between two ticks.
+    Check(ann.Get(L"buttonfocus") >= 1,
+          "the focus of Notes for Ann went to its button (" + Utf8(Caption(ann.status)) + ")");
     Check(ann.Get(L"chars") == 0 && ann.Get(L"clears") == 0 && ann.Get(L"buttonchars") == 0 &&
               TextOr(ann.edit).empty(),
           "nothing is typed into Notes for Ann and its button is never clicked (" +
@@ -271,14 +275,16 @@ bool ScenarioZeroEditor(const Paths& paths) {
     table.Deal(0);
     if (!WaitDealt(table, 4)) return false;
     const bool reached = KibboFillsNotes(table, ann);
-    const bool editFocused = FocusOf(ann.hwnd) == ann.edit;
     RECT rc{};
     GetClientRect(ann.edit, &rc);
     if (!Setup(reached && rc.right == 0 && rc.bottom == 0,
                "Kibbo brings Notes for Ann, whose editor has no size, to the front on its ticks (" +
                    Utf8(Caption(ann.status)) + ")"))
         return false;
-    Check(editFocused, "the focus of Notes for Ann is on its editor");
+    // Judged by the editor's count of the times it got the focus (see the
+    // clear button's scenario).
+    Check(ann.Get(L"editfocus") >= 1,
+          "the focus of Notes for Ann went to its editor (" + Utf8(Caption(ann.status)) + ")");
     Check(ann.Get(L"chars") == 0 && TextOr(ann.edit).empty(),
           "nothing is typed into the editor of no size (" + Utf8(Caption(ann.status)) + ")");
     // Control: the editor does take a character handed to it.
