@@ -476,7 +476,7 @@ private:
         const PlayersModel::Before before = playersView.Take();
         const std::optional<std::u16string> clipboard = playersList.clipboard;
         playersList.menuChoices = {choice};
-        if (tickInside) playersList.whileMenu = [this] { Tick(); };
+        if (tickInside) playersList.whileMenu = [this] { Tick(true); };
         const std::size_t menus = playersList.menus.size();
         form.PlayersMenu(at);
         playersList.whileMenu = nullptr;
@@ -694,7 +694,11 @@ private:
         return false;
     }
 
-    void Tick() {
+    // A tick; insideMenu: while a menu of Kibbo's own is open (the players
+    // list's), when the notes pass does not run at all: no notes window is
+    // activated, typed or written into (the counting goes on). Typed, what
+    // the quiet way knew of the windows is forgotten all the same.
+    void Tick(bool insideMenu = false) {
         if (!locked && desk.pointerReadable) tables[0].watch = desk.pointer;
         if (looking && desk.pointerReadable) lookAt = desk.pointer;
         Scene scene(*this);
@@ -706,10 +710,19 @@ private:
         const WindowHandle front = desk.foreground;
         const std::u16string pair = txtPair.Text();
         const std::size_t selStart = txtPair.SelStart(), selLength = txtPair.SelLength();
-        notes.BeginTick(quiet, [this](const std::u16string& p) { return SummaryFor(p, u"\r\n"); });
+        const bool pass = !insideMenu || !quiet;
+        if (pass) {
+            notes.BeginTick(quiet,
+                            [this](const std::u16string& p) { return SummaryFor(p, u"\r\n"); });
+        }
+        const int writes = desk.replacements;
         const PlayersModel::Before playersBefore = playersView.Take();
         form.Tick();
-        notes.EndTick();
+        if (pass) notes.EndTick();
+        FUZZ_CHECK(!insideMenu || (desk.activations.empty() && desk.keystrokes.empty() &&
+                                   desk.replacements == writes),
+                   "a notes window was activated, typed or written into while a menu of Kibbo's "
+                   "own was open");
         playersView.CheckTick(playersBefore);
         CheckFrontAfterTick(front, pair, selStart, selLength);
         CheckNotice();

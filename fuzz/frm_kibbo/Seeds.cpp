@@ -449,6 +449,16 @@ void Write(const std::filesystem::path& folder) {
         s.List(PlayersStep::kHeader, 1).List(PlayersStep::kCopy, 0, 0, 0, true).Tick();
         s.Write(folder, "players-window-typed");
     }
+    // Notes filled quietly, and a tick while the players list's menu is
+    // open: no notes box is written into then; the next tick fills it.
+    {
+        Seed s(0, {8, 1, 1, 1});
+        for (std::uint8_t k = 0; k < kChats; ++k) s.Shows(k, {Deal(0)});
+        s.Tick().Notes(kAnn, kComes, kEdit, 1).Players(kPlayersFromMenu);
+        s.Append(0, {Deal(0), Act(0, kCalls), Act(1, kRaises)}).Tick();
+        s.Append(0, {Act(0, kCalls)}).List(PlayersStep::kMenu, 4, 0, 0, true).Tick();
+        s.Write(folder, "players-menu-tick-quiet");
+    }
     // Both ways of filling notes given: the usage, and nothing more runs.
     {
         Seed s(kBothWays, {2, 1, 1, 1});
