@@ -218,7 +218,8 @@ PlayersModel::Before PlayersModel::Take() const {
         if (row < rows) b.selected.insert(form_.PlayersRecordAt(row));
     }
     if (list_.focus && *list_.focus < rows) b.focus = form_.PlayersRecordAt(*list_.focus);
-    for (std::size_t row = 0; row < rows; ++row) {
+    // The cells are what a shown list has drawn; hidden, it draws nothing.
+    for (std::size_t row = 0; shown_ && row < rows; ++row) {
         std::vector<std::u16string> cells;
         for (std::size_t c = 0; c < kPlayersColumns; ++c)
             cells.push_back(form_.PlayersCell(row, c));

@@ -407,32 +407,39 @@ void Write(const std::filesystem::path& folder) {
         s.Menu(kTypedItem).Notice().Tick().Notice();
         s.Write(folder, "quiet-not-filled-notice");
     }
-    // The players window opened as the players come: every header clicked
-    // once and again, rows selected and copied, type-to-find, scrolled with
-    // a short page, the list's menu with a tick while it is open; closed,
-    // counted while hidden, opened again from the menu.
+    // The players window opened as the players come: every header clicked,
+    // the last one again, one past them; rows selected and copied as the
+    // rows move.
     {
         Seed s(0, {12, 3, 1, 1});
         for (std::uint8_t k = 0; k < kChats; ++k) s.Shows(k, {Deal(0)});
         s.Tick().Players(kPlayersItem).Tick();
         s.Append(0, {Deal(0), Act(0, kCalls), Act(1, kRaises), Dotted(1, kCalls), Act(2, kFolds)})
             .Tick();
-        s.List(PlayersStep::kSelect, 1, 1).Append(0, {Act(3, kBets), Act(0, kRaises)}).Tick();
-        for (std::uint8_t column = 0; column < 11; ++column) {
-            s.List(PlayersStep::kHeader, column).List(PlayersStep::kHeader, column);
-        }
-        s.List(PlayersStep::kHeader, 11).List(PlayersStep::kHeader, 2);
-        s.List(PlayersStep::kSelect, 2, 0b101).List(PlayersStep::kCopy, 0, 0, 0, true);
+        for (std::uint8_t column = 0; column < 11; ++column) s.List(PlayersStep::kHeader, column);
+        s.List(PlayersStep::kHeader, 10).List(PlayersStep::kHeader, 11);
+        s.List(PlayersStep::kSelect, 2, 0b101);
         s.Append(0, {Deal(1), Act(1, kBets), Act(0, kCalls), Dotted(2, kRaises)}).Tick();
-        s.List(PlayersStep::kCopy).List(PlayersStep::kKey, kKeyA, 0, 0, true);
-        s.Append(0, {Deal(0), Act(2, kCalls), Dotted(3, kFolds)}).Tick();
+        s.List(PlayersStep::kCopy, 0, 0, 0, true);
+        s.Write(folder, "players-window-sorted");
+    }
+    // The players list: Ctrl+A as new players come, the menu's Copy,
+    // type-to-find, a short page scrolled, the menu with a tick while it is
+    // open; closed, counted while hidden, opened again from the menu, Esc.
+    {
+        Seed s(0, {12, 3, 1, 1});
+        for (std::uint8_t k = 0; k < kChats; ++k) s.Shows(k, {Deal(0)});
+        s.Append(0, {Deal(0), Act(0, kCalls), Act(1, kRaises), Dotted(1, kCalls)}).Tick();
+        s.Players(kPlayersItem).List(PlayersStep::kHeader, 2);
+        s.List(PlayersStep::kKey, kKeyA, 0, 0, true).Append(0, {Act(3, kBets)}).Tick();
+        s.List(PlayersStep::kCopy).List(PlayersStep::kSelect, 1, 1);
         s.List(PlayersStep::kFind, 0, 2, 0).List(PlayersStep::kFind, 1, 3 | 8, 3 | 16);
         s.List(PlayersStep::kFind, 13, 2, 0).List(PlayersStep::kScroll, 2, 1);
-        s.List(PlayersStep::kMenu, 5, 0, 0, true).Append(0, {Act(1, kChecks)});
+        s.List(PlayersStep::kMenu, 5, 0, 0, true).Append(0, {Act(2, kChecks)});
         s.List(PlayersStep::kMenu, 0, 0, 0, true, true).Tick();
-        s.Players(kPlayersClose).Append(0, {Act(0, kFolds), Act(3, kCalls)}).Tick();
+        s.Players(kPlayersClose).Append(0, {Act(0, kFolds), Dotted(3, kCalls)}).Tick();
         s.Players(kPlayersFromMenu).Tick().Players(kPlayersEsc).Tick();
-        s.Write(folder, "players-window");
+        s.Write(folder, "players-list");
     }
     // The players window with the notes typed, and two tables: a tick while
     // its menu is open types nothing; a player selected keeps the selection
