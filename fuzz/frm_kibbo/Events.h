@@ -101,16 +101,75 @@ enum class Kind : std::uint8_t {
     Place,          // a table moves, or another window covers a point
     Button,         // a rank button clicked
     Notice,         // the notice of the notes windows left alone clicked
+    PlayersWindow,  // the players window opened or closed
+    PlayersList,    // the player's step in the players window's list (PlayersStep)
 };
 
 // The first byte of an event: its kind.
 inline constexpr Kind kKindOf[] = {
-    Kind::Tick,       Kind::Tick,          Kind::Tick,       Kind::Append,  Kind::Append,
-    Kind::DropFront,  Kind::EditWhileRead, Kind::Hang,       Kind::Pointer, Kind::OpenNotes,
-    Kind::CloseNotes, Kind::ChangeNotes,   Kind::Foreground, Kind::PairKey, Kind::PairErase,
-    Kind::Menu,       Kind::ChatOpen,      Kind::Place,      Kind::Button,  Kind::Notice,
+    Kind::Tick,          Kind::Tick,          Kind::Tick,        Kind::Append,  Kind::Append,
+    Kind::DropFront,     Kind::EditWhileRead, Kind::Hang,        Kind::Pointer, Kind::OpenNotes,
+    Kind::CloseNotes,    Kind::ChangeNotes,   Kind::Foreground,  Kind::PairKey, Kind::PairErase,
+    Kind::Menu,          Kind::ChatOpen,      Kind::Place,       Kind::Button,  Kind::Notice,
+    Kind::PlayersWindow, Kind::PlayersList,   Kind::PlayersList,
 };
 inline constexpr unsigned kKinds = sizeof(kKindOf) / sizeof(kKindOf[0]);
+
+// A step of the player's in the players window's list, while it is shown.
+struct PlayersStep {
+    enum What : std::uint8_t {
+        kHeader,  // a header clicked: a: the column, 0 to 10, or 11 or 12 past them
+        kSelect,  // a: 0 no row, 1 row b alone, 2 the rows of b's bits, 3 every row one by one
+        kScroll,  // the top row a (at most the last row), and b + 1 rows a page
+        kKey,     // a key (a: 'A', 'C', Esc, 'F', Enter, Delete), with Ctrl held (flag) or not
+        kCopy,    // Ctrl+C (flag), or the menu's "Copy"
+        // Type-to-find: the prefix of a counted player's name (a below 12, the
+        // record a modulo their number) or of another name; b: its length (0
+        // to 7; past the name's, one letter more), bit 3 the letters' case
+        // swapped; c: the row it starts from (0 to 15), bit 4 it wraps round.
+        kFind,
+        // The list's menu: a: the item chosen (0 to 13), 14 past them, 15 none;
+        // flag: a tick runs while it is open; other: opened from the keyboard.
+        kMenu,
+        kWhats
+    };
+    std::uint8_t what = kHeader, a = 0, b = 0, c = 0;
+    bool flag = false, other = false;
+    template <typename L>
+    void Layout(L& l) {
+        l.Field(what, kWhats);
+        switch (what) {
+            case kHeader:
+                l.Field(a, 13);
+                break;
+            case kSelect:
+                l.Field(a, 4);
+                if (a == 1 || a == 2) l.Field(b, 256);
+                break;
+            case kScroll:
+                l.Field(a, 256);
+                l.Field(b, 20);
+                break;
+            case kKey:
+                l.Field(a, 6);
+                l.Flag(flag);
+                break;
+            case kCopy:
+                l.Flag(flag);
+                break;
+            case kFind:
+                l.Field(a, 16);
+                l.Field(b, 16);
+                l.Field(c, 32);
+                break;
+            case kMenu:
+                l.Field(a, 16);
+                l.Flag(flag);
+                l.Flag(other);
+                break;
+        }
+    }
+};
 
 struct Event {
     std::uint8_t code = 0;  // into kKindOf
@@ -121,6 +180,7 @@ struct Event {
     std::uint8_t window = 0;  // a point's window, or a notes window by its byte
     OpenNotes open;
     ChangeNotes change;
+    PlayersStep players;
 
     Kind kind() const { return kKindOf[code % kKinds]; }
 
@@ -194,6 +254,14 @@ struct Event {
                 l.Field(n, 15);  // -1 to 13
                 break;
             case Kind::Notice:
+                break;
+            case Kind::PlayersWindow:
+                // "Players…" (mnuPlayers_Click), the menu's "Players…", the
+                // window's close; only while it is shown, Esc in its list.
+                l.Field(n, 4);
+                break;
+            case Kind::PlayersList:
+                players.Layout(l);
                 break;
         }
     }

@@ -8,7 +8,10 @@
 // clicked pairs; "Watch another table", "Stop watching the other tables"
 // and "Type notes with the keyboard" chosen from the menu; the notice of
 // the notes windows left alone clicked; Kibbo started with no option,
-// --quiet-notes, --typed-notes or both.
+// --quiet-notes, --typed-notes or both; the players window opened from the
+// menu or its item, closed, and its list driven: headers clicked, rows
+// selected, scrolled, copied, found by typing and its menu used, with ticks
+// while that menu is open.
 //
 // Checked throughout, each from the rules alone (the guide, "Fuzzing"):
 // - keys land only in a notes window in the foreground, and are its
@@ -28,7 +31,14 @@
 //   every tick no player has more actions counted than such lines of all
 //   logs hold for them, no one is counted whom they do not name, and while
 //   no such line was dropped before a look read it, the player table and
-//   every table's street equal the logs' exactly.
+//   every table's street equal the logs' exactly;
+// - the players window, after every step and tick while shown (PlayersModel.h):
+//   a row for every counted player, each once, in the order chosen, every
+//   cell its record's; the same players selected (every row, once every row
+//   was), the focus row on the same player and the top row where it was
+//   after a tick, and every row in view that changed drawn again; a copy is
+//   the header and the selected rows; type-to-find lands on the first row
+//   whose name begins with the prefix; hidden, a tick makes no call of it.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -46,6 +56,7 @@
 #include "Events.h"
 #include "FuzzSupport.h"
 #include "NotesModel.h"
+#include "PlayersModel.h"
 #include "Product.h"
 #include "Tables.h"
 #include "support/KibboHarness.h"
@@ -72,6 +83,9 @@ constexpr std::u16string_view kLineEnds[] = {u"\r\n", u"\n", u"\r"};
 constexpr std::size_t kMaxTablesWatched = 12;
 
 bool SamePoint(Point a, Point b) { return a.x == b.x && a.y == b.y; }
+bool SameAt(std::optional<Point> a, std::optional<Point> b) {
+    return a.has_value() == b.has_value() && (!a || SamePoint(*a, *b));
+}
 
 class Scenario {
 public:
@@ -191,6 +205,11 @@ private:
     };
 
     void Apply(const Event& e) {
+        // What the fake players window recorded of the calls before: the checks
+        // read only what comes during a step.
+        playersList.calls.clear();
+        playersList.redrawn.clear();
+        playersList.menus.clear();
         switch (e.kind()) {
             case Kind::Tick:
                 if (e.flag) clients[e.chat.Index()].Append(e.lines);
@@ -279,7 +298,201 @@ private:
             case Kind::Notice:
                 ClickNotice();
                 break;
+            case Kind::PlayersWindow:
+                OpenOrClosePlayers(e.n);
+                break;
+            case Kind::PlayersList:
+                // A hidden window takes no input.
+                if (playersView.Shown()) PlayersListStep(e.players);
+                break;
         }
+    }
+
+    // "Players…" (mnuPlayers_Click, 0) or the menu's "Players…" (1): shown in
+    // front with the keyboard, the order whole and the same players
+    // selected; the window's close (2) or Esc in its list (3, while shown):
+    // hidden.
+    void OpenOrClosePlayers(std::uint8_t how) {
+        constexpr std::uint16_t kEscape = 0x1B;
+        if (how <= 1) {
+            const PlayersModel::Before before = playersView.Take();
+            if (how == 0) {
+                form.PlayersClicked();
+            } else {
+                ChooseTablesItem(kPlayersMenuItem);
+            }
+            playersView.Opened();
+            FUZZ_CHECK(playersList.activated,
+                       "opened from the menu, the players window did not come to the front with "
+                       "the keyboard");
+            playersView.CheckAfter(before, false);
+            return;
+        }
+        if (how == 2) {
+            form.PlayersClose();
+        } else {
+            if (!playersView.Shown()) return;
+            FUZZ_CHECK(form.PlayersKey(kEscape, false), "Esc was not the players list's key");
+        }
+        playersView.Closed();
+        playersView.Check();
+    }
+
+    void PlayersListStep(const PlayersStep& step) {
+        switch (step.what) {
+            case PlayersStep::kHeader: {
+                const std::size_t column = step.a <= 11 ? step.a : 1000;
+                const PlayersModel::Before before = playersView.Take();
+                form.PlayersHeader(column);
+                playersView.HeaderClicked(column);
+                playersView.CheckAfter(before, false);
+                break;
+            }
+            case PlayersStep::kSelect:
+                SelectRows(step.a, step.b);
+                break;
+            case PlayersStep::kScroll:
+                playersList.top =
+                    playersList.rows == 0 ? 0 : std::min<std::size_t>(step.a, playersList.rows - 1);
+                playersList.rowsPerPage = step.b + 1u;
+                break;
+            case PlayersStep::kKey:
+                PlayersKey(step.a, step.flag);
+                break;
+            case PlayersStep::kCopy:
+                if (step.flag) {
+                    PlayersKey(1, true);  // Ctrl+C
+                } else {
+                    PlayersMenu(0, false, false);  // Copy
+                }
+                break;
+            case PlayersStep::kFind:
+                FindPlayer(step);
+                break;
+            case PlayersStep::kMenu: {
+                std::optional<std::size_t> choice;
+                if (step.a <= 13) choice = step.a;
+                if (step.a == 14) choice = 99;
+                PlayersMenu(choice, step.flag, step.other);
+                break;
+            }
+        }
+    }
+
+    // The player selects rows as a list lets them: none (0), one clicked
+    // (1), some with Ctrl held (2: the rows of the bits of `rows`, the focus
+    // on the last), every row one by one (3).
+    void SelectRows(std::uint8_t how, std::uint8_t rows) {
+        const std::size_t count = playersList.rows;
+        if (how == 0) {
+            playersList.selected.clear();
+            playersList.focus.reset();
+        } else if (how == 1) {
+            if (count > 0) playersList.Click(rows % count);
+        } else {
+            playersList.selected.clear();
+            playersList.focus.reset();
+            for (std::size_t row = 0; row < count; ++row) {
+                if (how == 3 || (row < 8 && ((rows >> row) & 1) != 0)) {
+                    playersList.selected.insert(row);
+                    playersList.focus = row;
+                }
+            }
+        }
+    }
+
+    // A key in the list, Ctrl held or not: Ctrl+C copies the selected rows,
+    // Ctrl+A selects every row, Esc closes; they alone are the window's.
+    void PlayersKey(std::uint8_t which, bool ctrl) {
+        constexpr std::uint16_t kKeys[] = {0x41, 0x43, 0x1B, 0x46, 0x0D, 0x2E};
+        const std::uint16_t key = kKeys[which % 6];
+        const bool copy = ctrl && key == 0x43, all = ctrl && key == 0x41,
+                   close = !ctrl && key == 0x1B;
+        const PlayersModel::Before before = playersView.Take();
+        const std::optional<std::u16string> clipboard = playersList.clipboard;
+        const bool taken = form.PlayersKey(key, ctrl);
+        FUZZ_CHECK(taken == (copy || all || close),
+                   "the players list took a key otherwise than Ctrl+C, Ctrl+A and Esc");
+        if (close) {
+            playersView.Closed();
+            playersView.Check();
+            return;
+        }
+        if (copy) {
+            playersView.CheckCopied(clipboard);
+        } else {
+            FUZZ_CHECK(playersList.clipboard == clipboard,
+                       "a key other than Ctrl+C changed the clipboard");
+        }
+        playersView.CheckAfter(before, all);
+    }
+
+    // Type-to-find with the prefix of a counted player's name or another's:
+    // the row it lands on is selected alone and scrolled into view, as the
+    // list does.
+    void FindPlayer(const PlayersStep& step) {
+        constexpr std::u16string_view kOthers[] = {u"Zed", u"bo", u"mr.p", u"j.R"};
+        const Players& counted = form.Players();
+        std::u16string name{kOthers[step.a % 4]};
+        if (step.a < 12 && counted.UpperBound() > 0)
+            name = counted.Record(step.a % counted.UpperBound() + 1).Name;
+        const std::size_t length = step.b & 7;
+        std::u16string prefix = length <= name.size() ? name.substr(0, length) : name + u"x";
+        if ((step.b & 8) != 0) {
+            for (char16_t& c : prefix) {
+                if (c >= u'a' && c <= u'z') {
+                    c = static_cast<char16_t>(c - 32);
+                } else if (c >= u'A' && c <= u'Z') {
+                    c = static_cast<char16_t>(c + 32);
+                }
+            }
+        }
+        const std::size_t start = step.c % 16;
+        const bool wrap = (step.c & 16) != 0;
+        const std::optional<std::size_t> found = form.PlayersFind(prefix, start, wrap);
+        const std::optional<std::size_t> expected = playersView.FindRow(prefix, start, wrap);
+        if (found != expected) {
+            std::fprintf(stderr, "prefix '%s' from row %zu%s: found %d, the rules say %d\n",
+                         Show(prefix).c_str(), start, wrap ? ", going round" : "",
+                         found ? static_cast<int>(*found) : -1,
+                         expected ? static_cast<int>(*expected) : -1);
+        }
+        FUZZ_CHECK(found == expected,
+                   "type-to-find did not land on the first row whose name begins with the prefix");
+        if (!found || *found >= playersList.rows) return;
+        playersList.Click(*found);
+        if (*found < playersList.top) playersList.top = *found;
+        if (*found >= playersList.top + playersList.rowsPerPage)
+            playersList.top = *found + 1 - playersList.rowsPerPage;
+    }
+
+    // The list's menu, from the keyboard or at a point, with the item chosen
+    // (nullopt: none), and a tick while it is open.
+    void PlayersMenu(std::optional<std::size_t> choice, bool tickInside, bool fromKeyboard) {
+        constexpr std::size_t kCopy = 0, kSelectAll = 1, kFirstSort = 3;
+        const std::optional<Point> at =
+            fromKeyboard ? std::nullopt : std::optional<Point>(Point{120, 80});
+        const bool noneSelected = playersList.selected.empty();
+        const PlayersModel::Before before = playersView.Take();
+        const std::optional<std::u16string> clipboard = playersList.clipboard;
+        playersList.menuChoices = {choice};
+        if (tickInside) playersList.whileMenu = [this] { Tick(true); };
+        const std::size_t menus = playersList.menus.size();
+        form.PlayersMenu(at);
+        playersList.whileMenu = nullptr;
+        playersList.menuChoices.clear();
+        FUZZ_CHECK(playersList.menus.size() == menus + 1 && SameAt(playersList.menus.back().at, at),
+                   "the list's menu was not shown once, where it was asked for");
+        playersView.CheckMenu(playersList.menus.back().items, noneSelected);
+        if (choice == kCopy) {
+            playersView.CheckCopied(clipboard);
+        } else {
+            FUZZ_CHECK(playersList.clipboard == clipboard,
+                       "a menu choice other than Copy changed the "
+                       "clipboard");
+        }
+        if (choice && *choice >= kFirstSort) playersView.HeaderClicked(*choice - kFirstSort);
+        playersView.CheckAfter(before, choice == kSelectAll);
     }
 
     static const std::vector<std::u16string>& Ranking() {
@@ -353,15 +566,18 @@ private:
         return nullptr;
     }
 
-    // The menu opened and one of the tables' items chosen, or "Type notes
-    // with the keyboard".
+    // The menu opened and one of the tables' items chosen, "Type notes with
+    // the keyboard", or (kPlayersMenuItem) "Players…".
+    static constexpr std::uint8_t kPlayersMenuItem = 5;
     void ChooseTablesItem(std::uint8_t item) {
         constexpr std::size_t kRankingItems = 11;  // 169.txt, the separator, 1 to 9 opponents
         constexpr std::size_t kWatchAnother = kRankingItems + 2;
         constexpr std::size_t kStopOthers = kRankingItems + 3;
         constexpr std::size_t kTypedItem = kStopOthers + 2;   // below the notes' separator
         constexpr std::size_t kPlayersItem = kTypedItem + 2;  // below the players' separator
-        const std::size_t choice = item >= 4 ? kTypedItem : kRankingItems + item;
+        const std::size_t choice = item == kPlayersMenuItem ? kPlayersItem
+                                   : item >= 4              ? kTypedItem
+                                                            : kRankingItems + item;
         desk.menuChoices.push_back(choice);
         form.ContextMenu(Point{1, 1});
         const std::vector<MenuItem>& items = desk.menus.back().items;
@@ -478,7 +694,11 @@ private:
         return false;
     }
 
-    void Tick() {
+    // A tick; insideMenu: while a menu of Kibbo's own is open (the players
+    // list's), when the notes pass does not run at all: no notes window is
+    // activated, typed or written into (the counting goes on). Typed, what
+    // the quiet way knew of the windows is forgotten all the same.
+    void Tick(bool insideMenu = false) {
         if (!locked && desk.pointerReadable) tables[0].watch = desk.pointer;
         if (looking && desk.pointerReadable) lookAt = desk.pointer;
         Scene scene(*this);
@@ -490,9 +710,20 @@ private:
         const WindowHandle front = desk.foreground;
         const std::u16string pair = txtPair.Text();
         const std::size_t selStart = txtPair.SelStart(), selLength = txtPair.SelLength();
-        notes.BeginTick(quiet, [this](const std::u16string& p) { return SummaryFor(p, u"\r\n"); });
+        const bool pass = !insideMenu || !quiet;
+        if (pass) {
+            notes.BeginTick(quiet,
+                            [this](const std::u16string& p) { return SummaryFor(p, u"\r\n"); });
+        }
+        const int writes = desk.replacements;
+        const PlayersModel::Before playersBefore = playersView.Take();
         form.Tick();
-        notes.EndTick();
+        if (pass) notes.EndTick();
+        FUZZ_CHECK(!insideMenu || (desk.activations.empty() && desk.keystrokes.empty() &&
+                                   desk.replacements == writes),
+                   "a notes window was activated, typed or written into while a menu of Kibbo's "
+                   "own was open");
+        playersView.CheckTick(playersBefore);
         CheckFrontAfterTick(front, pair, selStart, selLength);
         CheckNotice();
         // What the fake recorded of every call: the target reads none of it.
@@ -549,6 +780,8 @@ private:
     FakeTextBox txtSuited{u"100%"};
     FakeTextBox txtUnSuited{u"100%"};
     Product form{desk.AsDesktop(), txtPair, txtSuited, txtUnSuited};
+    test::FakePlayersWindow& playersList = desk.playersWindow;
+    PlayersModel playersView{form, playersList};
     std::size_t seenKept = 1024;
     std::u16string_view lineEnd;
     Logs logs;

@@ -46,6 +46,8 @@ enum Word : std::uint8_t { kFolds, kChecks, kCalls, kRaises, kBets, kPosts };
 enum Title : std::uint8_t { kAnn, kBob, kLowerAnn, kCommaCy, kEmptyName, kDee, kZed, kAnnLee };
 enum Item : std::uint8_t { kWatchAnother = 2, kStopOthers = 3, kTypedItem = 4 };
 enum Front : std::uint8_t { kTableInFront, kKibboInFront, kNotesInFront };
+enum PlayersHow : std::uint8_t { kPlayersItem, kPlayersFromMenu, kPlayersClose, kPlayersEsc };
+enum ListKey : std::uint8_t { kKeyA, kKeyC, kKeyEsc, kKeyF };
 enum PointerAt : std::uint8_t { kAtChat, kAtBet, kAtNowhere, kAtElsewhere, kAtTable2, kAtTable3 };
 
 // An input as it is built, with the chats as the target keeps them.
@@ -161,6 +163,21 @@ public:
         Event e = Make(Kind::Place);
         e.n = at;
         e.window = window;
+        return Add(e);
+    }
+
+    // The players window: "Players…" (0), the menu's item (1), its close
+    // (2), Esc (3).
+    Seed& Players(std::uint8_t how) {
+        Event e = Make(Kind::PlayersWindow);
+        e.n = how;
+        return Add(e);
+    }
+    // A step in the players list (Events.h, PlayersStep).
+    Seed& List(PlayersStep::What what, std::uint8_t a = 0, std::uint8_t b = 0, std::uint8_t c = 0,
+               bool flag = false, bool other = false) {
+        Event e = Make(Kind::PlayersList);
+        e.players = {what, a, b, c, flag, other};
         return Add(e);
     }
 
@@ -389,6 +406,65 @@ void Write(const std::filesystem::path& folder) {
         s.Change(writable).Tick().CloseNotes(0).Tick().Notice();
         s.Menu(kTypedItem).Notice().Tick().Notice();
         s.Write(folder, "quiet-not-filled-notice");
+    }
+    // The players window opened as the players come: every header clicked,
+    // the last one again, one past them; rows selected and copied as the
+    // rows move.
+    {
+        Seed s(0, {12, 3, 1, 1});
+        for (std::uint8_t k = 0; k < kChats; ++k) s.Shows(k, {Deal(0)});
+        s.Tick().Players(kPlayersItem).Tick();
+        s.Append(0, {Deal(0), Act(0, kCalls), Act(1, kRaises), Dotted(1, kCalls), Act(2, kFolds)})
+            .Tick();
+        for (std::uint8_t column = 0; column < 11; ++column) s.List(PlayersStep::kHeader, column);
+        s.List(PlayersStep::kHeader, 10).List(PlayersStep::kHeader, 11);
+        s.List(PlayersStep::kSelect, 2, 0b101);
+        s.Append(0, {Deal(1), Act(1, kBets), Act(0, kCalls), Dotted(2, kRaises)}).Tick();
+        s.List(PlayersStep::kCopy, 0, 0, 0, true);
+        s.Write(folder, "players-window-sorted");
+    }
+    // The players list: Ctrl+A as new players come, the menu's Copy,
+    // type-to-find, a short page scrolled, the menu with a tick while it is
+    // open; closed, counted while hidden, opened again from the menu, Esc.
+    {
+        Seed s(0, {12, 3, 1, 1});
+        for (std::uint8_t k = 0; k < kChats; ++k) s.Shows(k, {Deal(0)});
+        s.Append(0, {Deal(0), Act(0, kCalls), Act(1, kRaises), Dotted(1, kCalls)}).Tick();
+        s.Players(kPlayersItem).List(PlayersStep::kHeader, 2);
+        s.List(PlayersStep::kKey, kKeyA, 0, 0, true).Append(0, {Act(3, kBets)}).Tick();
+        s.List(PlayersStep::kCopy).List(PlayersStep::kSelect, 1, 1);
+        s.List(PlayersStep::kFind, 0, 2, 0).List(PlayersStep::kFind, 1, 3 | 8, 3 | 16);
+        s.List(PlayersStep::kFind, 13, 2, 0).List(PlayersStep::kScroll, 2, 1);
+        s.List(PlayersStep::kMenu, 5, 0, 0, true).Append(0, {Act(2, kChecks)});
+        s.List(PlayersStep::kMenu, 0, 0, 0, true, true).Tick();
+        s.Players(kPlayersClose).Append(0, {Act(0, kFolds), Dotted(3, kCalls)}).Tick();
+        s.Players(kPlayersFromMenu).Tick().Players(kPlayersEsc).Tick();
+        s.Write(folder, "players-list");
+    }
+    // The players window with the notes typed, and two tables: a tick while
+    // its menu is open types nothing; a player selected keeps the selection
+    // as the rows move by VPIP.
+    {
+        Seed s(kTyped, {8, 8, 1, 1});
+        for (std::uint8_t k = 0; k < kChats; ++k) s.Shows(k, {Deal(0)});
+        s.Tick().Notes(kAnn, kComes, kEdit).Players(kPlayersItem);
+        s.Menu(kWatchAnother).Pointer(kAtTable2).Tick();
+        s.Append(0, {Deal(0), Act(0, kCalls), Act(1, kFolds)}).Tick();
+        s.Append(1, {Deal(0), Act(1, kRaises), Act(2, kPosts)}).Tick();
+        s.List(PlayersStep::kHeader, 3).List(PlayersStep::kSelect, 1, 0);
+        s.List(PlayersStep::kMenu, 15, 0, 0, true).Append(0, {Deal(0), Act(2, kBets)}).Tick();
+        s.List(PlayersStep::kHeader, 1).List(PlayersStep::kCopy, 0, 0, 0, true).Tick();
+        s.Write(folder, "players-window-typed");
+    }
+    // Notes filled quietly, and a tick while the players list's menu is
+    // open: no notes box is written into then; the next tick fills it.
+    {
+        Seed s(0, {8, 1, 1, 1});
+        for (std::uint8_t k = 0; k < kChats; ++k) s.Shows(k, {Deal(0)});
+        s.Tick().Notes(kAnn, kComes, kEdit, 1).Players(kPlayersFromMenu);
+        s.Append(0, {Deal(0), Act(0, kCalls), Act(1, kRaises)}).Tick();
+        s.Append(0, {Act(0, kCalls)}).List(PlayersStep::kMenu, 4, 0, 0, true).Tick();
+        s.Write(folder, "players-menu-tick-quiet");
     }
     // Both ways of filling notes given: the usage, and nothing more runs.
     {
